@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/core/Template.hpp"
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Scene;
+class SceneAsset;
+class Transform;
+
+// Builds templates and scenes into the scene in three passes: create every object and component
+// (held inactive), read the settings (so that paths can name any object of the copy), then
+// activate, which runs Awake. A copy that fails to build is removed again before the error goes on.
+class TemplateBuilder {
+public:
+    explicit TemplateBuilder(Scene& scene) : _scene(scene) {}
+
+    GameObject& Build(const Template& original, Transform* parent);
+    std::vector<GameObject*> BuildScene(const SceneAsset& asset);
+
+private:
+    struct PendingSettings {
+        Component* component;
+        const ComponentSpec* spec;
+        const std::string* file;
+        GameObject* pathRoot;  // null: paths start at the scene's root objects
+    };
+
+    GameObject& CreateTree(const TemplateNode& node, const std::string& file, Transform* parent, GameObject* pathRoot,
+                           bool startsTree, bool sceneLevel);
+    void HoldInactive(GameObject& object, bool active);
+    void ApplySettings();
+    void Activate();
+    GameObject* FindForSettings(GameObject* pathRoot, std::string_view path) const;
+
+    Scene& _scene;
+    std::vector<PendingSettings> _pending;
+    std::vector<std::pair<GameObject*, bool>> _heldInactive;
+    std::vector<GameObject*> _sceneRoots;
+};
+
+}  // namespace engine

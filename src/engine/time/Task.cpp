@@ -1,0 +1,72 @@
+#include "engine/time/Task.hpp"
+
+#include "engine/platform/Log.hpp"
+
+#include <fmt/format.h>
+
+namespace engine {
+
+namespace {
+
+std::string DescribeError(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& exception) {
+        return exception.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+}  // namespace
+
+Task& Task::operator=(Task&& other) noexcept {
+    if (this != &other) {
+        Cancel();
+        _handle = std::exchange(other._handle, nullptr);
+    }
+    return *this;
+}
+
+void Task::OnCompleted(std::function<void()> callback) {
+    if (done()) {
+        callback();
+        return;
+    }
+    _handle.promise().completionCallbacks.push_back(std::move(callback));
+}
+
+void Task::Cancel() noexcept {
+    if (_handle) {
+        if (_handle.done()) {
+            _handle.promise().ReportError();
+        }
+        std::exchange(_handle, nullptr).destroy();
+    }
+}
+
+void Task::SetOwnerName(std::string ownerName) {
+    if (!_handle) {
+        return;
+    }
+    promise_type& promise = _handle.promise();
+    promise.ownerName = std::move(ownerName);
+    if (_handle.done()) {
+        promise.ReportError();
+    }
+}
+
+void Task::promise_type::ReportError() noexcept {
+    if (!error || errorReported) {
+        return;
+    }
+    errorReported = true;
+    try {
+        Log::Error(fmt::format("Error in a coroutine of {}: {}", ownerName.empty() ? "an unnamed owner" : ownerName,
+                               DescribeError(error)));
+    } catch (...) {
+        // Logging must never take the game down while a coroutine ends.
+    }
+}
+
+}  // namespace engine

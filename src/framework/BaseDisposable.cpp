@@ -1,0 +1,172 @@
+#include "framework/BaseDisposable.hpp"
+
+#include "engine/core/Scene.hpp"
+#include "engine/core/TypeName.hpp"
+#include "engine/platform/Log.hpp"
+#include "framework/TaskAwaiter.hpp"
+
+#include <fmt/format.h>
+
+#include <exception>
+
+namespace Tamber::Framework {
+
+namespace {
+
+// A plain awaiter seen through the disposable interface: disposing drops the continuation.
+class DisposableAwaiterAdapter final : public IDisposableAwaiter {
+public:
+    explicit DisposableAwaiterAdapter(std::shared_ptr<IAwaiter> inner) : _inner(std::move(inner)) {}
+    DisposableAwaiterAdapter(const DisposableAwaiterAdapter&) = delete;
+    DisposableAwaiterAdapter& operator=(const DisposableAwaiterAdapter&) = delete;
+    // The inner operation may outlive us; its continuation must then find nobody to call.
+    ~DisposableAwaiterAdapter() override { *_alive = false; }
+
+    bool IsCompleted() const override { return _inner->IsCompleted(); }
+    void GetResult() override { _inner->GetResult(); }
+    void OnCompleted(std::function<void()> continuation) override {
+        _inner->OnCompleted([alive = _alive, continuation = std::move(continuation)] {
+            if (*alive) {
+                continuation();
+            }
+        });
+    }
+    void Dispose() override { *_alive = false; }
+
+private:
+    std::shared_ptr<IAwaiter> _inner;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+std::string DescribeCurrentError() {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        return fmt::format("{}: {}", engine::ShortTypeName(typeid(error)), error.what());
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+}  // namespace
+
+void BaseDisposable::Dispose() {
+    if (_isDisposed) {
+        return;
+    }
+    _isDisposed = true;
+
+    if (auto operations = std::move(_operations)) {
+        for (const auto& operation : *operations) {
+            operation->Dispose();
+        }
+    }
+
+    for (auto it = _mainThreadDisposables.rbegin(); it != _mainThreadDisposables.rend(); ++it) {
+        if (*it) {
+            (*it)->Dispose();
+        }
+    }
+    _mainThreadDisposables.clear();
+
+    try {
+        OnDispose();
+    } catch (...) {
+        engine::Log::Info(fmt::format("This exception can be ignored. Disposable of {}: {}",
+                                      engine::ShortTypeName(typeid(*this)), DescribeCurrentError()));
+    }
+
+    for (const auto& object : _engineObjects) {
+        if (object) {
+            engine::Destroy(object);
+        }
+    }
+}
+
+bool BaseDisposable::Adopt(const std::shared_ptr<engine::IDisposable>& disposable) {
+    if (_isDisposed) {
+        engine::Log::Info("disposed");
+        return false;
+    }
+    if (!disposable) {
+        return false;
+    }
+    if (_mainThreadDisposables.empty()) {
+        _mainThreadDisposables.reserve(1);
+    }
+    _mainThreadDisposables.push_back(disposable);
+    return true;
+}
+
+std::shared_ptr<IDisposableAwaiter> BaseDisposable::KeepOperation(const std::shared_ptr<IAwaiter>& awaiter) {
+    if (_isDisposed) {
+        engine::Log::Info("disposed");
+        return nullptr;
+    }
+    if (!awaiter) {
+        engine::Log::Info("can't keep null operation");
+        return nullptr;
+    }
+    auto disposable = std::dynamic_pointer_cast<IDisposableAwaiter>(awaiter);
+    if (awaiter->IsCompleted()) {
+        return disposable ? disposable : std::make_shared<DisposableAwaiterAdapter>(awaiter);
+    }
+    if (!disposable) {
+        disposable = std::make_shared<DisposableAwaiterAdapter>(awaiter);
+    }
+    TrackOperation(disposable);
+    return disposable;
+}
+
+std::shared_ptr<IDisposableAwaiter> BaseDisposable::KeepOperation(engine::Task task) {
+    if (_isDisposed) {
+        engine::Log::Info("disposed");
+        return nullptr;  // dropping the task cancels it: nothing may run for a disposed owner
+    }
+    if (!task.valid()) {
+        engine::Log::Info("can't keep null operation");
+        return nullptr;
+    }
+    task.SetOwnerName(engine::ShortTypeName(typeid(*this)));
+    auto awaiter = AsDisposable(std::move(task));
+    if (awaiter->IsCompleted()) {
+        return awaiter;
+    }
+    TrackOperation(awaiter);
+    return awaiter;
+}
+
+engine::Ref<engine::GameObject> BaseDisposable::AttachComponent(engine::Ref<engine::GameObject> object) {
+    if (_isDisposed) {
+        engine::Log::Info("disposed");
+        return nullptr;
+    }
+    if (!object) {
+        engine::Log::Info("can't add null object");
+        return nullptr;
+    }
+    if (_engineObjects.empty()) {
+        _engineObjects.reserve(1);
+    }
+    _engineObjects.push_back(object);
+    return object;
+}
+
+void BaseDisposable::TrackOperation(const std::shared_ptr<IDisposableAwaiter>& awaiter) {
+    if (!_operations) {
+        _operations = std::make_unique<std::unordered_set<std::shared_ptr<IDisposableAwaiter>>>();
+    }
+    _operations->insert(awaiter);
+    // The set owns the awaiter and the awaiter owns the operation, so this callback can only run
+    // while this object is alive; after Dispose the set is gone and there is nothing to remove.
+    std::weak_ptr<IDisposableAwaiter> weakAwaiter = awaiter;
+    awaiter->OnCompleted([this, weakAwaiter] {
+        if (_operations) {
+            if (auto finished = weakAwaiter.lock()) {
+                _operations->erase(finished);
+            }
+        }
+    });
+}
+
+}  // namespace Tamber::Framework
