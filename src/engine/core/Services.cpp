@@ -1,11 +1,16 @@
 #include "engine/core/Services.hpp"
 
 #include "engine/core/Scene.hpp"
+#include "engine/platform/LocalAttributionSdk.hpp"
+#include "engine/platform/LocalSocialSdk.hpp"
 #include "engine/platform/RecordingPreferenceStore.hpp"
 
 namespace engine {
 
-Services::Services() : preferences(std::make_shared<RecordingPreferenceStore>()) {}
+Services::Services()
+    : preferences(std::make_shared<RecordingPreferenceStore>()),
+      social(std::make_shared<LocalSocialSdk>()),
+      attribution(std::make_shared<LocalAttributionSdk>()) {}
 
 Services& Services::Current() { return Scene::Current().services(); }
 

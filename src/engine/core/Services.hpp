@@ -1,8 +1,12 @@
 #pragma once
 
+#include "engine/platform/AttributionKey.hpp"
+#include "engine/platform/IAttributionSdk.hpp"
 #include "engine/platform/IPreferenceStore.hpp"
+#include "engine/platform/ISocialSdk.hpp"
 
 #include <memory>
+#include <optional>
 
 namespace engine {
 
@@ -15,6 +19,10 @@ struct Services {
     static Services& Current();
 
     std::shared_ptr<IPreferenceStore> preferences;
+    std::shared_ptr<ISocialSdk> social;
+    std::shared_ptr<IAttributionSdk> attribution;
+    // Without a key, attribution is off and the game runs on.
+    std::optional<AttributionKey> attributionKey;
 };
 
 }  // namespace engine

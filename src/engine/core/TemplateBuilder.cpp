@@ -39,6 +39,38 @@ std::vector<GameObject*> TemplateBuilder::BuildScene(const SceneAsset& asset) {
     return _sceneRoots;
 }
 
+void TemplateBuilder::Check(const Template& original) {
+    GameObject& root = CreateTree(original.root(), original.file(), nullptr, nullptr, true, false);
+    try {
+        ApplySettings();
+    } catch (...) {
+        _scene.DestroyImmediate(root);
+        throw;
+    }
+    _scene.DestroyImmediate(root);
+    _heldInactive.clear();
+}
+
+void TemplateBuilder::CheckScene(const SceneAsset& asset) {
+    for (const TemplateNode& node : asset.objects()) {
+        _sceneRoots.push_back(&CreateTree(node, asset.file(), nullptr, nullptr, true, true));
+    }
+    const auto removeAll = [this] {
+        for (GameObject* root : _sceneRoots) {
+            _scene.DestroyImmediate(*root);
+        }
+        _sceneRoots.clear();
+        _heldInactive.clear();
+    };
+    try {
+        ApplySettings();
+    } catch (...) {
+        removeAll();
+        throw;
+    }
+    removeAll();
+}
+
 GameObject& TemplateBuilder::CreateTree(const TemplateNode& node, const std::string& file, Transform* parent,
                                         GameObject* pathRoot, bool startsTree, bool sceneLevel) {
     if (node.instanceOf) {

@@ -25,6 +25,11 @@ public:
     GameObject& Build(const Template& original, Transform* parent);
     std::vector<GameObject*> BuildScene(const SceneAsset& asset);
 
+    // Content checks: build a copy without waking it, read every setting, remove it again.
+    // A wrong setting raises ContentError naming file and field.
+    void Check(const Template& original);
+    void CheckScene(const SceneAsset& asset);
+
 private:
     struct PendingSettings {
         Component* component;

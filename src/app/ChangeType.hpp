@@ -1,0 +1,20 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+namespace Pellworth {
+
+// The operation of a count gate.
+enum class ChangeType : std::int32_t { plus = 0, minus = 1, multiply = 2, devide = 3 };
+
+inline constexpr std::array<std::pair<std::string_view, ChangeType>, 4> kChangeTypeNames{{
+    {"plus", ChangeType::plus},
+    {"minus", ChangeType::minus},
+    {"multiply", ChangeType::multiply},
+    {"devide", ChangeType::devide},
+}};
+
+}  // namespace Pellworth

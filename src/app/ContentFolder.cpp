@@ -1,0 +1,370 @@
+#include "app/ContentFolder.hpp"
+
+#include "engine/core/ContentError.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/TemplateBuilder.hpp"
+#include "engine/platform/Json.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <initializer_list>
+#include <map>
+#include <sstream>
+
+namespace Pellworth {
+
+namespace {
+
+using engine::ContentError;
+using engine::JsonDocument;
+using TemplateMap = std::map<std::string, std::shared_ptr<const engine::Template>, std::less<>>;
+
+// One JSON file of the content folder, with the name it is reported under.
+struct ContentFile {
+    std::string name;  // relative to the content folder, e.g. "levels/level01.json"
+    std::string shownName;
+    JsonDocument json;
+};
+
+ContentFile ReadFile(const std::filesystem::path& folder, const std::string& relative) {
+    const std::filesystem::path path = folder / relative;
+    const std::string shown = path.string();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw ContentError(shown, "", "expected the file to exist and be readable");
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+        return ContentFile{relative, shown, engine::Json::Parse(text.str())};
+    } catch (const std::exception& error) {
+        throw ContentError(shown, "", std::string("expected valid JSON (") + error.what() + ")");
+    }
+}
+
+void RefuseUnknownKeys(const ContentFile& file, const JsonDocument& object, const std::string& location,
+                       std::initializer_list<std::string_view> known) {
+    for (const auto& [key, unused] : object.items()) {
+        if (std::find(known.begin(), known.end(), key) == known.end()) {
+            throw ContentError(file.shownName, location.empty() ? key : location + "." + key, "a known field (unknown field)");
+        }
+    }
+}
+
+const JsonDocument& Require(const ContentFile& file, const JsonDocument& object, const std::string& location,
+                            std::string_view key, std::string_view expectation) {
+    const auto found = object.find(key);
+    const std::string field = location.empty() ? std::string(key) : location + "." + std::string(key);
+    if (found == object.end()) {
+        throw ContentError(file.shownName, field, "missing; expected " + std::string(expectation));
+    }
+    return *found;
+}
+
+std::string FieldName(const std::string& location, std::string_view key) {
+    return location.empty() ? std::string(key) : location + "." + std::string(key);
+}
+
+int ReadCount(const ContentFile& file, const JsonDocument& object, const std::string& location, std::string_view key) {
+    const JsonDocument& raw = Require(file, object, location, key, "a whole number of 0 or more");
+    const auto value = engine::Json::AsInt32(raw);
+    if (!value || *value < 0) {
+        throw ContentError(file.shownName, FieldName(location, key), "expected a whole number of 0 or more");
+    }
+    return *value;
+}
+
+int ReadInt(const ContentFile& file, const JsonDocument& object, const std::string& location, std::string_view key) {
+    const JsonDocument& raw = Require(file, object, location, key, "a whole number");
+    const auto value = engine::Json::AsInt32(raw);
+    if (!value) {
+        throw ContentError(file.shownName, FieldName(location, key), "expected a 32-bit whole number");
+    }
+    return *value;
+}
+
+engine::Vector3 ReadPositionOnField(const ContentFile& file, const JsonDocument& object, const std::string& location,
+                                    std::string_view key) {
+    const JsonDocument& raw = Require(file, object, location, key, "a vector [x, y, z]");
+    const std::string field = FieldName(location, key);
+    if (!raw.is_array() || raw.size() != 3 ||
+        !std::all_of(raw.begin(), raw.end(), [](const JsonDocument& v) { return v.is_number() && std::isfinite(v.get<double>()); })) {
+        throw ContentError(file.shownName, field, "expected a vector [x, y, z] of numbers");
+    }
+    const engine::Vector3 position{raw[0].get<float>(), raw[1].get<float>(), raw[2].get<float>()};
+    if (position.x < ContentFolder::kFieldMinX || position.x > ContentFolder::kFieldMaxX ||
+        position.z < ContentFolder::kFieldMinZ || position.z > ContentFolder::kFieldMaxZ) {
+        throw ContentError(file.shownName, field,
+                           fmt::format("expected a position on the ground (x from {} to {}, z from {} to {})",
+                                       ContentFolder::kFieldMinX, ContentFolder::kFieldMaxX, ContentFolder::kFieldMinZ,
+                                       ContentFolder::kFieldMaxZ));
+    }
+    return position;
+}
+
+engine::Quaternion ReadOptionalRotation(const ContentFile& file, const JsonDocument& object, const std::string& location) {
+    const auto found = object.find("rotation");
+    if (found == object.end()) {
+        return engine::IdentityRotation();
+    }
+    const JsonDocument& raw = *found;
+    if (!raw.is_array() || raw.size() != 4 ||
+        !std::all_of(raw.begin(), raw.end(), [](const JsonDocument& v) { return v.is_number() && std::isfinite(v.get<double>()); })) {
+        throw ContentError(file.shownName, FieldName(location, "rotation"), "expected a rotation [x, y, z, w] of numbers");
+    }
+    const engine::Quaternion rotation(raw[3].get<float>(), raw[0].get<float>(), raw[1].get<float>(), raw[2].get<float>());
+    if (glm::length(rotation) < 1e-6f) {
+        throw ContentError(file.shownName, FieldName(location, "rotation"), "expected a rotation of non-zero length");
+    }
+    return glm::normalize(rotation);
+}
+
+template <class E, std::size_t N>
+E ReadEnum(const ContentFile& file, const JsonDocument& object, const std::string& location,
+           const std::array<std::pair<std::string_view, E>, N>& names) {
+    const JsonDocument& raw = Require(file, object, location, "type", "a type name");
+    std::string expected = "one of";
+    for (const auto& [name, value] : names) {
+        if ((raw.is_string() && raw.get<std::string>() == name) ||
+            (raw.is_number_integer() && raw.get<long long>() == static_cast<long long>(value))) {
+            return value;
+        }
+        expected += fmt::format(" \"{}\" ({})", name, static_cast<int>(value));
+    }
+    throw ContentError(file.shownName, FieldName(location, "type"), "expected " + expected);
+}
+
+const JsonDocument* OptionalList(const ContentFile& file, const JsonDocument& object, std::string_view key) {
+    const auto found = object.find(key);
+    if (found == object.end()) {
+        return nullptr;
+    }
+    if (!found->is_array()) {
+        throw ContentError(file.shownName, std::string(key), "expected a list");
+    }
+    return &*found;
+}
+
+std::shared_ptr<const LevelContainer> ReadLevel(const ContentFile& file, int sceneCount) {
+    const JsonDocument& json = file.json;
+    if (!json.is_object()) {
+        throw ContentError(file.shownName, "", "expected a level object");
+    }
+    RefuseUnknownKeys(file, json, "",
+                      {"startCarCount", "needCarCount", "sceneNum", "homePosition", "finishPosition", "countChangers",
+                       "obstacles", "coinObjects"});
+    auto level = std::make_shared<LevelContainer>();
+    level->file = file.name;
+    level->startCarCount = ReadCount(file, json, "", "startCarCount");
+    level->needCarCount = ReadCount(file, json, "", "needCarCount");
+    level->sceneNum = ReadInt(file, json, "", "sceneNum");
+    if (level->sceneNum < 1 || level->sceneNum >= sceneCount) {
+        throw ContentError(file.shownName, "sceneNum",
+                           fmt::format("expected the build index of a level scene, from 1 to {}", sceneCount - 1));
+    }
+    level->homePosition = ReadPositionOnField(file, json, "", "homePosition");
+    level->finishPosition = ReadPositionOnField(file, json, "", "finishPosition");
+
+    if (const JsonDocument* list = OptionalList(file, json, "countChangers")) {
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const std::string location = fmt::format("countChangers[{}]", i);
+            const JsonDocument& entry = (*list)[i];
+            if (!entry.is_object()) {
+                throw ContentError(file.shownName, location, "expected a gate object");
+            }
+            RefuseUnknownKeys(file, entry, location, {"position", "rotation", "type", "value"});
+            auto gate = std::make_shared<CountChangerObj>();
+            gate->position = ReadPositionOnField(file, entry, location, "position");
+            gate->rotation = ReadOptionalRotation(file, entry, location);
+            gate->type = ReadEnum(file, entry, location, kChangeTypeNames);
+            gate->value = ReadInt(file, entry, location, "value");
+            level->countChangers.push_back(std::move(gate));
+        }
+    }
+    if (const JsonDocument* list = OptionalList(file, json, "obstacles")) {
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const std::string location = fmt::format("obstacles[{}]", i);
+            const JsonDocument& entry = (*list)[i];
+            if (!entry.is_object()) {
+                throw ContentError(file.shownName, location, "expected an obstacle object");
+            }
+            RefuseUnknownKeys(file, entry, location, {"position", "rotation", "type"});
+            auto obstacle = std::make_shared<ObstacleObj>();
+            obstacle->position = ReadPositionOnField(file, entry, location, "position");
+            obstacle->rotation = ReadOptionalRotation(file, entry, location);
+            obstacle->type = ReadEnum(file, entry, location, kObstacleTypeNames);
+            level->obstacles.push_back(std::move(obstacle));
+        }
+    }
+    if (const JsonDocument* list = OptionalList(file, json, "coinObjects")) {
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const std::string location = fmt::format("coinObjects[{}]", i);
+            const JsonDocument& entry = (*list)[i];
+            if (!entry.is_object()) {
+                throw ContentError(file.shownName, location, "expected a coin object");
+            }
+            RefuseUnknownKeys(file, entry, location, {"position"});
+            auto coin = std::make_shared<CoinObject>();
+            coin->position = ReadPositionOnField(file, entry, location, "position");
+            level->coinObjects.push_back(std::move(coin));
+        }
+    }
+    return level;
+}
+
+TemplateMap ReadTemplates(const std::filesystem::path& folder, const engine::ComponentRegistry& registry) {
+    const std::filesystem::path templates = folder / "templates";
+    std::error_code error;
+    if (!std::filesystem::is_directory(templates, error)) {
+        throw ContentError(templates.string(), "", "expected a folder of object templates");
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(templates)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") {
+            names.push_back(entry.path().stem().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    TemplateMap parsed;
+    for (const std::string& name : names) {
+        const ContentFile file = ReadFile(folder, "templates/" + name + ".json");
+        parsed.emplace(name, engine::Template::Parse(file.json, file.shownName, registry));
+    }
+    return parsed;
+}
+
+std::shared_ptr<const engine::Template> TemplateField(const ContentFile& file, const JsonDocument& value,
+                                                      const std::string& field, const TemplateMap& templates) {
+    if (!value.is_string()) {
+        throw ContentError(file.shownName, field, "expected the name of a template in templates/");
+    }
+    const auto found = templates.find(value.get<std::string>());
+    if (found == templates.end()) {
+        throw ContentError(file.shownName, field,
+                           "expected the name of a template in templates/, not \"" + value.get<std::string>() + "\"");
+    }
+    return found->second;
+}
+
+std::vector<std::string> ReadBuildList(const std::filesystem::path& folder) {
+    const ContentFile file = ReadFile(folder, "build.json");
+    if (!file.json.is_object()) {
+        throw ContentError(file.shownName, "", "expected an object with \"scenes\"");
+    }
+    RefuseUnknownKeys(file, file.json, "", {"scenes"});
+    const JsonDocument& scenes = Require(file, file.json, "", "scenes", "the list of scene names");
+    if (!scenes.is_array() || scenes.empty() ||
+        !std::all_of(scenes.begin(), scenes.end(), [](const JsonDocument& s) { return s.is_string(); })) {
+        throw ContentError(file.shownName, "scenes", "expected a list of scene names");
+    }
+    if (scenes[0].get<std::string>() != "Main") {
+        throw ContentError(file.shownName, "scenes[0]", "expected \"Main\", the main scene, first");
+    }
+    std::vector<std::string> names;
+    for (const JsonDocument& scene : scenes) {
+        if (std::find(names.begin(), names.end(), scene.get<std::string>()) != names.end()) {
+            throw ContentError(file.shownName, "scenes", "expected each scene once, not \"" + scene.get<std::string>() + "\" twice");
+        }
+        names.push_back(scene.get<std::string>());
+    }
+    return names;
+}
+
+std::shared_ptr<const PrefabsInfo> ReadCatalogue(const std::filesystem::path& folder, const TemplateMap& templates,
+                                                 int sceneCount) {
+    const ContentFile file = ReadFile(folder, "catalogue.json");
+    const JsonDocument& json = file.json;
+    if (!json.is_object()) {
+        throw ContentError(file.shownName, "", "expected the catalogue object");
+    }
+    RefuseUnknownKeys(file, json, "",
+                      {"camera", "ground", "car", "finish", "countChanger", "home", "carCounter", "cloneCar", "coin",
+                       "obstacles", "canvasTextView", "levels"});
+    auto prefabs = std::make_shared<PrefabsInfo>();
+    const auto field = [&](std::string_view key) {
+        return TemplateField(file, Require(file, json, "", key, "the name of a template"), std::string(key), templates);
+    };
+    prefabs->camera = field("camera");
+    prefabs->ground = field("ground");
+    prefabs->car = field("car");
+    prefabs->finish = field("finish");
+    prefabs->countChanger = field("countChanger");
+    prefabs->home = field("home");
+    prefabs->carCounter = field("carCounter");
+    prefabs->cloneCar = field("cloneCar");
+    prefabs->coin = field("coin");
+    prefabs->canvasTextView = field("canvasTextView");
+
+    const JsonDocument& obstacles = Require(file, json, "", "obstacles", "one template per obstacle type");
+    if (!obstacles.is_array() || obstacles.size() != kObstacleTypeNames.size()) {
+        std::string order;
+        for (const auto& [name, value] : kObstacleTypeNames) {
+            order += (order.empty() ? "" : ", ") + std::string(name);
+        }
+        throw ContentError(file.shownName, "obstacles",
+                           fmt::format("expected {} templates, one per obstacle type in this order: {}",
+                                       kObstacleTypeNames.size(), order));
+    }
+    for (std::size_t i = 0; i < obstacles.size(); ++i) {
+        prefabs->obstacles.push_back(TemplateField(file, obstacles[i], fmt::format("obstacles[{}]", i), templates));
+    }
+
+    const JsonDocument& levels = Require(file, json, "", "levels", "the list of level files");
+    if (!levels.is_array() || levels.size() < ContentFolder::kMinimumLevelCount) {
+        throw ContentError(file.shownName, "levels",
+                           fmt::format("expected a list of at least {} level files", ContentFolder::kMinimumLevelCount));
+    }
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (!levels[i].is_string()) {
+            throw ContentError(file.shownName, fmt::format("levels[{}]", i), "expected the path of a level file");
+        }
+        prefabs->levels.push_back(ReadLevel(ReadFile(folder, levels[i].get<std::string>()), sceneCount));
+    }
+    return prefabs;
+}
+
+}  // namespace
+
+GameContent ContentFolder::Load(const std::filesystem::path& folder, engine::Scene& scene) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        throw ContentError(folder.string(), "", "expected a content folder");
+    }
+    const engine::ComponentRegistry& registry = scene.componentRegistry();
+    const TemplateMap templates = ReadTemplates(folder, registry);
+    const std::vector<std::string> sceneNames = ReadBuildList(folder);
+
+    GameContent content;
+    content.prefabs = ReadCatalogue(folder, templates, static_cast<int>(sceneNames.size()));
+
+    engine::AssetRegistry& assets = scene.assets();
+    assets.Add<PrefabsInfo>("catalogue", content.prefabs);
+    for (const auto& [name, parsed] : templates) {
+        assets.Add<engine::Template>(name, parsed);
+    }
+
+    const auto findTemplate = [&templates](std::string_view name) -> std::shared_ptr<const engine::Template> {
+        const auto found = templates.find(name);
+        return found == templates.end() ? nullptr : found->second;
+    };
+    for (const std::string& name : sceneNames) {
+        const ContentFile file = ReadFile(folder, "scenes/" + name + ".json");
+        content.scenes.push_back(engine::SceneAsset::Parse(file.json, name, file.shownName, registry, findTemplate));
+    }
+
+    // Settings are read by building a copy of everything once, so a wrong setting stops the game
+    // here and not in the middle of a level.
+    engine::TemplateBuilder builder(scene);
+    for (const auto& [name, parsed] : templates) {
+        builder.Check(*parsed);
+    }
+    for (const auto& asset : content.scenes) {
+        builder.CheckScene(*asset);
+    }
+    return content;
+}
+
+}  // namespace Pellworth

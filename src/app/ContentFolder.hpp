@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/GameContent.hpp"
+
+#include <filesystem>
+
+namespace engine {
+class Scene;
+}
+
+namespace Pellworth {
+
+// Reads and checks the content folder before the game starts: templates, catalogue, levels and
+// scenes. Anything missing or wrong raises engine::ContentError with the file, the field and what
+// was expected. The catalogue and the templates are registered as the scene's named assets.
+class ContentFolder {
+public:
+    // Level objects must stand on the ground, which covers this field.
+    static constexpr float kFieldMinX = -15.0f;
+    static constexpr float kFieldMaxX = 15.0f;
+    static constexpr float kFieldMinZ = -10.0f;
+    static constexpr float kFieldMaxZ = 60.0f;
+    // Trimming the level list removes four levels and must leave some to play.
+    static constexpr std::size_t kMinimumLevelCount = 7;
+
+    static GameContent Load(const std::filesystem::path& folder, engine::Scene& scene);
+};
+
+}  // namespace Pellworth

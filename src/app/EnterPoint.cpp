@@ -1,0 +1,63 @@
+#include "app/EnterPoint.hpp"
+
+#include "engine/core/Services.hpp"
+#include "engine/core/SettingsReader.hpp"
+#include "engine/platform/Log.hpp"
+#include "engine/time/Time.hpp"
+
+namespace Pellworth {
+
+void EnterPoint::Deserialize(engine::SettingsReader& settings) {
+    settings.ReadAsset("prefabs", prefabs);
+    settings.Read("canvas", canvas);
+}
+
+void EnterPoint::Start() {
+    engine::ISocialSdk& social = *engine::Services::Current().social;
+    if (social.IsInitialized()) {
+        social.ActivateApp();
+    } else {
+        // The SDK answers later; by then this component may be gone.
+        const engine::Ref<EnterPoint> self(this);
+        social.Init(
+            [self] {
+                if (EnterPoint* alive = self.get()) {
+                    alive->InitCallback();
+                }
+            },
+            [](bool /*isGameShown*/) {});
+    }
+    engine::Time::SetTargetFrameRate(60);
+    _root = Root::CreateRoot(Root::ctx{prefabs, canvas});
+    ConnectAttribution();
+}
+
+void EnterPoint::ConnectAttribution() {
+    const engine::Services& services = engine::Services::Current();
+    if (services.attributionKey) {
+        services.attribution->Connect(*services.attributionKey);
+    }
+}
+
+void EnterPoint::InitCallback() {
+    engine::ISocialSdk& social = *engine::Services::Current().social;
+    if (social.IsInitialized()) {
+        social.ActivateApp();
+    } else {
+        engine::Log::Info("Failed to Initialize the Social SDK");
+    }
+}
+
+void EnterPoint::OnApplicationPause(bool isPaused) {
+    if (!isPaused) {
+        ConnectAttribution();
+    }
+}
+
+void EnterPoint::OnDestroy() {
+    if (_root) {
+        _root->Dispose();
+    }
+}
+
+}  // namespace Pellworth

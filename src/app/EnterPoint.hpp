@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/PrefabsInfo.hpp"
+#include "app/Root.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Transform.hpp"
+
+#include <memory>
+
+namespace Pellworth {
+
+// The main scene's start-up component: starts the outside SDKs, fixes the frame rate, creates the
+// single Root and connects attribution; destroying it disposes the whole game.
+class EnterPoint final : public engine::Component {
+public:
+    void Deserialize(engine::SettingsReader& settings) override;
+
+    const std::shared_ptr<Root>& root() const noexcept { return _root; }
+
+protected:
+    void Start() override;
+    void OnApplicationPause(bool isPaused) override;
+    void OnDestroy() override;
+
+private:
+    void ConnectAttribution();
+    void InitCallback();
+
+    std::shared_ptr<const PrefabsInfo> prefabs;
+    engine::Ref<engine::Transform> canvas;
+    std::shared_ptr<Root> _root;
+};
+
+}  // namespace Pellworth

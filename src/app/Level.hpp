@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/LevelContainer.hpp"
+
+#include <memory>
+#include <vector>
+
+namespace Pellworth {
+
+// The level being played, built once from its container and never edited. The lists are new; the
+// records in them are the container's own.
+struct Level {
+    explicit Level(const LevelContainer& container)
+        : needCarCount(container.needCarCount),
+          startCarCount(container.startCarCount),
+          _countChangers(container.countChangers),
+          _obstacles(container.obstacles),
+          coins(container.coinObjects),
+          homePosition(container.homePosition),
+          finishPosition(container.finishPosition) {}
+
+    int needCarCount;
+    int startCarCount;
+    std::vector<std::shared_ptr<const CountChangerObj>> _countChangers;
+    std::vector<std::shared_ptr<const ObstacleObj>> _obstacles;
+    std::vector<std::shared_ptr<const CoinObject>> coins;
+    engine::Vector3 homePosition;
+    engine::Vector3 finishPosition;
+};
+
+}  // namespace Pellworth

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/LevelContainer.hpp"
+#include "engine/core/Template.hpp"
+
+#include <memory>
+#include <vector>
+
+namespace Pellworth {
+
+// The content catalogue: a template for every kind of game object and the levels in playing order.
+struct PrefabsInfo {
+    using TemplatePtr = std::shared_ptr<const engine::Template>;
+
+    TemplatePtr camera;
+    TemplatePtr ground;
+    TemplatePtr car;
+    TemplatePtr finish;
+    TemplatePtr countChanger;
+    TemplatePtr home;
+    TemplatePtr carCounter;
+    TemplatePtr cloneCar;
+    TemplatePtr coin;
+    std::vector<TemplatePtr> obstacles;  // one per ObstacleType, at the type's value
+    TemplatePtr canvasTextView;
+    std::vector<std::shared_ptr<const LevelContainer>> levels;
+};
+
+}  // namespace Pellworth

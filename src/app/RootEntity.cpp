@@ -1,0 +1,44 @@
+#include "app/RootEntity.hpp"
+
+#include "app/ContentLoader.hpp"
+
+namespace Pellworth {
+
+using Tamber::Reactive::ReactiveEvent;
+using Tamber::Reactive::ReactiveTrigger;
+
+RootEntity::RootEntity(const ctx& context)
+    : _ctx(context),
+      _destroy(std::make_shared<ReactiveTrigger>()),
+      Start(std::make_shared<ReactiveTrigger>()),
+      GameOver(std::make_shared<ReactiveTrigger>()),
+      Finish(std::make_shared<ReactiveTrigger>()),
+      _gameState(std::make_shared<engine::ReactiveProperty<GameState>>(GameState::NONE)),
+      _levelIndex(std::make_shared<engine::ReactiveProperty<int>>()),
+      levelCounter(std::make_shared<engine::ReactiveProperty<int>>()),
+      playerData(std::make_shared<engine::ReactiveProperty<std::shared_ptr<PlayerData>>>()),
+      saveGame(std::make_shared<ReactiveTrigger>()),
+      onClick(std::make_shared<ReactiveTrigger>()),
+      shopCurrencyAmount(std::make_shared<engine::ReactiveProperty<int>>()),
+      _onCustomEventRaised(std::make_shared<ReactiveEvent<std::string, AnalyticsParameters>>()),
+      _onRatingSet(std::make_shared<ReactiveEvent<int>>()),
+      _onRatingCancel(std::make_shared<ReactiveTrigger>()),
+      showCanvasText(std::make_shared<ReactiveEvent<CnavasTextObject>>()),
+      roundCounter(std::make_shared<engine::ReactiveProperty<int>>()),
+      carsCount(std::make_shared<engine::ReactiveProperty<int>>()) {
+    // The shared values are never adopted: they live exactly as long as this object.
+    CreateContentLoader();
+    CreateDataModelsEntity();
+    // The game entity is created third and the user-interface entity fourth, once they exist.
+}
+
+void RootEntity::CreateContentLoader() {
+    _contentLoader = AddUnsafe(std::make_shared<ContentLoader>(ContentLoader::ctx{_ctx.prefabs}));
+}
+
+void RootEntity::CreateDataModelsEntity() {
+    _dataModelsEntity = AddUnsafe(std::make_shared<DataModelsEntity>(DataModelsEntity::ctx{
+        _contentLoader, playerData, _levelIndex, levelCounter, saveGame, shopCurrencyAmount, roundCounter}));
+}
+
+}  // namespace Pellworth

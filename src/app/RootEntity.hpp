@@ -1,0 +1,79 @@
+#pragma once
+
+#include "app/CnavasTextObject.hpp"
+#include "app/DataModelsEntity.hpp"
+#include "app/GameState.hpp"
+#include "app/IContent.hpp"
+#include "app/PlayerData.hpp"
+#include "app/PrefabsInfo.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/rx/ReactiveProperty.hpp"
+#include "framework/BaseDisposable.hpp"
+#include "framework/ReactiveEvent.hpp"
+#include "framework/ReactiveTrigger.hpp"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+
+namespace Pellworth {
+
+// A parameter value of a custom analytics event.
+using AnalyticsValue = std::variant<int, double, bool, std::string>;
+using AnalyticsParameters = std::map<std::string, AnalyticsValue>;
+
+// Owns the game's shared state and builds, in a fixed order, the content catalogue, the progress
+// store, the game and the user interface. The order is load-bearing: progress is loaded before the
+// first level is built, and the first level is started before the user interface counts it.
+class RootEntity final : public Tamber::Framework::BaseDisposable {
+public:
+    struct ctx {
+        std::shared_ptr<const PrefabsInfo> prefabs;
+        engine::Ref<engine::Transform> canvas;
+    };
+
+    template <class T>
+    using Property = std::shared_ptr<engine::ReactiveProperty<T>>;
+    using Trigger = std::shared_ptr<Tamber::Reactive::ReactiveTrigger>;
+
+    explicit RootEntity(const ctx& context);
+
+    // The shared values, for the children that later parts plug in and for tests.
+    const Property<GameState>& gameState() const noexcept { return _gameState; }
+    const Property<int>& levelIndex() const noexcept { return _levelIndex; }
+    const Property<int>& levelCounterProperty() const noexcept { return levelCounter; }
+    const Property<int>& coins() const noexcept { return shopCurrencyAmount; }
+    const Property<std::shared_ptr<PlayerData>>& progress() const noexcept { return playerData; }
+    const Trigger& saveRequest() const noexcept { return saveGame; }
+    const std::shared_ptr<IContent>& content() const noexcept { return _contentLoader; }
+
+private:
+    void CreateContentLoader();
+    void CreateDataModelsEntity();
+
+    ctx _ctx;
+    std::shared_ptr<DataModelsEntity> _dataModelsEntity;
+    std::shared_ptr<IContent> _contentLoader;
+
+    Trigger _destroy;
+    Trigger Start;
+    Trigger GameOver;
+    Trigger Finish;
+    Property<GameState> _gameState;
+    Property<int> _levelIndex;
+    Property<int> levelCounter;
+    Property<std::shared_ptr<PlayerData>> playerData;
+    Trigger saveGame;
+    Trigger onClick;
+    Property<int> shopCurrencyAmount;
+    std::shared_ptr<Tamber::Reactive::ReactiveEvent<std::string, AnalyticsParameters>> _onCustomEventRaised;
+    std::shared_ptr<Tamber::Reactive::ReactiveEvent<int>> _onRatingSet;
+    Trigger _onRatingCancel;
+    std::shared_ptr<Tamber::Reactive::ReactiveEvent<CnavasTextObject>> showCanvasText;
+    Property<int> roundCounter;
+    Property<int> carsCount;
+};
+
+}  // namespace Pellworth

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Durable key-value strings the game saves between runs (progress, coins, options).
+class IPreferenceStore {
+public:
+    virtual ~IPreferenceStore() = default;
+
+    // An absent key reads as the empty string, so callers need no special case for a first run.
+    virtual std::string GetString(std::string_view key) const = 0;
+    virtual void SetString(std::string_view key, std::string_view value) = 0;
+    virtual bool HasKey(std::string_view key) const = 0;
+    virtual void DeleteKey(std::string_view key) = 0;
+    // The game asks for this at moments it cares about (pause, level end); writes are durable
+    // without it, so an implementation may treat it as a hint.
+    virtual void Save() = 0;
+};
+
+} // namespace engine
