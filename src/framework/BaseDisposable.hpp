@@ -16,7 +16,7 @@ namespace Tamber::Framework {
 // Base of every entity and presenter. It owns what it creates (child entities, presenters,
 // subscription handles, engine objects, pending operations) and disposes all of it, newest first,
 // before running its own clean-up; disposing the root of the tree ends the whole game.
-class BaseDisposable : public engine::IDisposable {
+class BaseDisposable : public virtual engine::IDisposable {
 public:
     BaseDisposable(const BaseDisposable&) = delete;
     BaseDisposable& operator=(const BaseDisposable&) = delete;
