@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test twice: in a normal build and under
+# AddressSanitizer + UndefinedBehaviorSanitizer. Fails if either run fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/install-deps.sh
+jobs="$(nproc)"
+
+run_suite() {
+  local dir="$1"
+  shift
+  cmake -S . -B "$dir" -DCONVOY_WERROR=ON "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+}
+
+echo "== normal build =="
+run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer =="
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCONVOY_SANITIZE=ON -DCONVOY_BENCH=OFF
+
+echo "All tests passed in both builds."
