@@ -249,6 +249,51 @@ std::shared_ptr<const engine::Template> TemplateField(const ContentFile& file, c
     return found->second;
 }
 
+// The game takes these views from the root of their templates.
+void RequireRootComponent(const ContentFile& catalogue, std::string_view field, const engine::Template& original,
+                          std::string_view type) {
+    const auto& components = original.root().components;
+    const bool found = std::any_of(components.begin(), components.end(),
+                                   [type](const engine::ComponentSpec& spec) { return spec.type == type; });
+    if (!found) {
+        throw ContentError(catalogue.shownName, std::string(field),
+                           fmt::format("expected a template whose root object has a {} component ({} has none)", type,
+                                       original.file()));
+    }
+}
+
+const engine::TemplateNode* FindNode(const engine::TemplateNode& root, std::string_view path) {
+    const engine::TemplateNode* current = &root;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        const auto child = std::find_if(current->children.begin(), current->children.end(),
+                                        [name](const engine::TemplateNode& node) { return node.name == name; });
+        if (child == current->children.end()) {
+            return nullptr;
+        }
+        current = &*child;
+    }
+    return current;
+}
+
+// The drawing ground shows the first child of its pointer marker as the trail while drawing.
+void RequireGroundTrail(const engine::Template& ground) {
+    for (const engine::ComponentSpec& spec : ground.root().components) {
+        if (spec.type != "Ground") {
+            continue;
+        }
+        const auto gizmo = spec.settings.find("gizmo");
+        const engine::TemplateNode* marker =
+            gizmo != spec.settings.end() && gizmo->is_string() ? FindNode(ground.root(), gizmo->get<std::string>()) : nullptr;
+        if (!marker || marker->children.empty()) {
+            throw ContentError(ground.file(), spec.location + ".gizmo",
+                               "expected the path of the pointer marker, an object whose first child is the trail");
+        }
+    }
+}
+
 std::vector<std::string> ReadBuildList(const std::filesystem::path& folder) {
     const ContentFile file = ReadFile(folder, "build.json");
     if (!file.json.is_object()) {
@@ -297,6 +342,10 @@ std::shared_ptr<const PrefabsInfo> ReadCatalogue(const std::filesystem::path& fo
     prefabs->cloneCar = field("cloneCar");
     prefabs->coin = field("coin");
     prefabs->canvasTextView = field("canvasTextView");
+    RequireRootComponent(file, "camera", *prefabs->camera, "CameraView");
+    RequireRootComponent(file, "ground", *prefabs->ground, "Ground");
+    RequireRootComponent(file, "ground", *prefabs->ground, "GroundView");
+    RequireGroundTrail(*prefabs->ground);
 
     const JsonDocument& obstacles = Require(file, json, "", "obstacles", "one template per obstacle type");
     if (!obstacles.is_array() || obstacles.size() != kObstacleTypeNames.size()) {

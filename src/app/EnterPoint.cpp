@@ -28,7 +28,7 @@ void EnterPoint::Start() {
             [](bool /*isGameShown*/) {});
     }
     engine::Time::SetTargetFrameRate(60);
-    _root = Root::CreateRoot(Root::ctx{prefabs, canvas});
+    _root = Root::CreateRoot(Root::ctx{prefabs, canvas, _observer});
     ConnectAttribution();
 }
 

@@ -18,6 +18,10 @@ public:
 
     const std::shared_ptr<Root>& root() const noexcept { return _root; }
 
+    // Lets an outside watcher (the headless trace) see the game from its first value on; set before
+    // the first frame.
+    void SetRootObserver(std::shared_ptr<IRootObserver> observer) { _observer = std::move(observer); }
+
 protected:
     void Start() override;
     void OnApplicationPause(bool isPaused) override;
@@ -30,6 +34,7 @@ private:
     std::shared_ptr<const PrefabsInfo> prefabs;
     engine::Ref<engine::Transform> canvas;
     std::shared_ptr<Root> _root;
+    std::shared_ptr<IRootObserver> _observer;
 };
 
 }  // namespace Pellworth

@@ -2,9 +2,19 @@
 
 #include "app/EnterPoint.hpp"
 #include "engine/core/ComponentRegistry.hpp"
+#include "game/CameraView.hpp"
+#include "game/GroundView.hpp"
+#include "vehicles/CarObject.hpp"
+#include "vehicles/Ground.hpp"
 
 namespace Pellworth {
 
-void RegisterGameComponents(engine::ComponentRegistry& registry) { registry.Register<EnterPoint>("EnterPoint"); }
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    registry.Register<EnterPoint>("EnterPoint");
+    registry.Register<CameraView>("CameraView");
+    registry.Register<GroundView>("GroundView");
+    registry.Register<Sketchway::Ground>("Ground");
+    registry.Register<Sketchway::CarObject>("CarObject");
+}
 
 }  // namespace Pellworth

@@ -1,6 +1,7 @@
 #include "app/RootEntity.hpp"
 
 #include "app/ContentLoader.hpp"
+#include "game/GameEntity.hpp"
 
 namespace Pellworth {
 
@@ -27,9 +28,13 @@ RootEntity::RootEntity(const ctx& context)
       roundCounter(std::make_shared<engine::ReactiveProperty<int>>()),
       carsCount(std::make_shared<engine::ReactiveProperty<int>>()) {
     // The shared values are never adopted: they live exactly as long as this object.
+    if (_ctx.observer) {
+        _ctx.observer->OnSharedValuesCreated(*this);
+    }
     CreateContentLoader();
     CreateDataModelsEntity();
-    // The game entity is created third and the user-interface entity fourth, once they exist.
+    CreateGameEntity();
+    // The user-interface entity comes fourth, after the first level has started.
 }
 
 void RootEntity::CreateContentLoader() {
@@ -39,6 +44,17 @@ void RootEntity::CreateContentLoader() {
 void RootEntity::CreateDataModelsEntity() {
     _dataModelsEntity = AddUnsafe(std::make_shared<DataModelsEntity>(DataModelsEntity::ctx{
         _contentLoader, playerData, _levelIndex, levelCounter, saveGame, shopCurrencyAmount, roundCounter}));
+}
+
+}  // namespace Pellworth
+
+namespace Pellworth {
+
+void RootEntity::CreateGameEntity() {
+    _gameEntity = AddUnsafe(std::make_shared<GameEntity>(GameEntity::ctx{
+        _contentLoader, _levelIndex, levelCounter, _gameState, Start, GameOver, Finish, _destroy, saveGame, playerData,
+        onClick, shopCurrencyAmount, showCanvasText, _onCustomEventRaised, _onRatingSet, _onRatingCancel,
+        _ctx.canvas, carsCount, _ctx.observer}));
 }
 
 }  // namespace Pellworth

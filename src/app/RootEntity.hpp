@@ -4,6 +4,7 @@
 #include "app/DataModelsEntity.hpp"
 #include "app/GameState.hpp"
 #include "app/IContent.hpp"
+#include "app/IRootObserver.hpp"
 #include "app/PlayerData.hpp"
 #include "app/PrefabsInfo.hpp"
 #include "engine/core/Ref.hpp"
@@ -27,11 +28,14 @@ using AnalyticsParameters = std::map<std::string, AnalyticsValue>;
 // Owns the game's shared state and builds, in a fixed order, the content catalogue, the progress
 // store, the game and the user interface. The order is load-bearing: progress is loaded before the
 // first level is built, and the first level is started before the user interface counts it.
+class GameEntity;
+
 class RootEntity final : public Tamber::Framework::BaseDisposable {
 public:
     struct ctx {
         std::shared_ptr<const PrefabsInfo> prefabs;
         engine::Ref<engine::Transform> canvas;
+        std::shared_ptr<IRootObserver> observer;  // none in a normal run
     };
 
     template <class T>
@@ -48,12 +52,18 @@ public:
     const Property<std::shared_ptr<PlayerData>>& progress() const noexcept { return playerData; }
     const Trigger& saveRequest() const noexcept { return saveGame; }
     const std::shared_ptr<IContent>& content() const noexcept { return _contentLoader; }
+    const std::shared_ptr<GameEntity>& gameEntity() const noexcept { return _gameEntity; }
+    const Property<int>& carsCountProperty() const noexcept { return carsCount; }
+    const Trigger& tap() const noexcept { return onClick; }
+    const Property<GameState>& gameStateProperty() const noexcept { return _gameState; }
 
 private:
     void CreateContentLoader();
     void CreateDataModelsEntity();
+    void CreateGameEntity();
 
     ctx _ctx;
+    std::shared_ptr<GameEntity> _gameEntity;
     std::shared_ptr<DataModelsEntity> _dataModelsEntity;
     std::shared_ptr<IContent> _contentLoader;
 

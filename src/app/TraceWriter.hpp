@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/GameState.hpp"
+#include "app/IRootObserver.hpp"
+#include "engine/platform/Json.hpp"
+#include "engine/platform/Log.hpp"
+#include "engine/rx/Subscription.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+namespace Pellworth {
+
+class TraceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Writes what happens in a headless run as JSON Lines, one event per line, each with the frame it
+// happened in. Outside checks read this file, so its events and fields stay stable.
+class TraceWriter final : public IRootObserver {
+public:
+    static std::shared_ptr<TraceWriter> Open(const std::filesystem::path& file);
+
+    explicit TraceWriter(std::ofstream out);
+    TraceWriter(const TraceWriter&) = delete;
+    TraceWriter& operator=(const TraceWriter&) = delete;
+    ~TraceWriter() override;
+
+    void OnSharedValuesCreated(RootEntity& root) override;
+    void OnLevelLoaded(int levelIndex, const LevelContainer& level) override;
+
+    void Saved(std::string_view text);
+    // The last line of every run.
+    void End(GameState state, int levelIndex, int carsCount, int coins);
+
+private:
+    void Write(engine::JsonDocument event);
+
+    std::ofstream _out;
+    RootEntity* _root = nullptr;
+    std::vector<engine::Subscription> _subscriptions;
+    engine::Log::ListenerId _logListener{};
+};
+
+}  // namespace Pellworth

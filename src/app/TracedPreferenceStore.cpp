@@ -1,0 +1,14 @@
+#include "app/TracedPreferenceStore.hpp"
+
+#include "app/DataModelsPM.hpp"
+
+namespace Pellworth {
+
+void TracedPreferenceStore::SetString(std::string_view key, std::string_view value) {
+    _inner->SetString(key, value);
+    if (key == DataModelsPM::kSavedKey) {
+        _trace->Saved(value);
+    }
+}
+
+}  // namespace Pellworth

@@ -1,0 +1,7 @@
+#include "game/CameraView.hpp"
+
+namespace Pellworth {
+
+void CameraView::SetMain(const ctx& context) { _ctx = context; }
+
+}  // namespace Pellworth

@@ -1,0 +1,79 @@
+#include "game/GameEntity.hpp"
+
+#include "engine/core/Scene.hpp"
+
+#include <string>
+#include <vector>
+
+namespace Pellworth {
+
+GameEntity::GameEntity(const ctx& context)
+    : _ctx(context),
+      _onStart(_ctx.Start),
+      _onGameOver(_ctx.GameOver),
+      _onFinish(_ctx.Finish),
+      levelLoaded(std::make_shared<Tamber::Reactive::ReactiveTrigger>()) {
+    if (_ctx.levelIndex->Value() >= _ctx.contentLoader->GetLevelCount()) {
+        levelCut = true;
+        _ctx.contentLoader->reBuildLevels();
+    }
+    CreatePlayerInput();
+    // The analytics controller is created here once it exists.
+    AddUnsafe(_onStart->Subscribe([this] { StartLevel(_ctx.levelIndex->Value()); }));
+    AddUnsafe(_onGameOver->Subscribe([this] { RestartLevel(); }));
+    AddUnsafe(_onFinish->Subscribe([this] { StartLevel(_ctx.levelIndex->Value() + 1); }));
+    _gamePm = AddUnsafe(std::make_shared<GamePm>(
+        GamePm::ctx{_ctx.gameState, _ctx.onClick, _ctx.GameOver, _ctx.Finish, _ctx._destroy}));
+    StartLevel(_ctx.levelIndex->Value());
+}
+
+void GameEntity::CreatePlayerInput() {
+    _gameInput = AddUnsafe(std::make_shared<GameInput>(GameInput::ctx{_ctx.onClick, _ctx.gameState}));
+}
+
+void GameEntity::StartLevel(int levelIndex) {
+    if (!levelCut && levelIndex == _ctx.contentLoader->GetLevelCount()) {
+        levelCut = true;
+        _ctx.contentLoader->reBuildLevels();
+    }
+    PreloadLevel(levelIndex);
+}
+
+void GameEntity::RestartLevel() { PreloadLevel(_ctx.levelIndex->Value()); }
+
+void GameEntity::PreloadLevel(int levelIndex) {
+    DestroyLevel(levelIndex);
+    _ctx.levelIndex->SetValue(levelIndex);
+    _ctx.saveGame->Notify();
+    const auto container = _ctx.contentLoader->GetLevelContainer(levelIndex);
+    CreateGameLogic(std::make_shared<const Level>(*container));
+    _ctx.gameState->SetValue(GameState::START);
+    levelLoaded->Notify();
+    if (_ctx.observer) {
+        _ctx.observer->OnLevelLoaded(levelIndex, *container);
+    }
+}
+
+void GameEntity::DestroyLevel(int /*levelIndex*/) {
+    engine::SceneManager& scenes = engine::Scene::Current().sceneManager();
+    std::vector<std::string> names;
+    for (int i = 0; i < scenes.sceneCount(); ++i) {
+        names.push_back(scenes.GetSceneAt(i).name);
+    }
+    for (const std::string& name : names) {
+        if (name != "Main") {
+            scenes.UnloadSceneAsync(name);
+        }
+    }
+    _ctx._destroy->Notify();
+}
+
+void GameEntity::CreateGameLogic(std::shared_ptr<const Level> level) {
+    _gamelogic = AddUnsafe(std::make_shared<GameLogicEntity>(
+        GameLogicEntity::ctx{_ctx.contentLoader, _ctx.gameState, _ctx._destroy, _ctx.levelIndex, _ctx.levelCounter,
+                             nullptr, _ctx.shopCurrencyAmount, nullptr, _ctx.showCanvasText, _ctx.canvas,
+                             _ctx.carsCount},
+        std::move(level)));
+}
+
+}  // namespace Pellworth

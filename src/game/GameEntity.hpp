@@ -1,0 +1,80 @@
+#pragma once
+
+#include "app/CnavasTextObject.hpp"
+#include "app/GameState.hpp"
+#include "app/IContent.hpp"
+#include "app/IRootObserver.hpp"
+#include "app/PlayerData.hpp"
+#include "app/RootEntity.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/rx/IReactiveProperty.hpp"
+#include "engine/rx/ReactiveProperty.hpp"
+#include "framework/BaseDisposable.hpp"
+#include "framework/IReadOnlyReactiveTrigger.hpp"
+#include "framework/ReactiveEvent.hpp"
+#include "framework/ReactiveTrigger.hpp"
+#include "game/GameInput.hpp"
+#include "game/GameLogicEntity.hpp"
+#include "game/GamePm.hpp"
+
+#include <memory>
+#include <string>
+
+namespace Pellworth {
+
+// Decides which level is played and owns its life: tears the previous level down, records and
+// saves the index, loads the level and builds its world, and puts the game into START. Answers
+// the requests to go on (Finish) and to play again (GameOver), and trims the level list once per
+// run when the player first runs past its end.
+class GameEntity final : public Tamber::Framework::BaseDisposable {
+public:
+    using Trigger = std::shared_ptr<Tamber::Reactive::ReactiveTrigger>;
+
+    struct ctx {
+        std::shared_ptr<IContent> contentLoader;
+        std::shared_ptr<engine::IReactiveProperty<int>> levelIndex;
+        std::shared_ptr<engine::ReactiveProperty<int>> levelCounter;
+        std::shared_ptr<engine::IReactiveProperty<GameState>> gameState;
+        Trigger Start;
+        Trigger GameOver;
+        Trigger Finish;
+        Trigger _destroy;
+        Trigger saveGame;
+        std::shared_ptr<engine::ReactiveProperty<std::shared_ptr<PlayerData>>> playerData;
+        Trigger onClick;
+        std::shared_ptr<engine::ReactiveProperty<int>> shopCurrencyAmount;
+        std::shared_ptr<Tamber::Reactive::ReactiveEvent<CnavasTextObject>> showCanvasText;
+        std::shared_ptr<Tamber::Reactive::ReactiveEvent<std::string, AnalyticsParameters>> _onCustomEventRaised;
+        std::shared_ptr<Tamber::Reactive::ReactiveEvent<int>> _onRatingSet;
+        Trigger _onRatingCancel;
+        engine::Ref<engine::Transform> canvas;
+        std::shared_ptr<engine::ReactiveProperty<int>> carsCount;
+        std::shared_ptr<IRootObserver> observer;  // none in a normal run
+    };
+
+    explicit GameEntity(const ctx& context);
+
+    // Raised each time a level has been loaded and set to START.
+    const Trigger& LevelLoaded() const noexcept { return levelLoaded; }
+
+private:
+    void CreatePlayerInput();
+    void StartLevel(int levelIndex);
+    void RestartLevel();
+    void PreloadLevel(int levelIndex);
+    void DestroyLevel(int levelIndex);
+    void CreateGameLogic(std::shared_ptr<const Level> level);
+
+    ctx _ctx;
+    std::shared_ptr<GameInput> _gameInput;
+    std::shared_ptr<GamePm> _gamePm;
+    std::shared_ptr<GameLogicEntity> _gamelogic;
+    std::shared_ptr<Tamber::Reactive::IReadOnlyReactiveTrigger> _onStart;
+    std::shared_ptr<Tamber::Reactive::IReadOnlyReactiveTrigger> _onGameOver;
+    std::shared_ptr<Tamber::Reactive::IReadOnlyReactiveTrigger> _onFinish;
+    Trigger levelLoaded;
+    bool levelCut = false;
+};
+
+}  // namespace Pellworth

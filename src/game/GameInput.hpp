@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/GameState.hpp"
+#include "engine/rx/IReactiveProperty.hpp"
+#include "framework/BaseDisposable.hpp"
+#include "framework/ReactiveTrigger.hpp"
+
+#include <memory>
+
+namespace Pellworth {
+
+// Turns touches into taps: every finger that is down in a frame in which the primary pointer went
+// down is one tap, unless it presses a selected user-interface element.
+class GameInput final : public Tamber::Framework::BaseDisposable {
+public:
+    struct ctx {
+        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> _onClick;
+        std::shared_ptr<engine::IReactiveProperty<GameState>> gameState;
+    };
+
+    explicit GameInput(const ctx& context);
+
+private:
+    void Click(bool state);
+
+    ctx _ctx;
+};
+
+}  // namespace Pellworth

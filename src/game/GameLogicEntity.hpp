@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/CnavasTextObject.hpp"
+#include "app/GameState.hpp"
+#include "app/IContent.hpp"
+#include "app/Level.hpp"
+#include "app/PlayerData.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/rx/IReactiveProperty.hpp"
+#include "engine/rx/ReactiveProperty.hpp"
+#include "framework/BaseDisposable.hpp"
+#include "framework/IReadOnlyReactiveTrigger.hpp"
+#include "framework/ReactiveEvent.hpp"
+#include "game/CameraEntity.hpp"
+#include "game/GroundEntity.hpp"
+#include "game/LevelEntity.hpp"
+
+#include <memory>
+
+namespace Pellworth {
+
+// One level's world: the camera, the drawing ground and the level, built in that order and torn
+// down together when the level ends.
+class GameLogicEntity final : public Tamber::Framework::BaseDisposable {
+public:
+    struct ctx {
+        std::shared_ptr<IContent> contentLoader;
+        std::shared_ptr<engine::IReactiveProperty<GameState>> gameState;
+        std::shared_ptr<Tamber::Reactive::IReadOnlyReactiveTrigger> destroy;
+        std::shared_ptr<engine::IReactiveProperty<int>> levelIndex;
+        std::shared_ptr<engine::ReactiveProperty<int>> levelCounter;
+        std::shared_ptr<engine::ReactiveProperty<std::shared_ptr<PlayerData>>> playerData;
+        std::shared_ptr<engine::ReactiveProperty<int>> shopCurrencyAmount;
+        std::shared_ptr<engine::ReactiveProperty<int>> bufferCoinsAmount;
+        std::shared_ptr<Tamber::Reactive::ReactiveEvent<CnavasTextObject>> showCanvasText;
+        engine::Ref<engine::Transform> canvas;
+        std::shared_ptr<engine::ReactiveProperty<int>> carsCount;
+    };
+
+    GameLogicEntity(const ctx& context, std::shared_ptr<const Level> level);
+
+    bool holdsLevel() const noexcept { return _levelEntity != nullptr; }
+
+private:
+    void DestroyEverything();
+    void DestroyLevelEntity();
+    void DestroyCameraEntity();
+    void DestroyGroundEntity();
+
+    std::shared_ptr<LevelEntity> _levelEntity;
+    std::shared_ptr<CameraEntity> _cameraEntity;
+    std::shared_ptr<GroundEntity> _groundEntity;
+    ctx _ctx;
+    std::shared_ptr<AddCarEvent> AddCar;
+    std::shared_ptr<engine::ReactiveProperty<bool>> _drowing;
+};
+
+}  // namespace Pellworth

@@ -1,0 +1,16 @@
+#include "game/GroundEntity.hpp"
+
+#include "engine/core/Scene.hpp"
+
+namespace Pellworth {
+
+GroundEntity::GroundEntity(const ctx& context) : _ctx(context) {
+    engine::GameObject& object = engine::Instantiate(*_ctx.view);
+    _object = &object;
+    _view = object.GetComponent<GroundView>();
+    _view->SetMain(GroundView::ctx{_ctx.AddCar, _ctx._drowing});
+}
+
+void GroundEntity::OnDispose() { engine::Destroy(_object); }
+
+}  // namespace Pellworth

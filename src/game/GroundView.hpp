@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/core/Component.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/rx/ReactiveProperty.hpp"
+#include "engine/rx/Subscription.hpp"
+#include "framework/ReactiveEvent.hpp"
+#include "vehicles/CarObject.hpp"
+#include "vehicles/Ground.hpp"
+
+#include <memory>
+#include <vector>
+
+namespace Pellworth {
+
+using AddCarEvent = Tamber::Reactive::ReactiveEvent<engine::Ref<Sketchway::CarObject>>;
+
+// The ground's view: hands every announced leader car to the drawing surface and shows the
+// drawing trail while the player draws.
+class GroundView final : public engine::Component {
+public:
+    struct ctx {
+        std::shared_ptr<AddCarEvent> AddCar;
+        std::shared_ptr<engine::ReactiveProperty<bool>> _drowing;
+    };
+
+    void SetMain(const ctx& context);
+
+protected:
+    void OnDestroy() override;
+
+private:
+    ctx _ctx;
+    engine::Ref<Sketchway::Ground> ground;
+    engine::Ref<engine::GameObject> trail;
+    std::vector<engine::Subscription> _subscriptions;  // end with the ground's object
+};
+
+}  // namespace Pellworth

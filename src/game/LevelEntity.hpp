@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/CnavasTextObject.hpp"
+#include "app/GameState.hpp"
+#include "app/IContent.hpp"
+#include "app/Level.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/rx/IReactiveProperty.hpp"
+#include "engine/rx/ReactiveProperty.hpp"
+#include "framework/BaseDisposable.hpp"
+#include "framework/ReactiveEvent.hpp"
+#include "game/GroundView.hpp"
+
+#include <memory>
+
+namespace Pellworth {
+
+// One level's play: its presenter spawns and runs everything of the level.
+class LevelEntity final : public Tamber::Framework::BaseDisposable {
+public:
+    struct ctx {
+        std::shared_ptr<IContent> content;
+        std::shared_ptr<const Pellworth::Level> Level;
+        std::shared_ptr<engine::IReactiveProperty<GameState>> gameState;
+        std::shared_ptr<engine::IReactiveProperty<int>> levelIndex;
+        std::shared_ptr<engine::ReactiveProperty<int>> levelCounter;
+        std::shared_ptr<engine::ReactiveProperty<int>> shopCurrencyAmount;
+        std::shared_ptr<Tamber::Reactive::ReactiveEvent<CnavasTextObject>> showCanvasText;
+        engine::Ref<engine::Transform> canvas;
+        std::shared_ptr<AddCarEvent> AddCar;
+        std::shared_ptr<engine::ReactiveProperty<int>> carsCount;
+        std::shared_ptr<engine::ReactiveProperty<bool>> _drowing;
+    };
+
+    explicit LevelEntity(const ctx& context) : _ctx(context) {}
+
+private:
+    ctx _ctx;
+};
+
+}  // namespace Pellworth
