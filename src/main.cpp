@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
     options.contentFolder = CONVOY_DEFAULT_CONTENT_DIR;
     std::string contentFolder = options.contentFolder.string();
     std::string dataFolder;
+    std::string script;
+    std::string trace;
     bool headless = false;
 
     cli.add_flag("--headless", headless, "Run the game without a window (for scripts, tests and servers)");
@@ -23,6 +25,9 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--content", contentFolder, "Read the game's content from this folder")->check(CLI::ExistingDirectory);
     cli.add_option("--data-dir", dataFolder, "Keep saved progress, logs and settings in this folder");
+    cli.add_option("--script", script, "Feed the headless game the scripted input of this JSON file, then quit")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--trace", trace, "Write what happens in a headless run to this file as JSON Lines");
 
     try {
         cli.parse(argc, argv);
@@ -34,6 +39,12 @@ int main(int argc, char** argv) {
     options.contentFolder = contentFolder;
     if (!dataFolder.empty()) {
         options.dataFolder = dataFolder;
+    }
+    if (!script.empty()) {
+        options.script = script;
+    }
+    if (!trace.empty()) {
+        options.trace = trace;
     }
     if (!headless) {
         std::cerr << "convoy: this build has no window yet; running headless (as with --headless).\n";

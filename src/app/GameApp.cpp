@@ -1,10 +1,18 @@
 #include "app/GameApp.hpp"
 
 #include "app/ContentFolder.hpp"
+#include "app/EnterPoint.hpp"
 #include "app/GameComponents.hpp"
 #include "app/GameSettings.hpp"
+#include "app/HeadlessScript.hpp"
+#include "app/ScriptDriver.hpp"
+#include "app/TraceWriter.hpp"
+#include "app/TracedPreferenceStore.hpp"
 #include "engine/core/ContentError.hpp"
+#include "engine/core/EngineComponents.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/input/ScriptInputSource.hpp"
+#include "vehicles/CarObject.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/Paths.hpp"
 #include "engine/platform/PreferenceStore.hpp"
@@ -20,11 +28,42 @@ int Refuse(const std::string& message) {
     return GameApp::kExitBadInput;
 }
 
+EnterPoint* FindEnterPoint(const engine::Scene& scene) {
+    for (engine::GameObject* root : scene.rootObjects()) {
+        if (auto* enterPoint = root->GetComponentInChildren<EnterPoint>(true)) {
+            return enterPoint;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<engine::Vector3> LeaderPosition(const engine::Scene& scene) {
+    for (engine::GameObject* root : scene.rootObjects()) {
+        if (auto* leader = root->GetComponentInChildren<Sketchway::CarObject>()) {
+            return leader->transform().position();
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 GameApp::GameApp(LaunchOptions options, GetEnv getEnv) : _options(std::move(options)), _getEnv(std::move(getEnv)) {}
 
 int GameApp::Run() {
+    std::optional<HeadlessScript> script;
+    std::shared_ptr<TraceWriter> trace;
+    try {
+        if (_options.script) {
+            script = HeadlessScript::Load(*_options.script);
+        }
+        if (_options.trace) {
+            trace = TraceWriter::Open(*_options.trace);
+        }
+    } catch (const std::runtime_error& error) {
+        return Refuse(error.what());
+    }
+
     engine::Paths paths;
     try {
         paths = _options.dataFolder ? engine::Paths::InDirectory(*_options.dataFolder)
@@ -39,9 +78,16 @@ int GameApp::Run() {
     int exitCode = kExitSuccess;
     {
         engine::Scene scene;
+        engine::RegisterEngineComponents(scene.componentRegistry());
         RegisterGameComponents(scene.componentRegistry());
+        auto input = std::make_shared<engine::ScriptInputSource>();
+        scene.input().SetSource(input);
         try {
-            scene.services().preferences = engine::PreferenceStore::Open(paths.PreferencesFile());
+            std::shared_ptr<engine::IPreferenceStore> store = engine::PreferenceStore::Open(paths.PreferencesFile());
+            if (trace) {
+                store = std::make_shared<TracedPreferenceStore>(std::move(store), trace);
+            }
+            scene.services().preferences = std::move(store);
         } catch (const engine::PreferenceStoreError& error) {
             return Refuse(error.what());
         }
@@ -54,9 +100,47 @@ int GameApp::Run() {
         } catch (const engine::ContentError& error) {
             return Refuse(error.what());
         }
+        EnterPoint* enterPoint = FindEnterPoint(scene);
+        if (!enterPoint) {
+            return Refuse("the main scene has no EnterPoint to start the game with");
+        }
+        enterPoint->SetRootObserver(trace);
 
-        for (int frame = 0; frame < _options.frames; ++frame) {
-            scene.Tick();
+        const auto rootEntity = [enterPoint]() -> RootEntity* {
+            return enterPoint->root() ? enterPoint->root()->rootEntity().get() : nullptr;
+        };
+        if (script) {
+            ScriptDriver driver(scene, input,
+                                ScriptDriver::Hooks{
+                                    [rootEntity] {
+                                        RootEntity* root = rootEntity();
+                                        return root ? root->gameStateProperty()->Value() : GameState::NONE;
+                                    },
+                                    [&scene] { return LeaderPosition(scene); },
+                                    {},
+                                });
+            try {
+                if (driver.Run(*script) == ScriptDriver::Outcome::TimedOut) {
+                    std::cerr << "convoy: " << driver.failure() << '\n';
+                    exitCode = kExitTimedOut;
+                }
+            } catch (const ScriptError& error) {
+                std::cerr << "convoy: " << (_options.script ? _options.script->string() + ": " : "") << error.what()
+                          << '\n';
+                exitCode = kExitBadInput;
+            }
+        } else {
+            for (int frame = 0; frame < _options.frames; ++frame) {
+                scene.Tick();
+            }
+        }
+        if (trace) {
+            if (RootEntity* root = rootEntity()) {
+                trace->End(root->gameStateProperty()->Value(), root->levelIndex()->Value(),
+                           root->carsCountProperty()->Value(), root->coins()->Value());
+            } else {
+                trace->End(GameState::NONE, 0, 0, 0);
+            }
         }
         // Leaving the scope destroys the main scene: its EnterPoint disposes the whole game
         // before the saved data is closed.

@@ -12,6 +12,7 @@ class GameApp {
 public:
     static constexpr int kExitSuccess = 0;
     static constexpr int kExitBadInput = 2;
+    static constexpr int kExitTimedOut = 3;
 
     using GetEnv = std::function<const char*(const char*)>;
 

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/GameState.hpp"
+#include "engine/core/Math.hpp"
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace Pellworth {
+
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The steps of a headless script ({"steps": [...]}), each one of these.
+struct WaitStep {
+    int frames = 0;
+};
+struct TapStep {
+    std::optional<engine::Vector2> screen;  // none: the screen's centre top
+};
+struct PressStep {
+    engine::Vector2 world;  // (x, z) on the ground
+};
+struct MoveStep {
+    engine::Vector2 world;
+};
+struct ReleaseStep {};
+struct StrokeStep {
+    bool fromLeader = false;  // press on the leader car rather than on the first point
+    std::vector<engine::Vector2> world;
+    float step = 0.5f;  // most world units the finger moves per frame
+};
+struct UntilStep {
+    GameState state = GameState::START;
+    int maxFrames = 3000;
+};
+struct QuitStep {};
+
+using ScriptStep =
+    std::variant<WaitStep, TapStep, PressStep, MoveStep, ReleaseStep, StrokeStep, UntilStep, QuitStep>;
+
+struct HeadlessScript {
+    std::vector<ScriptStep> steps;
+
+    // Raises ScriptError naming the file, the step and what was expected.
+    static HeadlessScript Load(const std::filesystem::path& file);
+    static HeadlessScript Parse(std::string_view text, const std::string& fileName);
+};
+
+}  // namespace Pellworth

@@ -1,0 +1,138 @@
+#include "app/ScriptDriver.hpp"
+
+#include "engine/core/Scene.hpp"
+#include "engine/core/Screen.hpp"
+#include "engine/input/ScriptInputSource.hpp"
+#include "engine/render/Camera.hpp"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace Pellworth {
+
+namespace {
+constexpr int kFinger = 0;
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+}  // namespace
+
+ScriptDriver::ScriptDriver(engine::Scene& scene, std::shared_ptr<engine::ScriptInputSource> input, Hooks hooks)
+    : _scene(scene), _input(std::move(input)), _hooks(std::move(hooks)) {}
+
+ScriptDriver::Outcome ScriptDriver::Run(const HeadlessScript& script) {
+    for (std::size_t i = 0; i < script.steps.size(); ++i) {
+        if (std::holds_alternative<QuitStep>(script.steps[i])) {
+            return Outcome::Completed;
+        }
+        try {
+            if (!RunStep(script.steps[i], i)) {
+                return Outcome::TimedOut;
+            }
+        } catch (const std::logic_error& error) {
+            // A finger asked to do what a real finger cannot, such as pressing twice.
+            throw ScriptError(fmt::format("steps[{}]: {}", i, error.what()));
+        }
+    }
+    return Outcome::Completed;
+}
+
+void ScriptDriver::Frame() { _scene.Tick(); }
+
+engine::Vector2 ScriptDriver::ScreenPoint(engine::Vector2 world) const {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) {
+        throw ScriptError("the scene has no main camera to aim the finger with");
+    }
+    const float height = _hooks.groundHeight ? _hooks.groundHeight(world.x, world.y) : 0.0f;
+    const engine::Vector3 screen = camera->WorldToScreenPoint({world.x, height, world.y});
+    return {screen.x, screen.y};
+}
+
+bool ScriptDriver::RunStep(const ScriptStep& step, std::size_t index) {
+    return std::visit(
+        Overloaded{
+            [&](const WaitStep& wait) {
+                for (int frame = 0; frame < wait.frames; ++frame) {
+                    Frame();
+                }
+                return true;
+            },
+            [&](const TapStep& tap) {
+                const engine::Vector2 point = tap.screen.value_or(engine::Vector2(
+                    static_cast<float>(engine::Screen::width()) / 2.0f, 0.9f * static_cast<float>(engine::Screen::height())));
+                _input->Press(kFinger, point);
+                Frame();
+                _input->Release(kFinger);
+                Frame();
+                return true;
+            },
+            [&](const PressStep& press) {
+                _input->Press(kFinger, ScreenPoint(press.world));
+                Frame();
+                return true;
+            },
+            [&](const MoveStep& move) {
+                _input->Move(kFinger, ScreenPoint(move.world));
+                Frame();
+                return true;
+            },
+            [&](const ReleaseStep&) {
+                _input->Release(kFinger);
+                Frame();
+                return true;
+            },
+            [&](const StrokeStep& stroke) {
+                engine::Vector2 at = stroke.world.front();
+                if (stroke.fromLeader) {
+                    const auto leader = _hooks.leaderPosition ? _hooks.leaderPosition() : std::nullopt;
+                    if (!leader) {
+                        throw ScriptError(fmt::format("steps[{}].stroke: the level has no leader car to start on", index));
+                    }
+                    at = {leader->x, leader->z};
+                }
+                _input->Press(kFinger, ScreenPoint(at));
+                Frame();
+                for (const engine::Vector2 target : stroke.world) {
+                    // At most `step` world units a frame, ending exactly on every point.
+                    while (glm::distance(at, target) > stroke.step) {
+                        at += glm::normalize(target - at) * stroke.step;
+                        _input->Move(kFinger, ScreenPoint(at));
+                        Frame();
+                    }
+                    if (at != target) {
+                        at = target;
+                        _input->Move(kFinger, ScreenPoint(at));
+                        Frame();
+                    }
+                }
+                _input->Release(kFinger);
+                Frame();
+                return true;
+            },
+            [&](const UntilStep& until) {
+                for (int frame = 0; frame < until.maxFrames; ++frame) {
+                    if (_hooks.gameState() == until.state) {
+                        return true;
+                    }
+                    Frame();
+                }
+                if (_hooks.gameState() == until.state) {
+                    return true;
+                }
+                _failure = fmt::format("steps[{}].until: the game state did not become {} within {} frames", index,
+                                       GameStateName(until.state), until.maxFrames);
+                return false;
+            },
+            [&](const QuitStep&) { return true; },
+        },
+        step);
+}
+
+}  // namespace Pellworth

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/GameState.hpp"
+#include "app/HeadlessScript.hpp"
+#include "engine/core/Math.hpp"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+class Scene;
+class ScriptInputSource;
+}  // namespace engine
+
+namespace Pellworth {
+
+// Plays a headless script: turns each step into finger 0's presses, moves and lifts, frame by
+// frame, on the screen points of the ground points the script names.
+class ScriptDriver {
+public:
+    struct Hooks {
+        std::function<GameState()> gameState;
+        // The leader car's world position, when a level has one.
+        std::function<std::optional<engine::Vector3>()> leaderPosition;
+        // The height of the ground's top at (x, z).
+        std::function<float(float x, float z)> groundHeight;
+    };
+
+    enum class Outcome { Completed, TimedOut };
+
+    ScriptDriver(engine::Scene& scene, std::shared_ptr<engine::ScriptInputSource> input, Hooks hooks);
+
+    // Runs every step (or up to a quit). A step the game cannot honour raises ScriptError.
+    Outcome Run(const HeadlessScript& script);
+    const std::string& failure() const noexcept { return _failure; }
+
+private:
+    void Frame();
+    engine::Vector2 ScreenPoint(engine::Vector2 world) const;
+    bool RunStep(const ScriptStep& step, std::size_t index);
+
+    engine::Scene& _scene;
+    std::shared_ptr<engine::ScriptInputSource> _input;
+    Hooks _hooks;
+    std::string _failure;
+};
+
+}  // namespace Pellworth

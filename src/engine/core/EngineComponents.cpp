@@ -1,0 +1,10 @@
+#include "engine/core/EngineComponents.hpp"
+
+#include "engine/core/ComponentRegistry.hpp"
+#include "engine/render/Camera.hpp"
+
+namespace engine {
+
+void RegisterEngineComponents(ComponentRegistry& registry) { registry.Register<Camera>("Camera"); }
+
+}  // namespace engine
