@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/TypeName.hpp"
+#include "engine/physics/Physics.hpp"
 #include "engine/platform/Log.hpp"
 
 #include <fmt/format.h>
@@ -18,7 +19,11 @@ Scene* gCurrentScene = nullptr;
 constexpr int kMaximumTeardownRounds = 16;
 }  // namespace
 
-Scene::Scene() : _previous(gCurrentScene) { gCurrentScene = this; }
+Scene::Scene() : _previous(gCurrentScene) {
+    gCurrentScene = this;
+    // Registered first, so every other input step already sees this frame's touches.
+    AddFrameStep(FramePhase::Input, [this] { _input.Sample(); });
+}
 
 Scene::~Scene() {
     for (int round = 0; round < kMaximumTeardownRounds && !_objects.empty(); ++round) {
@@ -104,6 +109,17 @@ void Scene::SetApplicationPaused(bool paused) {
 
 void Scene::AddFrameStep(FramePhase phase, std::function<void()> step) {
     _frameSteps[static_cast<std::size_t>(phase)].push_back(std::move(step));
+}
+
+Physics& Scene::physics() {
+    if (!_physics) {
+        _physics = std::make_unique<Physics>(*this);
+    }
+    return *_physics;
+}
+
+void Scene::InvokeTriggerEnter(Component& component, BoxCollider& other) noexcept {
+    Invoke(component, "OnTriggerEnter", [&component, &other] { component.OnTriggerEnter(other); });
 }
 
 std::vector<GameObject*> Scene::rootObjects() const {

@@ -5,7 +5,9 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/SceneManager.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/core/Services.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/rx/Observable.hpp"
 #include "engine/rx/Subject.hpp"
 #include "engine/time/Time.hpp"
@@ -20,7 +22,9 @@
 
 namespace engine {
 
+class BoxCollider;
 class Component;
+class Physics;
 
 // Where engine systems plug into the frame.
 enum class FramePhase { Input, Physics, Render };
@@ -64,6 +68,11 @@ public:
     ComponentRegistry& componentRegistry() noexcept { return _componentRegistry; }
     AssetRegistry& assets() noexcept { return _assets; }
     Services& services() noexcept { return _services; }
+    // The scene's collision world, made on first use so that scenes without colliders pay nothing.
+    Physics& physics();
+    // Sampled by the scene's first input step; install a source with input().SetSource.
+    Input& input() noexcept { return _input; }
+    Screen& screen() noexcept { return _screen; }
 
     std::vector<GameObject*> rootObjects() const;
     // A root object by name, or a descendant by path ("Canvas/HUD").
@@ -80,6 +89,8 @@ public:
             LogCallbackError(component, callbackName, std::current_exception());
         }
     }
+    // The physics step delivers trigger enters through the same boundary.
+    void InvokeTriggerEnter(Component& component, BoxCollider& other) noexcept;
 
 private:
     friend class GameObject;
@@ -101,11 +112,14 @@ private:
     Time _time;
     Scene* _previous = nullptr;
     Services _services;
+    Input _input;
+    Screen _screen;
     ComponentRegistry _componentRegistry;
     AssetRegistry _assets;
     SceneManager _sceneManager{*this};
     Subject<std::int64_t> _everyUpdate;
     std::array<std::vector<std::function<void()>>, 3> _frameSteps;
+    std::unique_ptr<Physics> _physics;  // declared before the objects, so it outlives their colliders
 
     std::vector<std::unique_ptr<GameObject>> _objects;  // in creation order
     std::vector<Component*> _behaviours;                // in creation order; null once destroyed

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/platform/Json.hpp"
+#include "engine/platform/TempFolder.hpp"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Pellworth::test {
+
+// The real game binary run headless from a script, with its own data folder, and the trace it
+// wrote. Integration tests read the outcome from the trace, as any outside check would.
+class HeadlessGame final {
+public:
+    struct Result {
+        int exitCode = -1;
+        std::string errors;                       // what the game printed on stderr
+        std::vector<engine::JsonDocument> trace;  // one event per line
+
+        // The events of one kind, in order.
+        std::vector<engine::JsonDocument> Events(std::string_view name) const;
+        const engine::JsonDocument& End() const;
+    };
+
+    HeadlessGame();
+
+    const std::filesystem::path& dataFolder() const { return _data.path(); }
+    // Saved progress text as the next run will find it.
+    void SaveProgress(std::string_view text) const;
+    std::string SavedProgress() const;
+
+    Result Run(std::string_view scriptJson, const std::filesystem::path& content = CONVOY_SOURCE_CONTENT_DIR) const;
+
+private:
+    engine::test::TempFolder _work;
+    engine::test::TempFolder _data;
+};
+
+}  // namespace Pellworth::test
