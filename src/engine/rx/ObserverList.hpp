@@ -58,8 +58,23 @@ public:
     }
 
     void CompleteAll() {
-        std::vector<Entry> completed = std::move(_entries);
-        _entries.clear();
+        std::vector<Entry> completed;
+        completed.reserve(_entries.size());
+        for (Entry& entry : _entries) {
+            if (entry.active) {
+                completed.push_back(entry);
+            }
+        }
+        // A subscriber may complete the stream while a notification walks the entries: they must
+        // stay in place (only switched off) until that walk is over.
+        if (_notifyDepth > 0) {
+            for (Entry& entry : _entries) {
+                entry.active = false;
+            }
+            _hasRemoved = !_entries.empty();
+        } else {
+            _entries.clear();
+        }
         for (auto& entry : completed) {
             if (entry.active && entry.observer->onCompleted) {
                 entry.observer->onCompleted();

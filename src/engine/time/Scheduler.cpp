@@ -10,9 +10,29 @@
 namespace engine {
 
 Scheduler::~Scheduler() {
+    DestroyCancelled();
     // The coroutines belong to their tasks; they simply never resume once the frame loop is gone.
     for (auto& [ticket, entry] : _waits) {
         entry.wait->_scheduler = nullptr;
+    }
+}
+
+bool Scheduler::DestroyWhenSuspended(std::coroutine_handle<> handle) {
+    if (_resumeDepth == 0) {
+        return false;
+    }
+    _cancelled.push_back(handle);
+    return true;
+}
+
+void Scheduler::DestroyCancelled() noexcept {
+    // Freeing a frame may cancel further routines; those are freed at once, nothing runs now.
+    while (!_cancelled.empty()) {
+        const std::vector<std::coroutine_handle<>> cancelled = std::move(_cancelled);
+        _cancelled.clear();
+        for (const std::coroutine_handle<> handle : cancelled) {
+            handle.destroy();
+        }
     }
 }
 
@@ -48,7 +68,10 @@ void Scheduler::ResumeWhere(IsDue isDue) {
         found->second.wait->_scheduler = nullptr;
         _waits.erase(found);
         // Coroutines keep their failures in their task, so resuming never throws here.
+        ++_resumeDepth;
         handle.resume();
+        --_resumeDepth;
+        DestroyCancelled();
     }
 }
 

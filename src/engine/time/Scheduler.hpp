@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <map>
+#include <vector>
 
 namespace engine {
 
@@ -29,6 +30,12 @@ public:
 
     std::size_t pendingCount() const noexcept { return _waits.size(); }
 
+    // A routine may cancel itself while it runs (it deactivates its own object, or disposes the
+    // presenter that keeps it). Its frame cannot be freed under its feet, so while a resumed routine
+    // runs, cancelled frames are freed as soon as it has suspended again. False when nothing runs
+    // and the caller may free the frame at once.
+    bool DestroyWhenSuspended(std::coroutine_handle<> handle);
+
     enum class Kind { NextFrame, Delay, EndOfFrame };
 
 private:
@@ -46,8 +53,11 @@ private:
     void Remove(std::uint64_t ticket) noexcept;
     template <class IsDue>
     void ResumeWhere(IsDue isDue);
+    void DestroyCancelled() noexcept;
 
     std::map<std::uint64_t, Entry> _waits;  // ordered by ticket: waits resume in the order they began
+    std::vector<std::coroutine_handle<>> _cancelled;
+    int _resumeDepth = 0;
     std::uint64_t _nextTicket = 1;
     std::int64_t _frame = 0;
     std::int64_t _now = 0;

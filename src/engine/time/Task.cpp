@@ -1,6 +1,7 @@
 #include "engine/time/Task.hpp"
 
 #include "engine/platform/Log.hpp"
+#include "engine/time/Time.hpp"
 
 #include <fmt/format.h>
 
@@ -37,12 +38,23 @@ void Task::OnCompleted(std::function<void()> callback) {
 }
 
 void Task::Cancel() noexcept {
-    if (_handle) {
-        if (_handle.done()) {
-            _handle.promise().ReportError();
-        }
-        std::exchange(_handle, nullptr).destroy();
+    if (!_handle) {
+        return;
     }
+    const Handle handle = std::exchange(_handle, nullptr);
+    promise_type& promise = handle.promise();
+    if (handle.done()) {
+        promise.ReportError();
+    } else if (Time::HasCurrent()) {
+        // Possibly cancelled from inside itself: it may run on to its next wait, but nobody hears
+        // of its end and nothing resumes it after that.
+        promise.completionCallbacks.clear();
+        promise.continuation = nullptr;
+        if (Time::Current().scheduler().DestroyWhenSuspended(handle)) {
+            return;
+        }
+    }
+    handle.destroy();
 }
 
 void Task::SetOwnerName(std::string ownerName) {

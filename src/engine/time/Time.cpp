@@ -12,8 +12,15 @@ Time* gCurrentTime = nullptr;
 Time::Time() : _previous(gCurrentTime) { gCurrentTime = this; }
 
 Time::~Time() {
+    // Clocks end with their scenes, in any order: unlink this one wherever it is.
     if (gCurrentTime == this) {
         gCurrentTime = _previous;
+    }
+    for (Time* later = gCurrentTime; later; later = later->_previous) {
+        if (later->_previous == this) {
+            later->_previous = _previous;
+            break;
+        }
     }
 }
 
