@@ -33,8 +33,16 @@ Scene::~Scene() {
         FlushDestroyQueue();
     }
     _objects.clear();
+    // Scenes may end in any order (a test replaces its game with a fresh one): unlink this one
+    // wherever it is, so that no link is left pointing at it.
     if (gCurrentScene == this) {
         gCurrentScene = _previous;
+    }
+    for (Scene* later = gCurrentScene; later; later = later->_previous) {
+        if (later->_previous == this) {
+            later->_previous = _previous;
+            break;
+        }
     }
 }
 

@@ -61,14 +61,20 @@ void SceneManager::LoadNow(int buildIndex) {
     const SceneAsset& asset = BuildEntry(buildIndex);
     const int handle = _nextHandle++;
     _loaded.push_back(LoadedScene{asset.name(), buildIndex, handle});
-    if (_activeHandle == 0) {
+    const bool becomesActive = _activeHandle == 0;
+    if (becomesActive) {
         _activeHandle = handle;
     }
     _loadingHandle = handle;
     try {
         TemplateBuilder(_scene).BuildScene(asset);
     } catch (...) {
+        // The builder has removed its objects again; the scene must not stay listed as loaded.
         _loadingHandle = 0;
+        std::erase_if(_loaded, [handle](const LoadedScene& loaded) { return loaded.handle == handle; });
+        if (becomesActive) {
+            _activeHandle = 0;
+        }
         throw;
     }
     _loadingHandle = 0;
@@ -85,9 +91,18 @@ void SceneManager::UnloadNow(std::string_view name) {
         return;
     }
     std::erase_if(_loaded, [name](const LoadedScene& loaded) { return loaded.name == name; });
+    // Removed now, at the start of the frame and outside every callback, rather than at its end:
+    // a scene loaded again right after must not share its first frame with the old copy, where a
+    // lookup by name would find the old objects first.
+    std::vector<Ref<GameObject>> roots;
     for (GameObject* root : _scene.rootObjects()) {
         if (std::find(handles.begin(), handles.end(), root->sceneHandle()) != handles.end()) {
-            _scene.Destroy(*root);
+            roots.emplace_back(root);
+        }
+    }
+    for (const Ref<GameObject>& root : roots) {
+        if (GameObject* alive = root.get()) {
+            _scene.DestroyImmediate(*alive);
         }
     }
 }

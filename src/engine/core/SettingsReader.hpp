@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/TypeName.hpp"
 #include "engine/platform/Json.hpp"
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 
 namespace engine {
@@ -50,7 +52,7 @@ public:
         }
         T* component = object->GetComponent<T>();
         if (!component) {
-            Fail(key, "a path to an object with a " + std::string(key) + " component");
+            Fail(key, "a path to an object with a " + ShortTypeName(typeid(T)) + " component");
         }
         value = Ref<T>(component);
     }

@@ -166,9 +166,7 @@ GameObject& Instantiate(const Template& original, Transform* parent) {
 }
 
 GameObject& Instantiate(const Template& original, Vector3 position, Quaternion rotation, Transform* parent) {
-    GameObject& copy = TemplateBuilder(Scene::Current()).Build(original, parent);
-    copy.transform().SetPositionAndRotation(position, rotation);
-    return copy;
+    return TemplateBuilder(Scene::Current()).Build(original, parent, TemplateBuilder::Pose{position, rotation});
 }
 
 }  // namespace engine

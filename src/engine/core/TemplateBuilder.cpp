@@ -6,33 +6,37 @@
 #include "engine/core/SceneAsset.hpp"
 #include "engine/core/SettingsReader.hpp"
 
+#include <algorithm>
+
 namespace engine {
 
-GameObject& TemplateBuilder::Build(const Template& original, Transform* parent) {
-    GameObject& root = CreateTree(original.root(), original.file(), nullptr, nullptr, true, false);
+GameObject& TemplateBuilder::Build(const Template& original, Transform* parent, const std::optional<Pose>& pose) {
+    GameObject* root = nullptr;
     try {
+        root = &CreateTree(original.root(), original.file(), nullptr, nullptr, true, false);
         if (parent) {
-            root.transform().SetParent(parent, false);
+            root->transform().SetParent(parent, false);
+        }
+        if (pose) {
+            root->transform().SetPositionAndRotation(pose->position, pose->rotation);
         }
         ApplySettings();
     } catch (...) {
-        _scene.DestroyImmediate(root);
+        RemoveCreated();
         throw;
     }
     Activate();
-    return root;
+    return *root;
 }
 
 std::vector<GameObject*> TemplateBuilder::BuildScene(const SceneAsset& asset) {
-    for (const TemplateNode& node : asset.objects()) {
-        _sceneRoots.push_back(&CreateTree(node, asset.file(), nullptr, nullptr, true, true));
-    }
     try {
+        for (const TemplateNode& node : asset.objects()) {
+            _sceneRoots.push_back(&CreateTree(node, asset.file(), nullptr, nullptr, true, true));
+        }
         ApplySettings();
     } catch (...) {
-        for (GameObject* root : _sceneRoots) {
-            _scene.DestroyImmediate(*root);
-        }
+        RemoveCreated();
         throw;
     }
     Activate();
@@ -40,35 +44,39 @@ std::vector<GameObject*> TemplateBuilder::BuildScene(const SceneAsset& asset) {
 }
 
 void TemplateBuilder::Check(const Template& original) {
-    GameObject& root = CreateTree(original.root(), original.file(), nullptr, nullptr, true, false);
     try {
+        CreateTree(original.root(), original.file(), nullptr, nullptr, true, false);
         ApplySettings();
     } catch (...) {
-        _scene.DestroyImmediate(root);
+        RemoveCreated();
         throw;
     }
-    _scene.DestroyImmediate(root);
-    _heldInactive.clear();
+    RemoveCreated();
 }
 
 void TemplateBuilder::CheckScene(const SceneAsset& asset) {
-    for (const TemplateNode& node : asset.objects()) {
-        _sceneRoots.push_back(&CreateTree(node, asset.file(), nullptr, nullptr, true, true));
-    }
-    const auto removeAll = [this] {
-        for (GameObject* root : _sceneRoots) {
-            _scene.DestroyImmediate(*root);
-        }
-        _sceneRoots.clear();
-        _heldInactive.clear();
-    };
     try {
+        for (const TemplateNode& node : asset.objects()) {
+            _sceneRoots.push_back(&CreateTree(node, asset.file(), nullptr, nullptr, true, true));
+        }
         ApplySettings();
     } catch (...) {
-        removeAll();
+        RemoveCreated();
         throw;
     }
-    removeAll();
+    RemoveCreated();
+}
+
+void TemplateBuilder::RemoveCreated() {
+    for (const Ref<GameObject>& object : _created) {
+        if (GameObject* alive = object.get()) {
+            _scene.DestroyImmediate(*alive);
+        }
+    }
+    _created.clear();
+    _sceneRoots.clear();
+    _heldInactive.clear();
+    _pending.clear();
 }
 
 GameObject& TemplateBuilder::CreateTree(const TemplateNode& node, const std::string& file, Transform* parent,
@@ -82,11 +90,19 @@ GameObject& TemplateBuilder::CreateTree(const TemplateNode& node, const std::str
         instance.transform().SetLocalPosition(node.position);
         instance.transform().SetLocalRotation(node.rotation);
         instance.transform().SetLocalScale(node.scale);
-        _heldInactive.back().second = node.active;
+        // Not simply the last one held: the instance's own template may hold further instances.
+        for (auto& [held, active] : _heldInactive) {
+            if (held == &instance) {
+                active = node.active;
+            }
+        }
         return instance;
     }
 
     GameObject& object = _scene.CreateGameObject(node.name);
+    if (!parent) {
+        _created.emplace_back(&object);
+    }
     if (startsTree) {
         HoldInactive(object, node.active);
         if (!sceneLevel) {
@@ -138,11 +154,25 @@ void TemplateBuilder::ApplySettings() {
 }
 
 void TemplateBuilder::Activate() {
-    // Innermost first, so that the outermost activation wakes the whole tree in order.
+    // Instances inside a tree first: their parents are still held, so they only take their own
+    // flag. Then the top-level objects in the order they were made, each waking its whole tree in
+    // order, so that a scene's objects wake in the order the scene lists them.
+    const auto isTopLevel = [this](const GameObject* object) {
+        return std::any_of(_created.begin(), _created.end(),
+                           [object](const Ref<GameObject>& created) { return created.get() == object; });
+    };
     for (auto it = _heldInactive.rbegin(); it != _heldInactive.rend(); ++it) {
-        it->first->SetActive(it->second);
+        if (!isTopLevel(it->first)) {
+            it->first->SetActive(it->second);
+        }
+    }
+    for (const auto& [object, active] : _heldInactive) {
+        if (isTopLevel(object)) {
+            object->SetActive(active);
+        }
     }
     _heldInactive.clear();
+    _created.clear();
 }
 
 GameObject* TemplateBuilder::FindForSettings(GameObject* pathRoot, std::string_view path) const {

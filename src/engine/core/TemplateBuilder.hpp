@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/core/Ref.hpp"
 #include "engine/core/Template.hpp"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,7 +24,13 @@ class TemplateBuilder {
 public:
     explicit TemplateBuilder(Scene& scene) : _scene(scene) {}
 
-    GameObject& Build(const Template& original, Transform* parent);
+    // Where a copy is put in the world. Placed before it wakes, so that Awake sees it there.
+    struct Pose {
+        Vector3 position;
+        Quaternion rotation;
+    };
+
+    GameObject& Build(const Template& original, Transform* parent, const std::optional<Pose>& pose = std::nullopt);
     std::vector<GameObject*> BuildScene(const SceneAsset& asset);
 
     // Content checks: build a copy without waking it, read every setting, remove it again.
@@ -41,6 +49,8 @@ private:
     GameObject& CreateTree(const TemplateNode& node, const std::string& file, Transform* parent, GameObject* pathRoot,
                            bool startsTree, bool sceneLevel);
     void HoldInactive(GameObject& object, bool active);
+    // Undoes a build that failed part-way, whatever it had made so far.
+    void RemoveCreated();
     void ApplySettings();
     void Activate();
     GameObject* FindForSettings(GameObject* pathRoot, std::string_view path) const;
@@ -49,6 +59,7 @@ private:
     std::vector<PendingSettings> _pending;
     std::vector<std::pair<GameObject*, bool>> _heldInactive;
     std::vector<GameObject*> _sceneRoots;
+    std::vector<Ref<GameObject>> _created;  // every object made without a parent, in order
 };
 
 }  // namespace engine

@@ -150,7 +150,7 @@ bool Input::Apply(const PointerEvent& event) {
                 return true;  // a platform may report a lift it never reported the press of
             }
             _settledThisFrame.push_back(id);
-            if (false) {
+            if (finger->downThisFrame) {
                 return false;  // Began must be seen first; the lift shows in the next frame
             }
             finger->touch.position = event.position;

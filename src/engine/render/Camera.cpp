@@ -135,6 +135,6 @@ void Camera::Awake() {
     }
 }
 
-void Camera::OnDestroy() { Forget(*this); }
+void Camera::OnDestroy() {}
 
 }  // namespace engine
