@@ -1,0 +1,62 @@
+#include "engine/physics/BoxCollider.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/SettingsReader.hpp"
+#include "engine/core/Transform.hpp"
+
+namespace engine {
+
+BoxCollider::~BoxCollider() { LeavePhysics(); }
+
+OrientedBox BoxCollider::worldBox() const {
+    const Transform& placement = transform();
+    return OrientedBox{placement.TransformPoint(_center), placement.rotation(),
+                       glm::abs(_size * placement.lossyScale()) * 0.5f};
+}
+
+Bounds BoxCollider::bounds() const { return worldBox().bounds(); }
+
+bool BoxCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
+    Ray unit;
+    if (!isActiveAndEnabled() || !(maxDistance >= 0.0f) || !Physics::Normalized(ray, unit)) {
+        return false;
+    }
+    float distance = 0.0f;
+    Vector3 normal{0.0f};
+    if (!worldBox().Raycast(unit, maxDistance, distance, normal)) {
+        return false;
+    }
+    hit = RaycastHit{unit.GetPoint(distance), normal, distance, this, &transform()};
+    return true;
+}
+
+void BoxCollider::Deserialize(SettingsReader& settings) {
+    settings.Read("center", _center);
+    settings.Read("size", _size);
+    if (_size.x < 0.0f || _size.y < 0.0f || _size.z < 0.0f) {
+        settings.Fail("size", "a size [x, y, z] of zero or more on every axis");
+    }
+    settings.Read("isTrigger", _isTrigger);
+}
+
+void BoxCollider::Awake() { gameObject().scene().physics().Add(*this); }
+
+void BoxCollider::OnDisable() {
+    // Taking part again later must count as a fresh entry into any trigger it still overlaps.
+    if (_physics && _body) {
+        _physics->Disable(*_body);
+    }
+}
+
+void BoxCollider::OnDestroy() { LeavePhysics(); }
+
+void BoxCollider::LeavePhysics() noexcept {
+    if (_physics && _body) {
+        _physics->Remove(*_body);
+    }
+    _physics = nullptr;
+    _body = nullptr;
+}
+
+}  // namespace engine

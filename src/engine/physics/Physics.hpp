@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/core/Ray.hpp"
+#include "engine/physics/RaycastHit.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class BoxCollider;
+class Scene;
+
+// The collision world of one scene: ray casts against every box collider, and trigger enters once
+// per frame in the scene's physics step. Bullet's broadphase keeps both cheap with thousands of
+// colliders; exact box tests decide. Reach it as Physics::Current() or Scene::physics().
+class Physics {
+public:
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+    explicit Physics(Scene& scene);
+    ~Physics();
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+
+    // The physics of the running scene.
+    static Physics& Current();
+
+    // First hit along the ray against every enabled collider on an active object, trigger volumes
+    // included, except those on the IgnoreRaycast layer.
+    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity);
+    bool CastRay(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity);
+
+    // One physics step; the scene runs it in its physics phase every frame. Syncs collider poses
+    // from their transforms, then every collider that now overlaps a trigger it did not overlap in
+    // the previous step enters it: the trigger's components hear of the collider, the collider's
+    // components of the trigger, pairs in the order their colliders were made.
+    void Step();
+
+    // Colliders that are awake and not destroyed, whether they take part right now or not.
+    std::size_t colliderCount() const noexcept;
+
+private:
+    friend class BoxCollider;
+    struct Body;
+    struct World;
+    struct Contact;
+    struct ContactKey;
+    struct Entry;
+
+    // A copy of the ray with a unit direction; false when it has no direction.
+    static bool Normalized(const Ray& ray, Ray& unit);
+
+    void Add(BoxCollider& collider);
+    void Disable(Body& body) noexcept;
+    void Remove(Body& body) noexcept;
+    void Sync();
+    void CollectContacts(std::vector<Contact>& contacts);
+    void Deliver(const Entry& entry);
+
+    Scene& _scene;
+    std::unique_ptr<World> _world;
+    std::vector<std::unique_ptr<Body>> _bodies;  // in creation order; null once removed
+    std::vector<Body*> _triggers;                // taking part in this step
+    std::vector<ContactKey> _previousContacts;   // sorted
+    std::uint64_t _nextOrder = 0;
+    bool _hasRemovedBodies = false;
+    bool _stepping = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,316 @@
+#include "engine/physics/Physics.hpp"
+
+#include "engine/core/Component.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/platform/LogCapture.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// Writes "<object> <- <other object>" for every trigger enter it hears of, then runs the test's
+// action, if any.
+class Listener final : public Component {
+public:
+    Listener(std::vector<std::string>& journal, std::string tag = "") : _journal(journal), _tag(std::move(tag)) {}
+
+    std::function<void(BoxCollider& other)> onEnter;
+
+protected:
+    void Update() override { _journal.push_back(name() + _tag + " Update"); }
+    void OnTriggerEnter(BoxCollider& other) override {
+        _journal.push_back(name() + _tag + " <- " + other.name());
+        if (onEnter) {
+            onEnter(other);
+        }
+    }
+
+private:
+    std::vector<std::string>& _journal;
+    std::string _tag;
+};
+
+// Listener logs Update too, which the frame-order test needs; Frame() keeps only the enters.
+class PhysicsTrigger : public ::testing::Test {
+protected:
+    BoxCollider& Add(const std::string& name, Vector3 position, bool trigger, Vector3 size = Vector3(1.0f)) {
+        GameObject& object = scene.CreateGameObject(name);
+        object.transform().SetPosition(position);
+        BoxCollider& collider = object.AddComponent<BoxCollider>();
+        collider.SetSize(size);
+        collider.SetIsTrigger(trigger);
+        object.AddComponent<Listener>(journal);
+        return collider;
+    }
+    BoxCollider& AddGate(const std::string& name, Vector3 position, Vector3 size = Vector3(1.0f)) {
+        return Add(name, position, true, size);
+    }
+    BoxCollider& AddCar(const std::string& name, Vector3 position, Vector3 size = Vector3(1.0f)) {
+        return Add(name, position, false, size);
+    }
+    static Listener& ListenerOf(const BoxCollider& collider) { return *collider.GetComponent<Listener>(); }
+
+    // The trigger enters of one frame.
+    std::vector<std::string> Frame() {
+        journal.clear();
+        scene.Tick();
+        std::vector<std::string> enters;
+        for (const std::string& line : journal) {
+            if (line.find(" <- ") != std::string::npos) {
+                enters.push_back(line);
+            }
+        }
+        return enters;
+    }
+
+    std::vector<std::string> journal;  // before the scene: its teardown may still write here
+    Scene scene;
+};
+
+TEST_F(PhysicsTrigger, EntersOncePerEntryOnBothSidesTriggerFirst) {
+    AddGate("Gate", {0, 0, 0});
+    BoxCollider& car = AddCar("Car", {5, 0, 0});
+    EXPECT_THAT(Frame(), IsEmpty());
+
+    car.transform().SetPosition({0.5f, 0, 0});
+    EXPECT_THAT(Frame(), ElementsAre("Gate <- Car", "Car <- Gate"));
+    EXPECT_THAT(Frame(), IsEmpty());
+    car.transform().SetPosition({-0.5f, 0, 0});  // moves, but stays inside
+    EXPECT_THAT(Frame(), IsEmpty());
+
+    car.transform().SetPosition({5, 0, 0});
+    EXPECT_THAT(Frame(), IsEmpty());
+    car.transform().SetPosition({0, 0, 0});
+    EXPECT_THAT(Frame(), ElementsAre("Gate <- Car", "Car <- Gate"));
+}
+
+TEST_F(PhysicsTrigger, EveryComponentOfBothObjectsHearsOfIt) {
+    BoxCollider& gate = AddGate("Gate", {0, 0, 0});
+    BoxCollider& car = AddCar("Car", {0, 0, 0});
+    gate.gameObject().AddComponent<Listener>(journal, "#2");
+    car.gameObject().AddComponent<Listener>(journal, "#2");
+    EXPECT_THAT(Frame(), ElementsAre("Gate <- Car", "Gate#2 <- Car", "Car <- Gate", "Car#2 <- Gate"));
+}
+
+TEST_F(PhysicsTrigger, CollidersThatAreNotTriggersNeverPair) {
+    BoxCollider& a = AddCar("A", {0, 0, 0});
+    AddCar("B", {0, 0, 0});
+    AddCar("C", {0.2f, 0, 0});
+    EXPECT_THAT(Frame(), IsEmpty());
+    a.transform().SetPosition({0.1f, 0, 0});
+    EXPECT_THAT(Frame(), IsEmpty());
+}
+
+TEST_F(PhysicsTrigger, TwoTriggersPairOnceOlderFirst) {
+    AddGate("Older", {0, 0, 0});
+    AddGate("Newer", {0.5f, 0, 0});
+    EXPECT_THAT(Frame(), ElementsAre("Older <- Newer", "Newer <- Older"));
+    EXPECT_THAT(Frame(), IsEmpty());
+}
+
+TEST_F(PhysicsTrigger, CollidersOfOneObjectDoNotEnterEachOther) {
+    BoxCollider& car = AddCar("Car", {0, 0, 0});
+    car.gameObject().AddComponent<BoxCollider>().SetIsTrigger(true);
+    EXPECT_THAT(Frame(), IsEmpty());
+    AddCar("Other", {0, 0, 0});
+    EXPECT_THAT(Frame(), ElementsAre("Car <- Other", "Other <- Car"));
+}
+
+TEST_F(PhysicsTrigger, EntersComeInTheOrderTheCollidersWereMade) {
+    // Cars made in an order unrelated to where they stand, and two gates they all reach at once.
+    BoxCollider& carC = AddCar("C", {40, 0, 0});
+    AddGate("Gate1", {0, 0, 0}, {4, 4, 4});
+    BoxCollider& carA = AddCar("A", {-40, 0, 0});
+    BoxCollider& carB = AddCar("B", {0, 40, 0});
+    AddGate("Gate2", {1, 0, 0}, {4, 4, 4});
+    EXPECT_THAT(Frame(), ElementsAre("Gate1 <- Gate2", "Gate2 <- Gate1"));  // the gates overlap each other
+    carB.transform().SetPosition({0.5f, 0, 0});
+    carA.transform().SetPosition({1, 0, 0});
+    carC.transform().SetPosition({0, 0, 0});
+    EXPECT_THAT(Frame(), ElementsAre("Gate1 <- C", "C <- Gate1",          //
+                                     "Gate2 <- C", "C <- Gate2",          //
+                                     "Gate1 <- A", "A <- Gate1",          //
+                                     "Gate1 <- B", "B <- Gate1",          //
+                                     "Gate2 <- A", "A <- Gate2",          //
+                                     "Gate2 <- B", "B <- Gate2"));
+}
+
+TEST_F(PhysicsTrigger, SwitchedOffCollidersTakePartInNothingAndEnterAgainWhenBack) {
+    struct Case {
+        const char* what;
+        std::function<void(BoxCollider& gate, BoxCollider& car, bool on)> set;
+    };
+    const Case cases[] = {
+        {"car collider disabled", [](BoxCollider&, BoxCollider& car, bool on) { car.SetEnabled(on); }},
+        {"car object inactive", [](BoxCollider&, BoxCollider& car, bool on) { car.gameObject().SetActive(on); }},
+        {"car's parent inactive",
+         [](BoxCollider&, BoxCollider& car, bool on) { car.transform().parent()->gameObject().SetActive(on); }},
+        {"gate collider disabled", [](BoxCollider& gate, BoxCollider&, bool on) { gate.SetEnabled(on); }},
+        {"gate object inactive", [](BoxCollider& gate, BoxCollider&, bool on) { gate.gameObject().SetActive(on); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoxCollider& gate = AddGate("Gate", {0, 0, 0});
+        BoxCollider& car = AddCar("Car", {5, 0, 0});
+        GameObject& parent = scene.CreateGameObject("Parent");
+        car.transform().SetParent(&parent.transform());
+        Frame();
+
+        // Off before it arrives: nothing, however long it stays.
+        c.set(gate, car, false);
+        car.transform().SetPosition({0, 0, 0});
+        EXPECT_THAT(Frame(), IsEmpty());
+        EXPECT_THAT(Frame(), IsEmpty());
+        // Back on while overlapping: that is an entry.
+        c.set(gate, car, true);
+        EXPECT_THAT(Frame(), ElementsAre("Gate <- Car", "Car <- Gate"));
+        EXPECT_THAT(Frame(), IsEmpty());
+        // Off and on again between two steps still counts as leaving and coming back.
+        c.set(gate, car, false);
+        c.set(gate, car, true);
+        EXPECT_THAT(Frame(), ElementsAre("Gate <- Car", "Car <- Gate"));
+
+        scene.DestroyImmediate(gate.gameObject());
+        scene.DestroyImmediate(parent);
+    }
+}
+
+TEST_F(PhysicsTrigger, AColliderMadeOverlappingEntersInTheNextStep) {
+    AddGate("Gate", {0, 0, 0});
+    Frame();
+    AddCar("Car", {0, 0, 0});
+    EXPECT_THAT(Frame(), ElementsAre("Gate <- Car", "Car <- Gate"));
+}
+
+TEST_F(PhysicsTrigger, BecomingATriggerWhileOverlappingIsAnEntry) {
+    AddCar("A", {0, 0, 0});
+    BoxCollider& b = AddCar("B", {0, 0, 0});
+    EXPECT_THAT(Frame(), IsEmpty());
+    b.SetIsTrigger(true);
+    EXPECT_THAT(Frame(), ElementsAre("B <- A", "A <- B"));
+    b.SetIsTrigger(false);
+    EXPECT_THAT(Frame(), IsEmpty());
+}
+
+TEST_F(PhysicsTrigger, TurnedBoxesOverlapOnlyWhereTheyReallyAre) {
+    // A gate turned 45° about y: a diamond with corners at ±√2·0.5·2 = ±1.414 on x and z. A small
+    // car at a corner of the gate's bounds is inside the bounds but outside the gate.
+    struct Case {
+        const char* what;
+        Vector3 carPosition;
+        Quaternion carRotation;
+        bool enters;
+    };
+    const Case cases[] = {
+        {"in a corner of the bounds", {1.2f, 0, 1.2f}, IdentityRotation(), false},
+        {"inside, near the slanted face", {0.6f, 0, 0.6f}, IdentityRotation(), true},
+        {"at the diamond's tip", {1.5f, 0, 0}, IdentityRotation(), true},
+        {"past the tip", {1.6f, 0, 0}, IdentityRotation(), false},
+        // Turned like the gate, the car's face lies flat against the gate's: 0.05 apart, then 0.05 in.
+        {"turned alike, a gap between the faces", {0.813f, 0, 0.813f}, Euler(0, 45, 0), false},
+        {"turned alike, faces overlapping", {0.742f, 0, 0.742f}, Euler(0, 45, 0), true},
+        {"above the gate", {0, 1.2f, 0}, IdentityRotation(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoxCollider& gate = AddGate("Gate", {0, 0, 0}, {2, 2, 2});
+        gate.transform().SetRotation(Euler(0, 45, 0));
+        BoxCollider& car = AddCar("Car", c.carPosition, {0.2f, 0.2f, 0.2f});
+        car.transform().SetRotation(c.carRotation);
+        EXPECT_EQ(Frame().size(), c.enters ? 2u : 0u);
+        scene.DestroyImmediate(gate.gameObject());
+        scene.DestroyImmediate(car.gameObject());
+    }
+}
+
+TEST_F(PhysicsTrigger, EntersRunAfterInputAndBeforeUpdate) {
+    BoxCollider& gate = AddGate("Gate", {0, 0, 0});
+    BoxCollider& car = AddCar("Car", {5, 0, 0});
+    scene.Tick();  // Start runs
+    car.transform().SetPosition({0, 0, 0});
+    journal.clear();
+    scene.Tick();
+    EXPECT_THAT(journal, ElementsAre("Gate <- Car", "Car <- Gate", "Gate Update", "Car Update"));
+    (void)gate;
+}
+
+TEST_F(PhysicsTrigger, CallbacksMayDestroyOrSwitchOffWhatComesLater) {
+    // Gate is made first, so its pairs come first: (Gate, A), (Gate, B), (Gate, C).
+    BoxCollider& gate = AddGate("Gate", {0, 0, 0}, {4, 4, 4});
+    AddCar("A", {0, 0, 0});
+    BoxCollider& b = AddCar("B", {0, 0, 0});
+    AddCar("C", {0, 0, 0});
+    ListenerOf(gate).onEnter = [&](BoxCollider& other) {
+        if (other.name() == "A") {
+            Destroy(other.gameObject());  // deferred: A still hears of the gate
+            b.SetEnabled(false);          // B takes part in nothing any more, in this step too
+            // Added to the object being told: it hears from the next pair on.
+            gate.gameObject().AddComponent<Listener>(journal, "#late");
+        }
+    };
+    EXPECT_THAT(Frame(), ElementsAre("Gate <- A", "A <- Gate", "Gate <- C", "Gate#late <- C", "C <- Gate"));
+    EXPECT_EQ(scene.Find("A"), nullptr);
+    // B comes back while still overlapping: a fresh entry.
+    b.SetEnabled(true);
+    EXPECT_THAT(Frame(), ElementsAre("Gate <- B", "Gate#late <- B", "B <- Gate"));
+}
+
+TEST_F(PhysicsTrigger, ACallbackMayDestroyEitherSideAtOnceOrMakeNewColliders) {
+    // Immediate destruction inside a frame is not for game code, but must never reach freed memory.
+    BoxCollider& gate = AddGate("Gate", {0, 0, 0}, {4, 4, 4});
+    AddCar("A", {0, 0, 0});
+    BoxCollider& b = AddCar("B", {0, 0, 0});
+    gate.gameObject().AddComponent<Listener>(journal, "#2");
+    bool spawned = false;
+    ListenerOf(gate).onEnter = [&](BoxCollider& other) {
+        if (other.name() == "A") {
+            scene.DestroyImmediate(b.gameObject());
+            scene.DestroyImmediate(other.gameObject());  // the second listener must not hear of freed A
+            if (!spawned) {
+                spawned = true;
+                AddCar("Spawned", {0, 0, 0});
+            }
+        }
+    };
+    EXPECT_THAT(Frame(), ElementsAre("Gate <- A"));
+    EXPECT_THAT(Frame(), ElementsAre("Gate <- Spawned", "Gate#2 <- Spawned", "Spawned <- Gate"));
+}
+
+TEST_F(PhysicsTrigger, AFailingCallbackIsLoggedAndTheStepGoesOn) {
+    LogCapture log;
+    BoxCollider& gate = AddGate("Gate", {0, 0, 0}, {4, 4, 4});
+    AddCar("A", {0, 0, 0});
+    AddCar("B", {0, 0, 0});
+    ListenerOf(gate).onEnter = [](BoxCollider&) { throw std::runtime_error("gate broke"); };
+    EXPECT_THAT(Frame(), ElementsAre("Gate <- A", "A <- Gate", "Gate <- B", "B <- Gate"));
+    EXPECT_EQ(log.Count("Gate (Listener.OnTriggerEnter): gate broke"), 2u);
+}
+
+TEST_F(PhysicsTrigger, DestroyedCollidersLeaveTheWorld) {
+    BoxCollider& gate = AddGate("Gate", {0, 0, 0});
+    BoxCollider& car = AddCar("Car", {0, 0, 0});
+    Frame();
+    EXPECT_EQ(scene.physics().colliderCount(), 2u);
+    Destroy(car);  // the collider alone; the object and its listener stay
+    Frame();
+    EXPECT_EQ(scene.physics().colliderCount(), 1u);
+    scene.Find("Car")->AddComponent<BoxCollider>();
+    EXPECT_THAT(Frame(), ElementsAre("Gate <- Car", "Car <- Gate"));
+    (void)gate;
+}
+
+}  // namespace
+}  // namespace engine
