@@ -26,7 +26,8 @@ protected:
 private:
     std::shared_ptr<IDisposableAwaiter> Keep(const std::shared_ptr<IDisposableAwaiter>& awaiter);
 
-    std::unique_ptr<std::unordered_set<std::shared_ptr<IDisposableAwaiter>>> _operations;
+    // Shared only so that a completion can tell through a weak pointer whether it still exists.
+    std::shared_ptr<std::unordered_set<std::shared_ptr<IDisposableAwaiter>>> _operations;
 };
 
 }  // namespace Tamber::Framework

@@ -8,6 +8,8 @@
 #include <fmt/format.h>
 
 #include <exception>
+#include <utility>
+#include <vector>
 
 namespace Tamber::Framework {
 
@@ -56,8 +58,12 @@ void BaseDisposable::Dispose() {
     }
     _isDisposed = true;
 
-    if (auto operations = std::move(_operations)) {
-        for (const auto& operation : *operations) {
+    if (const auto operations = std::exchange(_operations, nullptr)) {
+        // Copied out and dropped first: an operation that ends while another one is disposed must
+        // find no set to change under this loop.
+        const std::vector<std::shared_ptr<IDisposableAwaiter>> pending(operations->begin(), operations->end());
+        operations->clear();
+        for (const auto& operation : pending) {
             operation->Dispose();
         }
     }
@@ -154,17 +160,18 @@ engine::Ref<engine::GameObject> BaseDisposable::AttachComponent(engine::Ref<engi
 
 void BaseDisposable::TrackOperation(const std::shared_ptr<IDisposableAwaiter>& awaiter) {
     if (!_operations) {
-        _operations = std::make_unique<std::unordered_set<std::shared_ptr<IDisposableAwaiter>>>();
+        _operations = std::make_shared<std::unordered_set<std::shared_ptr<IDisposableAwaiter>>>();
     }
     _operations->insert(awaiter);
-    // The set owns the awaiter and the awaiter owns the operation, so this callback can only run
-    // while this object is alive; after Dispose the set is gone and there is nothing to remove.
+    // The caller may hold the awaiter longer than this object lives (or than it stays undisposed),
+    // so the completion reaches the set only if it still exists.
+    std::weak_ptr<std::unordered_set<std::shared_ptr<IDisposableAwaiter>>> weakOperations = _operations;
     std::weak_ptr<IDisposableAwaiter> weakAwaiter = awaiter;
-    awaiter->OnCompleted([this, weakAwaiter] {
-        if (_operations) {
-            if (auto finished = weakAwaiter.lock()) {
-                _operations->erase(finished);
-            }
+    awaiter->OnCompleted([weakOperations, weakAwaiter] {
+        const auto operations = weakOperations.lock();
+        const auto finished = weakAwaiter.lock();
+        if (operations && finished) {
+            operations->erase(finished);
         }
     });
 }

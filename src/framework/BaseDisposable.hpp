@@ -57,7 +57,9 @@ private:
     bool _isDisposed = false;
     std::vector<std::shared_ptr<engine::IDisposable>> _mainThreadDisposables;
     std::vector<engine::Ref<engine::GameObject>> _engineObjects;
-    std::unique_ptr<std::unordered_set<std::shared_ptr<IDisposableAwaiter>>> _operations;
+    // Shared only so that a completion can find out, through a weak pointer, whether the set (and
+    // this object) still exists; only this object holds it.
+    std::shared_ptr<std::unordered_set<std::shared_ptr<IDisposableAwaiter>>> _operations;
 };
 
 }  // namespace Tamber::Framework

@@ -51,7 +51,12 @@ private:
         const std::string name = ProfileName();
         const std::string text = store.GetString(name);
         if (auto profile = Parse(text, name, store)) {
-            ParseProfile(*profile);
+            try {
+                ParseProfile(*profile);
+            } catch (...) {
+                profile->Dispose();
+                throw;
+            }
             profile->Dispose();
         }
         OnLoaded();
@@ -63,16 +68,19 @@ private:
         if (text.empty()) {
             return nullptr;
         }
-        auto profile = std::make_unique<T>();
+        std::unique_ptr<T> profile;
         try {
             const engine::JsonDocument json = engine::Json::Parse(text);
             if (json.is_null()) {
-                return nullptr;
+                return nullptr;  // a stored null is a first run too; no record was made for it
             }
+            profile = std::make_unique<T>();
             json.get_to(*profile);
             return profile;
         } catch (const std::exception& error) {
-            profile->Dispose();
+            if (profile) {
+                profile->Dispose();
+            }
             engine::Log::Error(fmt::format("The stored profile \"{}\" is unreadable ({}); it is kept as \"{}.corrupt\" "
                                            "and the profile starts fresh.",
                                            name, error.what(), name));
