@@ -8,6 +8,14 @@
 namespace Pellworth {
 
 void EnterPoint::Deserialize(engine::SettingsReader& settings) {
+    // Both are needed from the first frame on, so a main scene without them must fail the content
+    // check, not crash the game when it starts.
+    if (!settings.Has("prefabs")) {
+        settings.Fail("prefabs", "the name of the catalogue asset");
+    }
+    if (!settings.Has("canvas")) {
+        settings.Fail("canvas", "the path of the user-interface canvas");
+    }
     settings.ReadAsset("prefabs", prefabs);
     settings.Read("canvas", canvas);
 }

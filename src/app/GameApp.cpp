@@ -9,7 +9,6 @@
 #include "app/TraceWriter.hpp"
 #include "app/TracedPreferenceStore.hpp"
 #include "engine/core/ContentError.hpp"
-#include "engine/core/EngineComponents.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/input/ScriptInputSource.hpp"
 #include "vehicles/CarObject.hpp"
@@ -78,7 +77,6 @@ int GameApp::Run() {
     int exitCode = kExitSuccess;
     {
         engine::Scene scene;
-        engine::RegisterEngineComponents(scene.componentRegistry());
         RegisterGameComponents(scene.componentRegistry());
         auto input = std::make_shared<engine::ScriptInputSource>();
         scene.input().SetSource(input);

@@ -2,6 +2,7 @@
 
 #include "app/EnterPoint.hpp"
 #include "engine/core/ComponentRegistry.hpp"
+#include "engine/core/EngineComponents.hpp"
 #include "game/CameraView.hpp"
 #include "game/GroundView.hpp"
 #include "vehicles/CarObject.hpp"
@@ -10,6 +11,7 @@
 namespace Pellworth {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    engine::RegisterEngineComponents(registry);
     registry.Register<EnterPoint>("EnterPoint");
     registry.Register<CameraView>("CameraView");
     registry.Register<GroundView>("GroundView");

@@ -1,0 +1,273 @@
+#include "app/ContentFolder.hpp"
+
+#include "app/GameComponents.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/ContentError.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/SceneAsset.hpp"
+#include "engine/core/SettingsReader.hpp"
+#include "support/ContentCopy.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace Pellworth {
+namespace {
+
+using engine::JsonDocument;
+using test::ContentCopy;
+
+// A component with one setting, so templates can be checked for settings no component reads.
+class Marker final : public engine::Component {
+public:
+    void Deserialize(engine::SettingsReader& settings) override { settings.Read("count", count); }
+
+    int count = 0;
+};
+
+void KeepFirst(JsonDocument& list, std::ptrdiff_t count) { list.erase(list.begin() + count, list.end()); }
+
+struct GameScene {
+    GameScene() {
+        RegisterGameComponents(scene.componentRegistry());
+        scene.componentRegistry().Register<Marker>("Marker");
+    }
+
+    GameContent Load(const std::filesystem::path& folder) { return ContentFolder::Load(folder, scene); }
+
+    engine::Scene scene;
+};
+
+TEST(ContentFolder, ShippedContentLoads) {
+    GameScene game;
+    const GameContent content = game.Load(CONVOY_SOURCE_CONTENT_DIR);
+
+    ASSERT_NE(content.prefabs, nullptr);
+    EXPECT_GE(content.prefabs->levels.size(), ContentFolder::kMinimumLevelCount);
+    EXPECT_EQ(content.prefabs->obstacles.size(), kObstacleTypeNames.size());
+    ASSERT_FALSE(content.scenes.empty());
+    EXPECT_EQ(content.scenes.front()->name(), "Main");
+    for (const auto& level : content.prefabs->levels) {
+        SCOPED_TRACE(level->file);
+        EXPECT_GE(level->sceneNum, 1);
+        EXPECT_LT(level->sceneNum, static_cast<int>(content.scenes.size()));
+    }
+    // The main scene names the catalogue by this asset name.
+    EXPECT_EQ(game.scene.assets().Find<PrefabsInfo>("catalogue"), content.prefabs);
+    // The check builds copies and removes them again: nothing is left in the scene.
+    EXPECT_EQ(game.scene.objectCount(), 0u);
+}
+
+// The edges of what the check allows, so a tightened check shows up here.
+TEST(ContentFolder, AcceptsContentAtItsLimits) {
+    const struct {
+        const char* what;
+        std::function<void(const ContentCopy&)> change;
+    } cases[] = {
+        {"exactly seven levels",
+         [](const ContentCopy& c) { c.Edit("catalogue.json", [](JsonDocument& j) { KeepFirst(j["levels"], 7); }); }},
+        {"positions on the field's border",
+         [](const ContentCopy& c) {
+             c.Edit("levels/level01.json", [](JsonDocument& j) {
+                 j["homePosition"] = {-15, 0, -10};
+                 j["finishPosition"] = {15, 3, 60};
+             });
+         }},
+        {"types by number, no rotation, no lists",
+         [](const ContentCopy& c) {
+             c.Edit("levels/level01.json", [](JsonDocument& j) {
+                 j["countChangers"] = JsonDocument::parse(R"([{"position":[0,0,20],"type":3,"value":2}])");
+                 j["obstacles"] = JsonDocument::parse(R"([{"position":[1,0,30],"type":5}])");
+                 j.erase("coinObjects");
+             });
+         }},
+        {"the last level scene",
+         [](const ContentCopy& c) { c.Edit("levels/level01.json", [](JsonDocument& j) { j["sceneNum"] = 5; }); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ContentCopy content;
+        c.change(content);
+        GameScene game;
+        EXPECT_NO_THROW(game.Load(content.path()));
+    }
+}
+
+struct BrokenCase {
+    const char* what;
+    std::function<void(const ContentCopy&)> change;
+    const char* file;   // relative to the content folder
+    const char* field;  // empty: the file as a whole
+};
+
+void EditLevel(const ContentCopy& c, const std::function<void(JsonDocument&)>& change) {
+    c.Edit("levels/level03.json", change);
+}
+
+void EditCatalogue(const ContentCopy& c, const std::function<void(JsonDocument&)>& change) {
+    c.Edit("catalogue.json", change);
+}
+
+void SetCoinComponents(const ContentCopy& c, const char* components) {
+    c.Edit("templates/coin.json", [components](JsonDocument& j) { j["components"] = JsonDocument::parse(components); });
+}
+
+// Every one of these stops the game before it starts, with one message that tells the author which
+// file and which field to fix.
+TEST(ContentFolder, RefusesBrokenContentNamingFileAndField) {
+    const BrokenCase cases[] = {
+        {"missing level file", [](const ContentCopy& c) { c.Remove("levels/level03.json"); }, "levels/level03.json", ""},
+        {"missing scene file", [](const ContentCopy& c) { c.Remove("scenes/Level2.json"); }, "scenes/Level2.json", ""},
+        {"missing build list", [](const ContentCopy& c) { c.Remove("build.json"); }, "build.json", ""},
+        {"missing catalogue", [](const ContentCopy& c) { c.Remove("catalogue.json"); }, "catalogue.json", ""},
+        {"invalid JSON in a level",
+         [](const ContentCopy& c) { c.Write("levels/level03.json", R"({"startCarCount": 1,)"); }, "levels/level03.json",
+         ""},
+        {"invalid JSON in a template", [](const ContentCopy& c) { c.Write("templates/home.json", "{name: Home}"); },
+         "templates/home.json", ""},
+        {"a level that is not an object", [](const ContentCopy& c) { c.Write("levels/level03.json", "[]"); },
+         "levels/level03.json", ""},
+
+        {"unknown level field", [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["speed"] = 3; }); },
+         "levels/level03.json", "speed"},
+        {"unknown gate field",
+         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["countChangers"][0]["colour"] = "red"; }); },
+         "levels/level03.json", "countChangers[0].colour"},
+        {"unknown catalogue field",
+         [](const ContentCopy& c) { EditCatalogue(c, [](JsonDocument& j) { j["truck"] = "car"; }); }, "catalogue.json",
+         "truck"},
+        {"missing level field",
+         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j.erase("needCarCount"); }); },
+         "levels/level03.json", "needCarCount"},
+        {"missing catalogue field", [](const ContentCopy& c) { EditCatalogue(c, [](JsonDocument& j) { j.erase("coin"); }); },
+         "catalogue.json", "coin"},
+
+        {"car count as text",
+         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["startCarCount"] = "two"; }); },
+         "levels/level03.json", "startCarCount"},
+        {"negative car count", [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["needCarCount"] = -1; }); },
+         "levels/level03.json", "needCarCount"},
+        {"vector of two", [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["homePosition"] = {0, 0}; }); },
+         "levels/level03.json", "homePosition"},
+        {"unknown gate type",
+         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["countChangers"][0]["type"] = "times"; }); },
+         "levels/level03.json", "countChangers[0].type"},
+        {"gate type out of range",
+         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["countChangers"][0]["type"] = 4; }); },
+         "levels/level03.json", "countChangers[0].type"},
+        {"fractional gate value",
+         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["countChangers"][0]["value"] = 1.5; }); },
+         "levels/level03.json", "countChangers[0].value"},
+        {"unknown obstacle type",
+         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["obstacles"][1]["type"] = "rock"; }); },
+         "levels/level03.json", "obstacles[1].type"},
+        {"zero rotation",
+         [](const ContentCopy& c) {
+             EditLevel(c, [](JsonDocument& j) { j["obstacles"][0]["rotation"] = {0, 0, 0, 0}; });
+         },
+         "levels/level03.json", "obstacles[0].rotation"},
+        {"coin list as an object",
+         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["coinObjects"] = JsonDocument::object(); }); },
+         "levels/level03.json", "coinObjects"},
+        {"level path as a number",
+         [](const ContentCopy& c) { EditCatalogue(c, [](JsonDocument& j) { j["levels"][2] = 3; }); }, "catalogue.json",
+         "levels[2]"},
+
+        {"six levels", [](const ContentCopy& c) { EditCatalogue(c, [](JsonDocument& j) { KeepFirst(j["levels"], 6); }); },
+         "catalogue.json", "levels"},
+        {"five obstacle templates",
+         [](const ContentCopy& c) { EditCatalogue(c, [](JsonDocument& j) { KeepFirst(j["obstacles"], 5); }); },
+         "catalogue.json", "obstacles"},
+        {"seven obstacle templates",
+         [](const ContentCopy& c) { EditCatalogue(c, [](JsonDocument& j) { j["obstacles"].push_back("cone"); }); },
+         "catalogue.json", "obstacles"},
+        {"unknown template name",
+         [](const ContentCopy& c) { EditCatalogue(c, [](JsonDocument& j) { j["car"] = "truck"; }); }, "catalogue.json",
+         "car"},
+        {"obstacle template file missing", [](const ContentCopy& c) { c.Remove("templates/cone.json"); },
+         "catalogue.json", "obstacles[3]"},
+
+        {"scene number past the build list",
+         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["sceneNum"] = 6; }); }, "levels/level03.json",
+         "sceneNum"},
+        {"the main scene as a level scene",
+         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["sceneNum"] = 0; }); }, "levels/level03.json",
+         "sceneNum"},
+        {"negative scene number", [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["sceneNum"] = -1; }); },
+         "levels/level03.json", "sceneNum"},
+
+        {"home left of the field",
+         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["homePosition"] = {-15.5, 0, 0}; }); },
+         "levels/level03.json", "homePosition"},
+        {"finish past the far end",
+         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["finishPosition"] = {0, 0, 60.5}; }); },
+         "levels/level03.json", "finishPosition"},
+        {"coin behind the start",
+         [](const ContentCopy& c) {
+             EditLevel(c, [](JsonDocument& j) { j["coinObjects"][0]["position"] = {0, 0, -10.25}; });
+         },
+         "levels/level03.json", "coinObjects[0].position"},
+        {"obstacle right of the field",
+         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["obstacles"][1]["position"] = {16, 0, 30}; }); },
+         "levels/level03.json", "obstacles[1].position"},
+
+        {"unknown component type in a template",
+         [](const ContentCopy& c) { SetCoinComponents(c, R"([{"type":"Spinner"}])"); }, "templates/coin.json",
+         "components[0].type"},
+        {"unknown setting in a template",
+         [](const ContentCopy& c) { SetCoinComponents(c, R"([{"type":"Marker","cuont":3}])"); }, "templates/coin.json",
+         "components[0].cuont"},
+        {"setting of the wrong type in a template",
+         [](const ContentCopy& c) { SetCoinComponents(c, R"([{"type":"Marker","count":"three"}])"); },
+         "templates/coin.json", "components[0].count"},
+        {"main scene names no known catalogue",
+         [](const ContentCopy& c) {
+             c.Edit("scenes/Main.json",
+                    [](JsonDocument& j) { j["objects"][0]["components"][0]["prefabs"] = "catalog"; });
+         },
+         "scenes/Main.json", "objects[0].components[0].prefabs"},
+        // Without these the game has nothing to start from; it must not get as far as its first frame.
+        {"main scene without the catalogue",
+         [](const ContentCopy& c) {
+             c.Edit("scenes/Main.json", [](JsonDocument& j) { j["objects"][0]["components"][0].erase("prefabs"); });
+         },
+         "scenes/Main.json", "objects[0].components[0].prefabs"},
+        {"main scene without the canvas",
+         [](const ContentCopy& c) {
+             c.Edit("scenes/Main.json", [](JsonDocument& j) { j["objects"][0]["components"][0].erase("canvas"); });
+         },
+         "scenes/Main.json", "objects[0].components[0].canvas"},
+        {"canvas path naming nothing",
+         [](const ContentCopy& c) {
+             c.Edit("scenes/Main.json", [](JsonDocument& j) { j["objects"][0]["components"][0]["canvas"] = "Canvass"; });
+         },
+         "scenes/Main.json", "objects[0].components[0].canvas"},
+        {"build list not starting with the main scene",
+         [](const ContentCopy& c) {
+             c.Edit("build.json", [](JsonDocument& j) { std::swap(j["scenes"][0], j["scenes"][1]); });
+         },
+         "build.json", "scenes[0]"},
+    };
+    for (const BrokenCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ContentCopy content;
+        c.change(content);
+        GameScene game;
+        try {
+            game.Load(content.path());
+            ADD_FAILURE() << "loaded";
+        } catch (const engine::ContentError& error) {
+            const std::string message = error.what();
+            EXPECT_TRUE(error.file().ends_with(c.file)) << error.file();
+            EXPECT_EQ(error.field(), c.field) << message;
+            EXPECT_NE(message.find(c.file), std::string::npos) << message;
+            EXPECT_NE(message.find(c.field), std::string::npos) << message;
+            EXPECT_FALSE(error.expectation().empty());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace Pellworth

@@ -1,0 +1,227 @@
+#include "app/DataModelsPM.hpp"
+
+#include "app/DataModelsEntity.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/platform/LogCapture.hpp"
+#include "engine/platform/PreferenceStore.hpp"
+#include "engine/platform/RecordingPreferenceStore.hpp"
+#include "engine/platform/TempFolder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Pellworth {
+namespace {
+
+using engine::RecordingPreferenceStore;
+using Write = RecordingPreferenceStore::Write;
+
+constexpr const char* kFresh = R"({"level":0,"levelCounter":0,"coins":0})";
+
+// The shared values the root entity would hand the store, and the store itself on a recording
+// preference store, so every write can be counted. One per case: each case starts from nothing.
+struct Rig {
+    Rig() { scene.services().preferences = store; }
+
+    // Puts text under a key as an earlier run would have, and starts counting writes after it.
+    void Seed(const std::string& key, const std::string& text) {
+        store->SetString(key, text);
+        seeded = store->writes().size();
+    }
+
+    std::shared_ptr<DataModelsPM> Create() {
+        pm = std::make_shared<DataModelsPM>(
+            DataModelsPM::ctx{nullptr, playerData, levelIndex, levelCounter, saveGame, coins, roundCounter});
+        return pm;
+    }
+
+    // The writes made since the seed.
+    std::vector<Write> Writes() const {
+        return {store->writes().begin() + static_cast<std::ptrdiff_t>(seeded), store->writes().end()};
+    }
+
+    std::vector<int> Published() const { return {levelIndex->Value(), levelCounter->Value(), coins->Value()}; }
+
+    std::size_t ErrorLines() const {
+        return static_cast<std::size_t>(std::count_if(log.lines().begin(), log.lines().end(), [](const auto& line) {
+            return line.level == engine::LogLevel::Error;
+        }));
+    }
+
+    engine::Scene scene;
+    engine::LogCapture log;
+    std::shared_ptr<RecordingPreferenceStore> store = std::make_shared<RecordingPreferenceStore>();
+    std::size_t seeded = 0;
+
+    std::shared_ptr<engine::ReactiveProperty<std::shared_ptr<PlayerData>>> playerData =
+        std::make_shared<engine::ReactiveProperty<std::shared_ptr<PlayerData>>>();
+    std::shared_ptr<engine::ReactiveProperty<int>> levelIndex = std::make_shared<engine::ReactiveProperty<int>>();
+    std::shared_ptr<engine::ReactiveProperty<int>> levelCounter = std::make_shared<engine::ReactiveProperty<int>>();
+    std::shared_ptr<Tamber::Reactive::ReactiveTrigger> saveGame = std::make_shared<Tamber::Reactive::ReactiveTrigger>();
+    std::shared_ptr<engine::ReactiveProperty<int>> coins = std::make_shared<engine::ReactiveProperty<int>>();
+    std::shared_ptr<engine::ReactiveProperty<int>> roundCounter = std::make_shared<engine::ReactiveProperty<int>>(7);
+    std::shared_ptr<DataModelsPM> pm;
+};
+
+class DataModelsPMTest : public ::testing::Test, protected Rig {};
+
+TEST_F(DataModelsPMTest, FirstLaunchPublishesZerosAndWritesTheEntryOnceAtOnce) {
+    Create();
+    EXPECT_EQ(Published(), (std::vector<int>{0, 0, 0}));
+    ASSERT_NE(playerData->Value(), nullptr);
+    EXPECT_EQ(playerData->Value()->ToJson(), kFresh);
+    EXPECT_EQ(Writes(), (std::vector<Write>{{"saved", kFresh}}));
+    EXPECT_EQ(ErrorLines(), 0u);
+    EXPECT_EQ(roundCounter->Value(), 7) << "the round counter is carried, never touched";
+}
+
+TEST_F(DataModelsPMTest, EmptyEntryIsAFirstLaunch) {
+    Seed("saved", "");
+    Create();
+    EXPECT_EQ(Published(), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(Writes(), (std::vector<Write>{{"saved", kFresh}}));
+    EXPECT_EQ(ErrorLines(), 0u);
+    EXPECT_FALSE(store->HasKey("saved.corrupt"));
+}
+
+TEST(DataModelsPM, LoadsSavedProgressAndWritesItBackInTheStoredForm) {
+    const struct {
+        const char* saved;
+        std::vector<int> published;  // level index, level counter, coins
+        const char* writtenBack;
+    } cases[] = {
+        {R"({"coins":25})", {0, 0, 25}, R"({"level":0,"levelCounter":0,"coins":25})"},
+        {R"({"coins":5,"extra":[1],"levelCounter":4,"level":2})", {2, 4, 5}, R"({"level":2,"levelCounter":4,"coins":5})"},
+        {R"({"Level":3,"LEVELCOUNTER":9})", {3, 9, 0}, R"({"level":3,"levelCounter":9,"coins":0})"},
+        // Past the end of the level list, or negative: published as it is; the catalogue maps it.
+        {R"({"level":250,"levelCounter":251,"coins":0})", {250, 251, 0}, R"({"level":250,"levelCounter":251,"coins":0})"},
+        {R"({"level":-4})", {-4, 0, 0}, R"({"level":-4,"levelCounter":0,"coins":0})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        Rig fixture;
+        fixture.Seed("saved", c.saved);
+        fixture.Create();
+        EXPECT_EQ(fixture.Published(), c.published);
+        EXPECT_EQ(fixture.Writes(), (std::vector<Write>{{"saved", c.writtenBack}}));
+        ASSERT_NE(fixture.playerData->Value(), nullptr);
+        EXPECT_EQ(fixture.playerData->Value()->ToJson(), c.writtenBack);
+    }
+}
+
+TEST_F(DataModelsPMTest, EveryCoinChangeWritesAndAnUnchangedAmountWritesNothing) {
+    Seed("saved", R"({"level":1,"levelCounter":2,"coins":10})");
+    Create();
+    const std::size_t afterLoad = Writes().size();
+
+    // The index and counter are taken at the moment of writing, not kept from the load.
+    levelIndex->SetValue(4);
+    levelCounter->SetValue(6);
+    EXPECT_EQ(Writes().size(), afterLoad) << "only coins and the save request write";
+
+    coins->SetValue(20);
+    ASSERT_EQ(Writes().size(), afterLoad + 1);
+    EXPECT_EQ(Writes().back(), (Write{"saved", R"({"level":4,"levelCounter":6,"coins":20})"}));
+
+    coins->SetValue(20);
+    EXPECT_EQ(Writes().size(), afterLoad + 1);
+
+    coins->SetValue(30);
+    ASSERT_EQ(Writes().size(), afterLoad + 2);
+    EXPECT_EQ(store->GetString("saved"), R"({"level":4,"levelCounter":6,"coins":30})");
+    EXPECT_EQ(playerData->Value()->coins, 30);
+}
+
+TEST_F(DataModelsPMTest, SaveRequestWritesTheCurrentIndexAndCounterEachTime) {
+    Seed("saved", R"({"coins":25})");
+    Create();
+    int records = 0;
+    std::shared_ptr<PlayerData> last = playerData->Value();
+    const auto watch = playerData->Subscribe([&](const std::shared_ptr<PlayerData>&) { ++records; });
+    records = 0;
+    log.Clear();
+    const std::size_t afterLoad = Writes().size();
+
+    levelIndex->SetValue(3);
+    levelCounter->SetValue(7);
+    saveGame->Notify();
+    ASSERT_EQ(Writes().size(), afterLoad + 1);
+    EXPECT_EQ(Writes().back(), (Write{"saved", R"({"level":3,"levelCounter":7,"coins":25})"}));
+    EXPECT_TRUE(log.Contains("saved"));
+
+    // Nothing changed, yet the request is honoured and the record is a new one, so its readers hear.
+    saveGame->Notify();
+    EXPECT_EQ(Writes().size(), afterLoad + 2);
+    EXPECT_EQ(Writes().back().second, R"({"level":3,"levelCounter":7,"coins":25})");
+    EXPECT_GE(records, 2);
+    EXPECT_NE(playerData->Value(), last);
+}
+
+TEST(DataModelsPM, UnreadableTextIsKeptAsideAndTheGameStartsFresh) {
+    const char* cases[] = {
+        R"({"level":3,"coins")",      // cut short
+        "null",                       // JSON null
+        "[3,1,25]",                   // an array
+        R"({"coins":4294967296})",    // out of 32-bit range
+        R"({"level":2,"coins":2.5})", // not a whole number
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        Rig fixture;
+        fixture.Seed("saved", text);
+        fixture.Create();
+
+        EXPECT_EQ(fixture.ErrorLines(), 1u);
+        EXPECT_TRUE(fixture.log.Contains("saved.corrupt"));
+        EXPECT_EQ(fixture.Published(), (std::vector<int>{0, 0, 0}));
+        // Kept first, then the entry rewritten fresh: the old text is never lost in between.
+        EXPECT_EQ(fixture.Writes(), (std::vector<Write>{{"saved.corrupt", text}, {"saved", kFresh}}));
+        EXPECT_EQ(fixture.store->GetString("saved.corrupt"), text);
+        EXPECT_EQ(fixture.store->GetString("saved"), kFresh);
+    }
+}
+
+TEST_F(DataModelsPMTest, DisposedStoreWritesNothingMore) {
+    DataModelsEntity entity(DataModelsEntity::ctx{nullptr, playerData, levelIndex, levelCounter, saveGame, coins,
+                                                  roundCounter});
+    const std::size_t afterLoad = Writes().size();
+    ASSERT_EQ(afterLoad, 1u);
+    coins->SetValue(10);
+    EXPECT_EQ(Writes().size(), 2u) << "the entity's store is live until disposed";
+
+    entity.Dispose();
+    coins->SetValue(20);
+    saveGame->Notify();
+    EXPECT_EQ(Writes().size(), 2u);
+}
+
+// Progress written by one run is what the next run starts from, through a real file.
+TEST(DataModelsPMFile, ProgressSurvivesReopeningTheFile) {
+    const engine::test::TempFolder folder;
+    const auto file = folder / "prefs.sqlite3";
+    const auto run = [&file](const std::function<void(Rig&)>& play) {
+        Rig fixture;
+        fixture.scene.services().preferences = engine::PreferenceStore::Open(file);
+        fixture.Create();
+        play(fixture);
+        fixture.pm->Dispose();
+    };
+
+    run([](Rig& first) {
+        first.coins->SetValue(40);
+        first.levelIndex->SetValue(2);
+        first.levelCounter->SetValue(3);
+        first.saveGame->Notify();
+    });
+    run([](Rig& second) {
+        EXPECT_EQ(second.Published(), (std::vector<int>{2, 3, 40}));
+    });
+}
+
+}  // namespace
+}  // namespace Pellworth

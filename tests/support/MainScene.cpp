@@ -1,0 +1,49 @@
+#include "support/MainScene.hpp"
+
+#include "app/ContentFolder.hpp"
+#include "app/GameComponents.hpp"
+
+#include <stdexcept>
+
+namespace Pellworth::test {
+
+MainScene::MainScene(std::filesystem::path contentFolder) : _contentFolder(std::move(contentFolder)) {
+    RegisterGameComponents(_scene.componentRegistry());
+    _scene.services().preferences = _store;
+}
+
+void MainScene::Boot() {
+    _content = ContentFolder::Load(_contentFolder, _scene);
+    _scene.sceneManager().SetBuildList(_content.scenes);
+    _scene.sceneManager().LoadScene(0);
+    _scene.Tick();
+}
+
+std::vector<EnterPoint*> MainScene::EnterPoints() const {
+    std::vector<EnterPoint*> found;
+    for (engine::GameObject* object : _scene.rootObjects()) {
+        if (EnterPoint* enterPoint = object->GetComponent<EnterPoint>()) {
+            found.push_back(enterPoint);
+        }
+    }
+    return found;
+}
+
+EnterPoint& MainScene::enterPoint() const {
+    const auto all = EnterPoints();
+    if (all.empty()) {
+        throw std::logic_error("the main scene has no EnterPoint");
+    }
+    return *all.front();
+}
+
+Root::ctx MainScene::RootContext() const {
+    Root::ctx context;
+    context.prefabs = _content.prefabs;
+    if (engine::GameObject* canvas = _scene.Find("Canvas")) {
+        context.canvas = engine::Ref<engine::Transform>(&canvas->transform());
+    }
+    return context;
+}
+
+}  // namespace Pellworth::test
