@@ -2,6 +2,7 @@
 
 #include "engine/platform/AttributionKey.hpp"
 #include "engine/platform/IAttributionSdk.hpp"
+#include "engine/platform/IHaptics.hpp"
 #include "engine/platform/IPreferenceStore.hpp"
 #include "engine/platform/ISocialSdk.hpp"
 
@@ -21,6 +22,7 @@ struct Services {
     std::shared_ptr<IPreferenceStore> preferences;
     std::shared_ptr<ISocialSdk> social;
     std::shared_ptr<IAttributionSdk> attribution;
+    std::shared_ptr<IHaptics> haptics;
     // Without a key, attribution is off and the game runs on.
     std::optional<AttributionKey> attributionKey;
 };

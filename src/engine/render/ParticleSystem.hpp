@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/core/Component.hpp"
+
+#include <string>
+
+namespace engine {
+
+class SettingsReader;
+
+// A short burst of billboard particles ("fire", "confetti", "puff", "sparkle"). It plays when its
+// object becomes active (unless told not to) and whenever Play is called; the renderer draws it
+// from the time it started.
+class ParticleSystem final : public Component {
+public:
+    void Play();
+    void Stop();
+    bool isPlaying() const noexcept { return _playing; }
+    int playCount() const noexcept { return _playCount; }
+    float startTime() const noexcept { return _startTime; }
+
+    const std::string& effect() const noexcept { return _effect; }
+    float duration() const noexcept { return _duration; }
+    bool loop() const noexcept { return _loop; }
+
+    // "effect" (one of the names above), "duration" (seconds), "loop", "playOnAwake".
+    void Deserialize(SettingsReader& settings) override;
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    std::string _effect = "puff";
+    float _duration = 1.0f;
+    float _startTime = 0.0f;
+    int _playCount = 0;
+    bool _loop = false;
+    bool _playOnAwake = true;
+    bool _playing = false;
+};
+
+}  // namespace engine
