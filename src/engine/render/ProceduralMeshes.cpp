@@ -13,6 +13,18 @@ const std::map<std::string, Maker, std::less<>>& Makers() {
     static const std::map<std::string, Maker, std::less<>> makers{
         {"box", [] { return ProceduralMeshes::Box(); }},
         {"plane", [] { return ProceduralMeshes::Plane(1.0f, 1.0f); }},
+        // Boxes until each shape gets its own low-poly model; the names are what templates use.
+        {"cylinder", [] { return ProceduralMeshes::Box(); }},
+        {"car", [] { return ProceduralMeshes::Box(); }},
+        {"gate_arch", [] { return ProceduralMeshes::Box(); }},
+        {"cone", [] { return ProceduralMeshes::Box(); }},
+        {"barrier", [] { return ProceduralMeshes::Box(); }},
+        {"pallet", [] { return ProceduralMeshes::Box(); }},
+        {"container", [] { return ProceduralMeshes::Box(); }},
+        {"wood_pile", [] { return ProceduralMeshes::Box(); }},
+        {"coin", [] { return ProceduralMeshes::Box(); }},
+        {"home", [] { return ProceduralMeshes::Box(); }},
+        {"finish_arch", [] { return ProceduralMeshes::Box(); }},
     };
     return makers;
 }

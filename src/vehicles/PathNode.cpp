@@ -1,0 +1,22 @@
+#include "vehicles/PathNode.hpp"
+
+#include "engine/core/Scene.hpp"
+#include "engine/core/Transform.hpp"
+
+namespace Sketchway {
+
+PathNode::PathNode(engine::Vector3 position) : position(position) {}
+
+PathNode::PathNode(const engine::Ref<engine::GameObject>& go)
+    : position(go ? go->transform().position() : engine::Vector3(0.0f)), _marker(go) {}
+
+PathNode::~PathNode() { destroy(); }
+
+void PathNode::destroy() {
+    if (_marker) {
+        engine::Destroy(_marker);
+    }
+    _marker = {};
+}
+
+}  // namespace Sketchway
