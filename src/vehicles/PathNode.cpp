@@ -5,7 +5,7 @@
 
 namespace Sketchway {
 
-PathNode::PathNode(engine::Vector3 position) : position(position) {}
+PathNode::PathNode(engine::Vector3 at) : position(at) {}
 
 PathNode::PathNode(const engine::Ref<engine::GameObject>& go)
     : position(go ? go->transform().position() : engine::Vector3(0.0f)), _marker(go) {}

@@ -14,7 +14,7 @@ namespace Sketchway {
 // go removes the marker.
 class PathNode final {
 public:
-    explicit PathNode(engine::Vector3 position);
+    explicit PathNode(engine::Vector3 at);
     // Takes the marker's world position now; later moves of the marker do not move the node.
     explicit PathNode(const engine::Ref<engine::GameObject>& go);
     PathNode(const PathNode&) = delete;
