@@ -148,7 +148,7 @@ const JsonDocument* OptionalList(const ContentFile& file, const JsonDocument& ob
     return &*found;
 }
 
-std::shared_ptr<const LevelContainer> ReadLevel(const ContentFile& file, int sceneCount) {
+std::shared_ptr<const LevelContainer> ReadLevel(const ContentFile& file, int sceneCount, int maxSpawnedCars) {
     const JsonDocument& json = file.json;
     if (!json.is_object()) {
         throw ContentError(file.shownName, "", "expected a level object");
@@ -160,6 +160,11 @@ std::shared_ptr<const LevelContainer> ReadLevel(const ContentFile& file, int sce
     level->file = file.name;
     level->startCarCount = ReadCount(file, json, "", "startCarCount");
     level->needCarCount = ReadCount(file, json, "", "needCarCount");
+    // More cars than a level may spawn could never all arrive.
+    if (level->needCarCount > maxSpawnedCars) {
+        throw ContentError(file.shownName, "needCarCount",
+                           fmt::format("expected at most {} cars, the catalogue's maxSpawnedCars", maxSpawnedCars));
+    }
     level->sceneNum = ReadInt(file, json, "", "sceneNum");
     if (level->sceneNum < 1 || level->sceneNum >= sceneCount) {
         throw ContentError(file.shownName, "sceneNum",
@@ -327,7 +332,7 @@ std::shared_ptr<const PrefabsInfo> ReadCatalogue(const std::filesystem::path& fo
     }
     RefuseUnknownKeys(file, json, "",
                       {"camera", "ground", "car", "finish", "countChanger", "home", "carCounter", "cloneCar", "coin",
-                       "obstacles", "canvasTextView", "levels"});
+                       "obstacles", "canvasTextView", "levels", "maxSpawnedCars"});
     auto prefabs = std::make_shared<PrefabsInfo>();
     const auto field = [&](std::string_view key) {
         return TemplateField(file, Require(file, json, "", key, "the name of a template"), std::string(key), templates);
@@ -361,6 +366,13 @@ std::shared_ptr<const PrefabsInfo> ReadCatalogue(const std::filesystem::path& fo
         prefabs->obstacles.push_back(TemplateField(file, obstacles[i], fmt::format("obstacles[{}]", i), templates));
     }
 
+    if (json.contains("maxSpawnedCars")) {
+        prefabs->maxSpawnedCars = ReadInt(file, json, "", "maxSpawnedCars");
+        if (prefabs->maxSpawnedCars < 1) {
+            throw ContentError(file.shownName, "maxSpawnedCars", "expected a whole number of 1 or more");
+        }
+    }
+
     const JsonDocument& levels = Require(file, json, "", "levels", "the list of level files");
     if (!levels.is_array() || levels.size() < ContentFolder::kMinimumLevelCount) {
         throw ContentError(file.shownName, "levels",
@@ -370,7 +382,8 @@ std::shared_ptr<const PrefabsInfo> ReadCatalogue(const std::filesystem::path& fo
         if (!levels[i].is_string()) {
             throw ContentError(file.shownName, fmt::format("levels[{}]", i), "expected the path of a level file");
         }
-        prefabs->levels.push_back(ReadLevel(ReadFile(folder, levels[i].get<std::string>()), sceneCount));
+        prefabs->levels.push_back(
+            ReadLevel(ReadFile(folder, levels[i].get<std::string>()), sceneCount, prefabs->maxSpawnedCars));
     }
     return prefabs;
 }

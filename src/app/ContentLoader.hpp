@@ -34,6 +34,7 @@ public:
     TemplatePtr GetCloneCar() const override { return _prefabs->cloneCar; }
     TemplatePtr GetCoin() const override { return _prefabs->coin; }
     TemplatePtr GetCanvasText() const override { return _prefabs->canvasTextView; }
+    int GetMaxSpawnedCars() const override { return _prefabs->maxSpawnedCars; }
     void reBuildLevels() override;
 
 private:

@@ -28,6 +28,8 @@ public:
     virtual TemplatePtr GetCloneCar() const = 0;
     virtual TemplatePtr GetCoin() const = 0;
     virtual TemplatePtr GetCanvasText() const = 0;
+    // How many cars a level may actually spawn.
+    virtual int GetMaxSpawnedCars() const = 0;
     // Drops levels from the rotation once the player has run past the end of the list.
     virtual void reBuildLevels() = 0;
 };

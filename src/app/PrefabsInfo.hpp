@@ -12,6 +12,10 @@ namespace Pellworth {
 struct PrefabsInfo {
     using TemplatePtr = std::shared_ptr<const engine::Template>;
 
+    // Cars a level spawns at most; the count itself goes on beyond it. A crowd larger than this
+    // would cost frames without changing the outcome.
+    static constexpr int kDefaultMaxSpawnedCars = 2000;
+
     TemplatePtr camera;
     TemplatePtr ground;
     TemplatePtr car;
@@ -24,6 +28,7 @@ struct PrefabsInfo {
     std::vector<TemplatePtr> obstacles;  // one per ObstacleType, at the type's value
     TemplatePtr canvasTextView;
     std::vector<std::shared_ptr<const LevelContainer>> levels;
+    int maxSpawnedCars = kDefaultMaxSpawnedCars;
 };
 
 }  // namespace Pellworth

@@ -55,6 +55,9 @@ public:
 
     explicit GameEntity(const ctx& context);
 
+    // The current level's world, or none between levels; for outside watchers such as the trace.
+    const std::shared_ptr<GameLogicEntity>& gameLogic() const noexcept { return _gamelogic; }
+
     // Raised each time a level has been loaded and set to START.
     const Trigger& LevelLoaded() const noexcept { return levelLoaded; }
 

@@ -41,6 +41,7 @@ public:
     GameLogicEntity(const ctx& context, std::shared_ptr<const Level> level);
 
     bool holdsLevel() const noexcept { return _levelEntity != nullptr; }
+    const std::shared_ptr<LevelEntity>& levelEntity() const noexcept { return _levelEntity; }
 
 private:
     void DestroyEverything();

@@ -149,6 +149,14 @@ TEST(ContentFolder, RefusesBrokenContentNamingFileAndField) {
          "levels/level03.json", "startCarCount"},
         {"negative car count", [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["needCarCount"] = -1; }); },
          "levels/level03.json", "needCarCount"},
+        {"a demand beyond the spawn cap",
+         [](const ContentCopy& c) {
+             EditCatalogue(c, [](JsonDocument& j) { j["maxSpawnedCars"] = 4; });
+             EditLevel(c, [](JsonDocument& j) { j["needCarCount"] = 5; });
+         },
+         "levels/level03.json", "needCarCount"},
+        {"a spawn cap of zero", [](const ContentCopy& c) { EditCatalogue(c, [](JsonDocument& j) { j["maxSpawnedCars"] = 0; }); },
+         "catalogue.json", "maxSpawnedCars"},
         {"vector of two", [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["homePosition"] = {0, 0}; }); },
          "levels/level03.json", "homePosition"},
         {"unknown gate type",

@@ -26,6 +26,7 @@ public:
     }
     int GetLevelCount() const override { return _real->GetLevelCount(); }
     TemplatePtr GetCamera() const override { return _real->GetCamera(); }
+    int GetMaxSpawnedCars() const override { return _real->GetMaxSpawnedCars(); }
     TemplatePtr GetGround() const override { return _real->GetGround(); }
     TemplatePtr GetCar() const override { return _real->GetCar(); }
     TemplatePtr GetFinish() const override { return _real->GetFinish(); }
