@@ -11,10 +11,14 @@
 #include "engine/core/ContentError.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/input/ScriptInputSource.hpp"
-#include "vehicles/CarObject.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/RaycastHit.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/Paths.hpp"
 #include "engine/platform/PreferenceStore.hpp"
+#include "engine/platform/RecordingHaptics.hpp"
+#include "vehicles/CarObject.hpp"
+#include "vehicles/Ground.hpp"
 
 #include <iostream>
 
@@ -43,6 +47,23 @@ std::optional<engine::Vector3> LeaderPosition(const engine::Scene& scene) {
         }
     }
     return std::nullopt;
+}
+
+// The top of the level's drawing ground under (x, z), so that scripted fingers touch the ground
+// itself and not a point above or below it; 0 while no level is built.
+float GroundHeight(const engine::Scene& scene, float x, float z) {
+    for (engine::GameObject* root : scene.rootObjects()) {
+        auto* ground = root->GetComponentInChildren<Sketchway::Ground>();
+        if (!ground) {
+            continue;
+        }
+        auto* collider = ground->gameObject().GetComponentInChildren<engine::BoxCollider>();
+        engine::RaycastHit hit;
+        if (collider && collider->Raycast(engine::Ray{{x, 1000.0f, z}, {0.0f, -1.0f, 0.0f}}, hit, 2000.0f)) {
+            return hit.point.y;
+        }
+    }
+    return 0.0f;
 }
 
 }  // namespace
@@ -90,6 +111,11 @@ int GameApp::Run() {
             return Refuse(error.what());
         }
         scene.services().attributionKey = settings.attributionKey;
+        if (trace) {
+            auto haptics = std::make_shared<engine::RecordingHaptics>();
+            haptics->SetListener([trace](engine::HapticKind kind) { trace->Haptic(kind); });
+            scene.services().haptics = std::move(haptics);
+        }
 
         try {
             const GameContent content = ContentFolder::Load(_options.contentFolder, scene);
@@ -115,7 +141,7 @@ int GameApp::Run() {
                                         return root ? root->gameStateProperty()->Value() : GameState::NONE;
                                     },
                                     [&scene] { return LeaderPosition(scene); },
-                                    {},
+                                    [&scene](float x, float z) { return GroundHeight(scene, x, z); },
                                 });
             try {
                 if (driver.Run(*script) == ScriptDriver::Outcome::TimedOut) {

@@ -90,6 +90,12 @@ void TraceWriter::Saved(std::string_view text) {
     Write(std::move(event));
 }
 
+void TraceWriter::Haptic(engine::HapticKind kind) {
+    engine::JsonDocument event = Event("haptic");
+    event["kind"] = engine::HapticKindName(kind);
+    Write(std::move(event));
+}
+
 void TraceWriter::End(GameState state, int levelIndex, int carsCount, int coins) {
     engine::JsonDocument event = Event("end");
     event["state"] = GameStateName(state);

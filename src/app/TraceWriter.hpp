@@ -2,6 +2,7 @@
 
 #include "app/GameState.hpp"
 #include "app/IRootObserver.hpp"
+#include "engine/platform/HapticKind.hpp"
 #include "engine/platform/Json.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/rx/Subscription.hpp"
@@ -35,6 +36,7 @@ public:
     void OnLevelLoaded(int levelIndex, const LevelContainer& level) override;
 
     void Saved(std::string_view text);
+    void Haptic(engine::HapticKind kind);
     // The last line of every run.
     void End(GameState state, int levelIndex, int carsCount, int coins);
 
