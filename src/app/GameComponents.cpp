@@ -6,6 +6,8 @@
 #include "game/CameraView.hpp"
 #include "game/GroundView.hpp"
 #include "vehicles/CarObject.hpp"
+#include "vehicles/CarView.hpp"
+#include "vehicles/CloneCarView.hpp"
 #include "vehicles/Ground.hpp"
 
 namespace Pellworth {
@@ -17,6 +19,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<GroundView>("GroundView");
     registry.Register<Sketchway::Ground>("Ground");
     registry.Register<Sketchway::CarObject>("CarObject");
+    registry.Register<CarView>("CarView");
+    registry.Register<CloneCarView>("CloneCarView");
 }
 
 }  // namespace Pellworth

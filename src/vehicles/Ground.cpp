@@ -1,6 +1,13 @@
 #include "vehicles/Ground.hpp"
 
+#include "engine/core/Scene.hpp"
 #include "engine/core/SettingsReader.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/time/Time.hpp"
+
+#include <algorithm>
 
 namespace Sketchway {
 
@@ -11,9 +18,111 @@ void Ground::Deserialize(engine::SettingsReader& settings) {
 }
 
 void Ground::AddCar(const engine::Ref<CarObject>& car) {
-    if (car) {
-        carObjects.push_back(car);
+    if (!car) {
+        return;
     }
+    deltaTime = engine::Time::fixedDeltaTime();
+    carObjects.push_back(car);
+    car->canvas = engine::Ref<Ground>(this);
+    car->deltaTime = deltaTime;
+}
+
+bool Ground::isRayHit(const engine::Ray& ray, engine::RaycastHit& hit) {
+    if (!_collider) {
+        _collider = GetComponent<engine::BoxCollider>();
+        if (!_collider) {
+            return false;
+        }
+    }
+    const float reach =
+        glm::distance(ray.origin, _collider->transform().position()) + glm::length(_collider->bounds().size);
+    return _collider->Raycast(ray, hit, reach);
+}
+
+void Ground::Start() {
+    init();
+    if (!gizmoEnable || !gizmo) {
+        gizmo = &gameObject().scene().CreateGameObject("gizmo");
+    }
+}
+
+void Ground::init() {
+    deltaTime = engine::Time::fixedDeltaTime();
+    _collider = GetComponent<engine::BoxCollider>();
+    if (gizmo) {
+        // Pointer rays must never find the marker that follows them.
+        if (auto* markerCollider = gizmo->GetComponent<engine::BoxCollider>()) {
+            engine::Destroy(*markerCollider);
+        }
+    }
+    init_cameraOrbit();
+}
+
+void Ground::init_cameraOrbit() {
+    // Level scenes in this game carry no orbit camera; when one is added, it is found here and
+    // its user control is switched off while a car holds the drawing lock.
+    lastCameraOrbitEnable = isLock;
+}
+
+void Ground::Update() {
+    updateCarState();
+    updateMousePosition();
+    setCameraOrbit_enable(!isLock);
+}
+
+void Ground::OnDisable() { engine::Destroy(gizmo); }
+
+void Ground::updateCarState() {
+    // Destroyed cars take part in nothing any more.
+    std::erase_if(carObjects, [](const engine::Ref<CarObject>& car) { return !car; });
+    if (syncMode) {
+        changeStateInSyncMode();
+    } else {
+        changeStateInAsyncMode();
+    }
+}
+
+void Ground::changeStateInAsyncMode() {
+    for (const engine::Ref<CarObject>& car : carObjects) {
+        if (car && car->currentState == CarObjectStates::Ready) {
+            car->currentState = CarObjectStates::Moving;
+        }
+    }
+}
+
+void Ground::changeStateInSyncMode() {
+    const bool allReady = std::all_of(carObjects.begin(), carObjects.end(), [](const engine::Ref<CarObject>& car) {
+        return !car || car->currentState == CarObjectStates::Ready;
+    });
+    if (allReady) {
+        changeStateInAsyncMode();
+    }
+}
+
+void Ground::updateMousePosition() {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) {
+        return;
+    }
+    const engine::Ray ray = camera->ScreenPointToRay(engine::Input::mousePosition());
+    engine::RaycastHit hit;
+    if (engine::Physics::Raycast(ray, hit)) {
+        if (gizmoEnable && gizmo) {
+            gizmo->SetActive(true);
+        }
+        if (gizmo) {
+            gizmo->transform().SetPosition(hit.point);
+        }
+    } else if (gizmoEnable && gizmo) {
+        gizmo->SetActive(false);
+    }
+}
+
+void Ground::setCameraOrbit_enable(bool enable) {
+    if (enable == lastCameraOrbitEnable) {
+        return;
+    }
+    lastCameraOrbitEnable = enable;
 }
 
 }  // namespace Sketchway

@@ -1,0 +1,62 @@
+#include "vehicles/CarView.hpp"
+
+#include "engine/core/SettingsReader.hpp"
+#include "engine/render/Animator.hpp"
+
+namespace Pellworth {
+
+void CarView::Deserialize(engine::SettingsReader& settings) {
+    settings.Read("fireFx", fireFx);
+    settings.Read("spawnFX", spawnFX);
+}
+
+void CarView::SetMain(const ctx& context) {
+    _ctx = context;
+    isfinished = std::make_shared<engine::ReactiveProperty<bool>>(false);
+    carObject = GetComponent<Sketchway::CarObject>();
+    // The ground registers the car before the car gets its values.
+    if (_ctx.AddCar) {
+        _ctx.AddCar->Notify(carObject);
+    }
+    if (transform().childCount() > 0) {
+        skin = &transform().GetChild(0).gameObject();
+    }
+    if (carObject) {
+        carObject->SetMain(Sketchway::CarObject::ctx{_ctx.gameState, _ctx.startMoving, _ctx.speed, _ctx.nodes,
+                                                     isfinished, _ctx._drowing});
+    }
+}
+
+void CarView::Finish() {
+    if (skin) {
+        skin->SetActive(false);
+    }
+    if (spawnFX) {
+        spawnFX->SetActive(true);
+    }
+    if (isfinished) {
+        isfinished->SetValue(true);
+    }
+    if (_ctx.finished) {
+        _ctx.finished->Notify();
+    }
+}
+
+void CarView::Crash() {
+    if (carObject) {
+        carObject->SetTopSpeed(0.0f);
+    }
+    if (fireFx) {
+        fireFx->SetActive(true);
+    }
+    if (_ctx.crash) {
+        _ctx.crash->Notify();
+    }
+    if (skin) {
+        if (auto* animator = skin->GetComponent<engine::Animator>()) {
+            animator->SetTrigger(kCrashTrigger);
+        }
+    }
+}
+
+}  // namespace Pellworth

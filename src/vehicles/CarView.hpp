@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/GameState.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/rx/IReactiveProperty.hpp"
+#include "engine/rx/ReactiveProperty.hpp"
+#include "framework/ReactiveTrigger.hpp"
+#include "game/GroundView.hpp"
+#include "vehicles/CarObject.hpp"
+#include "vehicles/IFinisher.hpp"
+#include "vehicles/PathNode.hpp"
+
+#include <memory>
+
+namespace Pellworth {
+
+// The leader car's view: announces the car to the drawing ground, hands its route component the
+// level's values, and answers the finish and the obstacles.
+class CarView final : public engine::Component, public IFinisher {
+public:
+    struct ctx {
+        std::shared_ptr<engine::IReactiveProperty<GameState>> gameState;
+        std::shared_ptr<AddCarEvent> AddCar;
+        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> startMoving;
+        std::shared_ptr<engine::ReactiveProperty<float>> speed;
+        std::shared_ptr<engine::ReactiveProperty<std::shared_ptr<Sketchway::NodeList>>> nodes;
+        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> finished;
+        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> crash;
+        std::shared_ptr<engine::ReactiveProperty<bool>> _drowing;
+    };
+
+    static constexpr const char* kCrashTrigger = "crash";
+
+    void SetMain(const ctx& context);
+
+    // The car reached the finish: its body gives way to the arrival effect; it drives on unseen.
+    void Finish() override;
+    // The car hit something: it stops where it is, burns, and the level hears of the crash.
+    void Crash() override;
+    // The leader is never removed from the convoy.
+    void Delete() {}
+
+    const engine::Ref<Sketchway::CarObject>& route() const noexcept { return carObject; }
+
+    void Deserialize(engine::SettingsReader& settings) override;
+
+private:
+    ctx _ctx;
+    engine::Ref<Sketchway::CarObject> carObject;
+    engine::Ref<engine::GameObject> skin;
+    engine::Ref<engine::GameObject> fireFx;
+    engine::Ref<engine::GameObject> spawnFX;
+    std::shared_ptr<engine::ReactiveProperty<bool>> isfinished;
+};
+
+}  // namespace Pellworth

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Template.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/rx/ReactiveProperty.hpp"
+#include "framework/BaseDisposable.hpp"
+#include "framework/ReactiveTrigger.hpp"
+#include "vehicles/CarList.hpp"
+#include "vehicles/CloneCarView.hpp"
+#include "vehicles/PathNode.hpp"
+
+#include <memory>
+
+namespace Pellworth {
+
+// One follower car: spawns it in the home or behind the convoy's last car, appends it to the
+// convoy and owns it until the level ends or the car burns away.
+class CloneCarEntity final : public Tamber::Framework::BaseDisposable {
+public:
+    struct ctx {
+        std::shared_ptr<const engine::Template> view;
+        std::shared_ptr<engine::ReactiveProperty<std::shared_ptr<CarList>>> cars;
+        std::shared_ptr<engine::ReactiveProperty<engine::Ref<engine::Transform>>> previousCar;
+        std::shared_ptr<engine::ReactiveProperty<float>> speed;
+        std::shared_ptr<engine::ReactiveProperty<std::shared_ptr<Sketchway::NodeList>>> nodes;
+        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> crash;
+        std::shared_ptr<engine::ReactiveProperty<engine::Ref<engine::Transform>>> home;
+        bool atHome = false;
+    };
+
+    // How far behind the convoy's last car a car added at a gate appears.
+    static constexpr float kSpawnDistance = 4.0f;
+
+    explicit CloneCarEntity(const ctx& context);
+
+    const engine::Ref<CloneCarView>& view() const noexcept { return _view; }
+    engine::Ref<engine::GameObject> car() const noexcept { return _object; }
+
+protected:
+    void OnDispose() override;
+
+private:
+    ctx _ctx;
+    engine::Ref<engine::GameObject> _object;
+    engine::Ref<CloneCarView> _view;
+    std::shared_ptr<Tamber::Reactive::ReactiveTrigger> _delete;
+};
+
+}  // namespace Pellworth

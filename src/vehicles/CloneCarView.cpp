@@ -1,0 +1,200 @@
+#include "vehicles/CloneCarView.hpp"
+
+#include "engine/core/Random.hpp"
+#include "engine/core/SettingsReader.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/render/Animator.hpp"
+#include "engine/time/Awaitables.hpp"
+#include "engine/time/Time.hpp"
+#include "vehicles/Motion.hpp"
+
+namespace Pellworth {
+
+namespace {
+engine::Vector3 Raised(engine::Vector3 position, float height) {
+    return position + engine::Vector3(0.0f, height, 0.0f);
+}
+}  // namespace
+
+void CloneCarView::Deserialize(engine::SettingsReader& settings) {
+    settings.Read("height", height);
+    settings.Read("turnStrength", turnStrength);
+    settings.Read("targetHitDistance", targetHitDistance);
+    settings.Read("crashedSpeed", crashedSpeed);
+    settings.Read("fxFire", fxFire);
+    settings.ReadComponent("fxSpawn", fxSpawn);
+}
+
+void CloneCarView::SetMain(const Ctx& context) {
+    _ctx = context;
+    if (transform().childCount() > 0) {
+        skin = &transform().GetChild(0).gameObject();
+    }
+    if (!_ctx.Athome && skin) {
+        if (auto* animator = skin->GetComponent<engine::Animator>()) {
+            animator->SetBool(kBounceParameter, true);
+        }
+    }
+    alive = true;
+    prevCar = _ctx.PreviousCar ? _ctx.PreviousCar->Value() : engine::Ref<engine::Transform>();
+    canMove = !_ctx.Athome;
+    if (!_ctx.Athome) {
+        const IIndexer* ahead = prevCar ? prevCar->gameObject().GetComponent<IIndexer>() : nullptr;
+        previousCarNodeIndex = ahead ? ahead->GetIndex() : 0;
+        currentIndex = GetMyNode();
+    }
+    if (_ctx.PreviousCar) {
+        _ctx.PreviousCar->SetValue(engine::Ref<engine::Transform>(&transform()));
+    }
+    if (_ctx.Crash) {
+        _crashSubscription = _ctx.Crash->Subscribe([this] { CrashReaction(); });
+    }
+    if (!_ctx.Athome && fxSpawn) {
+        fxSpawn->Play();
+    }
+}
+
+const Sketchway::NodeList* CloneCarView::RouteNodes() const {
+    return _ctx.Nodes && _ctx.Nodes->Value() ? _ctx.Nodes->Value().get() : nullptr;
+}
+
+int CloneCarView::GetMyNode() {
+    const Sketchway::NodeList* nodes = RouteNodes();
+    if (!nodes || !prevCar) {
+        return 0;
+    }
+    const engine::Vector3 ahead = prevCar->position();
+    for (int i = previousCarNodeIndex - searchIndex; i >= 0; i = previousCarNodeIndex - searchIndex) {
+        if (static_cast<std::size_t>(i) >= nodes->size() ||
+            glm::distance(ahead, (*nodes)[static_cast<std::size_t>(i)]->Position()) < kJoinDistance) {
+            ++searchIndex;
+            continue;
+        }
+        return i;
+    }
+    return 0;
+}
+
+void CloneCarView::ReadyToGo() { StartCoroutine(ReadyToGoRoutine()); }
+
+engine::Task CloneCarView::ReadyToGoRoutine() {
+    const Sketchway::NodeList* nodes = RouteNodes();
+    if (nodes && !nodes->empty()) {
+        float time = kSlideSeconds;
+        const engine::Vector3 startNode = nodes->front()->Position();
+        while (alive && time > 0.0f) {
+            const float frame = engine::Time::deltaTime();
+            time -= frame;
+            engine::Transform& own = transform();
+            own.SetPosition(Sketchway::MoveTowards(own.position(), startNode, kSlideSpeed * frame));
+            const engine::Vector3 level(startNode.x, own.position().y, startNode.z);
+            if (!engine::IsZero(level - own.position())) {
+                own.SetRotation(Sketchway::LookRotation(level - own.position()));
+            }
+            co_await engine::NextFrame();
+        }
+    }
+    canMove = true;
+}
+
+void CloneCarView::LateUpdate() {
+    if (!canMove) {
+        return;
+    }
+    Moving();
+    Move(targetPosition, targetHitDistance);
+}
+
+void CloneCarView::Moving() {
+    const Sketchway::NodeList* nodes = RouteNodes();
+    if (isMoving || !nodes || nodes->empty()) {
+        return;
+    }
+    if (currentIndex == 0) {
+        transform().SetPosition(Raised(nodes->front()->Position(), height));
+    }
+    // At the end of the route the car waits there for more.
+    if (currentIndex < static_cast<int>(nodes->size()) && engine::IsZero(targetPosition)) {
+        targetPosition = Raised((*nodes)[static_cast<std::size_t>(currentIndex)]->Position(), height);
+        ++currentIndex;
+    }
+}
+
+void CloneCarView::Move(engine::Vector3 target, float targetRadios) {
+    if (engine::IsZero(target)) {
+        return;
+    }
+    isMoving = true;
+    engine::Transform& own = transform();
+    const engine::Vector3 delta = target - own.position();
+    const float base = crashed ? crashedSpeed : (_ctx.Speed ? _ctx.Speed->Value() : 0.0f);
+    float step = base;
+    // Without a car ahead (it burnt away) there is no distance to keep.
+    if (prevCar) {
+        const float gap = glm::distance(own.position(), prevCar->position());
+        if (gap > kFarGap) {
+            step = base * kFarFactor;
+        }
+        if (gap < kNearGap) {
+            step *= kNearFactor;
+        }
+    }
+    if (!engine::IsZero(delta)) {
+        own.SetRotation(Sketchway::LerpRotation(own.rotation(), Sketchway::LookRotation(delta), step * turnStrength));
+    }
+    own.SetPosition(Sketchway::MoveTowards(own.position(), target, step));
+    if (glm::length(delta) < targetRadios) {
+        targetPosition = engine::Vector3(0.0f);
+        isMoving = false;
+    }
+}
+
+void CloneCarView::CrashReaction() { StartCoroutine(CrashRoutine()); }
+
+engine::Task CloneCarView::CrashRoutine() {
+    crashed = true;
+    countDown = 1.0f;
+    const float rate =
+        engine::Random::Range(0, 2) == 1 ? engine::Random::Range(20.0f, 55.0f) : engine::Random::Range(-55.0f, -20.0f);
+    while (countDown > 0.0f) {
+        const float frame = engine::Time::deltaTime();
+        engine::Transform& own = transform();
+        own.SetRotation(own.rotation() * glm::angleAxis(glm::radians(rate * frame), engine::kUp));
+        countDown -= frame;
+        co_await engine::NextFrame();
+    }
+    crashedSpeed = 0.0f;
+}
+
+void CloneCarView::Finish() {
+    if (skin) {
+        skin->SetActive(false);
+    }
+    if (fxSpawn) {
+        fxSpawn->Play();
+    }
+}
+
+void CloneCarView::Delete() { StartCoroutine(DeleteRoutine()); }
+
+engine::Task CloneCarView::DeleteRoutine() {
+    if (fxFire) {
+        fxFire->SetActive(true);
+    }
+    if (skin) {
+        skin->SetActive(false);
+    }
+    if (auto* collider = GetComponent<engine::BoxCollider>()) {
+        collider->SetEnabled(false);
+    }
+    co_await engine::Delay(kDeleteMilliseconds);
+    if (_ctx.Delete) {
+        _ctx.Delete->Notify();
+    }
+}
+
+void CloneCarView::OnDisable() { alive = false; }
+
+void CloneCarView::OnDestroy() { _crashSubscription.reset(); }
+
+}  // namespace Pellworth

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "engine/core/Component.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/rx/ReactiveProperty.hpp"
+#include "engine/rx/Subscription.hpp"
+#include "engine/time/Task.hpp"
+#include "framework/ReactiveTrigger.hpp"
+#include "vehicles/IFinisher.hpp"
+#include "vehicles/IIndexer.hpp"
+#include "vehicles/IMathAction.hpp"
+#include "vehicles/PathNode.hpp"
+
+#include <memory>
+
+namespace Pellworth {
+
+// A follower car: drives the leader's route at the speed the leader publishes, stretched or
+// shortened to keep its distance to the car ahead; spins out after a crash and burns away when a
+// gate takes it from the convoy.
+class CloneCarView final : public engine::Component, public IFinisher, public IMathAction, public IIndexer {
+public:
+    struct Ctx {
+        std::shared_ptr<engine::ReactiveProperty<engine::Ref<engine::Transform>>> PreviousCar;
+        std::shared_ptr<engine::ReactiveProperty<float>> Speed;
+        std::shared_ptr<engine::ReactiveProperty<std::shared_ptr<Sketchway::NodeList>>> Nodes;
+        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> Delete;
+        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> Crash;
+        bool Athome = false;
+    };
+
+    static constexpr const char* kBounceParameter = "bounce";
+    // Distances to the car ahead that stretch or shorten the pace.
+    static constexpr float kFarGap = 3.5f;
+    static constexpr float kNearGap = 3.0f;
+    static constexpr float kFarFactor = 1.2f;
+    static constexpr float kNearFactor = 0.3f;
+    // A joining car enters the route at the first node at least this far behind the car ahead.
+    static constexpr float kJoinDistance = 5.0f;
+    static constexpr float kSlideSeconds = 0.25f;
+    static constexpr float kSlideSpeed = 8.0f;
+    static constexpr int kDeleteMilliseconds = 1500;
+
+    void SetMain(const Ctx& context);
+
+    // Sends a waiting home car off: a short slide towards the route's first node, then it drives.
+    void ReadyToGo();
+    int GetIndex() const override { return currentIndex; }
+    // The car reached the finish: it turns invisible with the arrival effect and drives on.
+    void Finish() override;
+    // Obstacles leave followers alone.
+    void Crash() override {}
+    // Takes the car out of the convoy: it burns, stops touching anything and is removed 1.5 s later.
+    void Delete() override;
+
+    bool CanMove() const noexcept { return canMove; }
+    bool Crashed() const noexcept { return crashed; }
+    const engine::Ref<engine::Transform>& carAhead() const noexcept { return prevCar; }
+
+    void Deserialize(engine::SettingsReader& settings) override;
+
+protected:
+    void LateUpdate() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    int GetMyNode();
+    void Moving();
+    void Move(engine::Vector3 target, float targetRadios);
+    void CrashReaction();
+    engine::Task ReadyToGoRoutine();
+    engine::Task CrashRoutine();
+    engine::Task DeleteRoutine();
+    const Sketchway::NodeList* RouteNodes() const;
+
+    Ctx _ctx;
+    bool isMoving = false;
+    bool canMove = false;
+    bool alive = false;
+    int currentIndex = 0;
+    float height = 1.0f;
+    engine::Vector3 targetPosition{0.0f};
+    float turnStrength = 1.0f;
+    float targetHitDistance = 0.001f;
+    int previousCarNodeIndex = 0;
+    int searchIndex = 1;
+    engine::Ref<engine::Transform> prevCar;
+    bool crashed = false;
+    float crashedSpeed = 0.02f;
+    float countDown = 0.0f;
+    engine::Ref<engine::GameObject> skin;
+    engine::Ref<engine::GameObject> fxFire;
+    engine::Ref<engine::ParticleSystem> fxSpawn;
+    engine::Subscription _crashSubscription;
+};
+
+}  // namespace Pellworth

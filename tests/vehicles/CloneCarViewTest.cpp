@@ -1,0 +1,294 @@
+#include "vehicles/CloneCarView.hpp"
+
+#include "engine/core/Random.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/platform/LogCapture.hpp"
+#include "engine/render/Animator.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/time/Time.hpp"
+#include "vehicles/CloneCarEntity.hpp"
+#include "vehicles/IIndexer.hpp"
+#include "vehicles/VehicleTestScene.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Pellworth::test {
+namespace {
+
+using engine::Vector3;
+
+constexpr float kFrame = engine::Time::kHeadlessDeltaTime;
+
+// Stands in for the car ahead: tells a joining car which node it heads for.
+class FixedIndex final : public engine::Component, public IIndexer {
+public:
+    int GetIndex() const override { return index; }
+    int index = 0;
+};
+
+class CloneCarViewTest : public ::testing::Test, public VehicleTestScene {
+protected:
+    // The car ahead: a plain object at `at`, facing +z.
+    engine::Transform& Ahead(Vector3 at, int index = 0) {
+        engine::GameObject& ahead = scene().CreateGameObject("Ahead");
+        ahead.transform().SetPosition(at);
+        ahead.AddComponent<FixedIndex>().index = index;
+        previousCar->SetValue(&ahead.transform());
+        cars->Value()->emplace_back(&ahead.transform());
+        return ahead.transform();
+    }
+
+    void Route(const std::vector<Vector3>& points) {
+        for (const Vector3& point : points) {
+            nodes->Value()->push_back(std::make_shared<Sketchway::PathNode>(point));
+        }
+    }
+
+    std::shared_ptr<CloneCarEntity> Spawn(bool atHome, const std::string& settings = "") {
+        auto entity = std::make_shared<CloneCarEntity>(
+            CloneCarEntity::ctx{CloneCarTemplate(settings), cars, previousCar, speed, nodes, crash, home, atHome});
+        entities.push_back(entity);
+        return entity;
+    }
+
+    Vector3 Position(const std::shared_ptr<CloneCarEntity>& entity) { return entity->car()->transform().position(); }
+
+    std::vector<std::shared_ptr<CloneCarEntity>> entities;
+};
+
+TEST(CloneCarViewCases, TheDistanceToTheCarAheadStretchesOrShortensThePublishedPace) {
+    struct Case {
+        float gap;
+        float factor;
+    };
+    const Case cases[] = {{6.0f, 1.2f}, {3.6f, 1.2f}, {3.5f, 1.0f}, {3.2f, 1.0f},
+                          {3.0f, 1.0f}, {2.9f, 0.3f}, {1.0f, 0.3f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("gap " + std::to_string(c.gap));
+        VehicleTestScene level;
+        engine::GameObject& ahead = level.scene().CreateGameObject("Ahead");
+        ahead.transform().SetPosition({0.0f, 0.0f, c.gap});
+        level.previousCar->SetValue(&ahead.transform());
+        level.nodes->Value()->push_back(std::make_shared<Sketchway::PathNode>(Vector3(0.0f)));
+        level.nodes->Value()->push_back(std::make_shared<Sketchway::PathNode>(Vector3(0.0f, 0.0f, -50.0f)));
+        const auto car = std::make_shared<CloneCarEntity>(
+            CloneCarEntity::ctx{level.CloneCarTemplate(), level.cars, level.previousCar, level.speed, level.nodes,
+                                level.crash, level.home, false});
+        level.speed->SetValue(0.1f);
+        // The first frame puts the car on node 0, its first target; the next one steps from there.
+        level.Tick(2);
+        EXPECT_NEAR(glm::distance(car->car()->transform().position(), Vector3(0.0f)), 0.1f * c.factor, 1e-5f);
+    }
+}
+
+TEST_F(CloneCarViewTest, AJoiningCarIsPlacedBehindTheLastCarAndDrivesAtOnce) {
+    engine::Transform& ahead = Ahead({2.0f, 0.0f, 10.0f});
+    ahead.SetRotation(engine::Euler(0.0f, 90.0f, 0.0f));
+    Route({{0, 0, 0}, {0, 0, 20}});
+    const auto entity = Spawn(false);
+    engine::Transform& car = entity->car()->transform();
+    EXPECT_NEAR(glm::distance(car.position(), Vector3(-2.0f, 0.0f, 10.0f)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::dot(car.forward(), ahead.forward()), 1.0f, 1e-5f);
+    EXPECT_EQ(car.parent(), nullptr);
+    EXPECT_TRUE(entity->view()->CanMove());
+    EXPECT_EQ(entity->view()->carAhead(), engine::Ref<engine::Transform>(&ahead));
+    EXPECT_EQ(previousCar->Value(), engine::Ref<engine::Transform>(&car)) << "the next car follows this one";
+    EXPECT_EQ(cars->Value()->back(), engine::Ref<engine::Transform>(&car));
+    EXPECT_TRUE(
+        car.Find("Skin")->gameObject().GetComponent<engine::Animator>()->GetBool(CloneCarView::kBounceParameter));
+    EXPECT_EQ(car.Find("Spawn")->gameObject().GetComponent<engine::ParticleSystem>()->playCount(), 1);
+}
+
+TEST(CloneCarViewCases, AJoiningCarEntersTheRouteAtTheFirstNodeFiveUnitsBehindTheCarAhead) {
+    struct Case {
+        const char* what;
+        Vector3 ahead;
+        int index;
+        int joinsAt;
+    };
+    // Nodes one unit apart along z.
+    const Case cases[] = {
+        {"the car ahead has not started", {0, 0, 0}, 0, 0},
+        {"no node behind the car ahead is far enough", {0, 0, 3}, 4, 0},
+        {"far along the route", {0, 0, 10}, 11, 5},
+        {"exactly five units is far enough", {0, 0, 10.0f}, 10, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VehicleTestScene level;
+        for (int i = 0; i < 20; ++i) {
+            level.nodes->Value()->push_back(
+                std::make_shared<Sketchway::PathNode>(Vector3(0.0f, 0.0f, static_cast<float>(i))));
+        }
+        engine::GameObject& ahead = level.scene().CreateGameObject("Ahead");
+        ahead.transform().SetPosition(c.ahead);
+        ahead.AddComponent<FixedIndex>().index = c.index;
+        level.previousCar->SetValue(&ahead.transform());
+        const auto car = std::make_shared<CloneCarEntity>(
+            CloneCarEntity::ctx{level.CloneCarTemplate(), level.cars, level.previousCar, level.speed, level.nodes,
+                                level.crash, level.home, false});
+        EXPECT_EQ(car->view()->GetIndex(), c.joinsAt);
+    }
+}
+
+TEST_F(CloneCarViewTest, AHomeCarWaitsThenSlidesTowardsTheRouteAndDrivesIt) {
+    engine::GameObject& house = scene().CreateGameObject("Home");
+    house.transform().SetPosition({0.0f, 0.0f, -3.0f});
+    home->SetValue(&house.transform());
+    Ahead({0.0f, 0.0f, -3.0f});
+    const auto entity = Spawn(true);
+    engine::Transform& car = entity->car()->transform();
+    EXPECT_EQ(car.parent(), &house.transform());
+    EXPECT_FALSE(entity->view()->CanMove());
+    EXPECT_EQ(car.Find("Spawn")->gameObject().GetComponent<engine::ParticleSystem>()->playCount(), 0);
+    car.SetParent(nullptr);
+
+    Route({{4, 0, 0}, {4, 0, 20}});
+    speed->SetValue(0.2f);
+    Tick(10);
+    EXPECT_NEAR(glm::distance(car.position(), Vector3(0.0f, 0.0f, -3.0f)), 0.0f, 1e-6f) << "waits until sent off";
+
+    entity->view()->ReadyToGo();
+    // The first slide step happens inside the call, facing the route's first node.
+    EXPECT_NEAR(glm::distance(car.position(), Vector3(0.0f, 0.0f, -3.0f)), 8.0f * kFrame, 1e-5f);
+    EXPECT_NEAR(glm::dot(car.forward(), glm::normalize(Vector3(4, 0, 3))), 1.0f, 1e-5f);
+    int frames = 0;
+    while (frames < 100) {
+        Tick();
+        ++frames;
+        if (entity->view()->CanMove()) {
+            break;
+        }
+        EXPECT_NEAR(glm::distance(car.position(), Vector3(0.0f, 0.0f, -3.0f)),
+                    8.0f * kFrame * static_cast<float>(frames + 1), 1e-4f);
+    }
+    // 0.25 s of sliding is fifteen frames, give or take the rounding of the countdown.
+    EXPECT_GE(frames, 15);
+    EXPECT_LE(frames, 16);
+    // Its first driving step, in the same frame, puts it on node 0; from there it follows the route.
+    EXPECT_NEAR(glm::distance(car.position(), Vector3(4.0f, 0.0f, 0.0f)), 0.0f, 1e-5f);
+    Tick(2);
+    EXPECT_NEAR(car.position().x, 4.0f, 1e-5f);
+    EXPECT_GT(car.position().z, 0.0f);
+}
+
+TEST_F(CloneCarViewTest, DisablingTheCarEndsTheSlideAtTheNextFrameAndLetsItDrive) {
+    Ahead({0.0f, 0.0f, -3.0f});
+    Route({{4, 0, 0}, {4, 0, 20}});
+    const auto entity = Spawn(true);
+    entity->view()->ReadyToGo();
+    entity->view()->SetEnabled(false);
+    EXPECT_FALSE(entity->view()->CanMove());
+    Tick();
+    EXPECT_TRUE(entity->view()->CanMove());
+}
+
+TEST_F(CloneCarViewTest, AfterTheLeadersCrashAFollowerSpinsForASecondWhileCreepingAndThenStops) {
+    Ahead({0.0f, 0.0f, 50.0f});
+    Route({{0, 0, 0}, {0, 0, 40}});
+    const auto entity = Spawn(false);
+    engine::Transform& car = entity->car()->transform();
+    speed->SetValue(0.3f);
+    Tick(3);
+    engine::Random::InitState(7);
+
+    const engine::Quaternion before = car.rotation();
+    crash->Notify();
+    EXPECT_TRUE(entity->view()->Crashed());
+    EXPECT_LT(std::abs(glm::dot(before, car.rotation())), 1.0f) << "the spin begins inside the signal";
+    for (int frame = 0; frame < 59; ++frame) {
+        const Vector3 from = car.position();
+        Tick();
+        // Far from the car ahead: 0.02 stretched by 1.2, whatever the leader publishes.
+        EXPECT_NEAR(glm::distance(car.position(), from), 0.02f * 1.2f, 1e-5f);
+    }
+    Tick(2);
+    speed->SetValue(1.0f);
+    const Vector3 stopped = car.position();
+    Tick(30);
+    EXPECT_NEAR(glm::distance(car.position(), stopped), 0.0f, 1e-6f);
+}
+
+TEST_F(CloneCarViewTest, AFollowerIgnoresCrashesOfItsOwn) {
+    Ahead({0.0f, 0.0f, 50.0f});
+    Route({{0, 0, 0}, {0, 0, 40}});
+    const auto entity = Spawn(false);
+    speed->SetValue(0.1f);
+    Tick(2);
+    entity->view()->Crash();
+    EXPECT_FALSE(entity->view()->Crashed());
+    const Vector3 from = Position(entity);
+    Tick();
+    EXPECT_NEAR(glm::distance(Position(entity), from), 0.12f, 1e-5f);
+}
+
+TEST_F(CloneCarViewTest, ADeletedCarBurnsDrivingOnForOneAndAHalfSecondsThenIsGone) {
+    Ahead({0.0f, 0.0f, 50.0f});
+    Route({{0, 0, 0}, {0, 0, 40}});
+    const auto entity = Spawn(false);
+    const engine::Ref<engine::GameObject> car = entity->car();
+    speed->SetValue(0.05f);
+    Tick();
+
+    entity->view()->Delete();
+    EXPECT_TRUE(car->transform().Find("Fire")->gameObject().activeSelf());
+    EXPECT_FALSE(car->transform().Find("Skin")->gameObject().activeSelf());
+    EXPECT_FALSE(car->GetComponent<engine::BoxCollider>()->enabled());
+    const Vector3 from = car->transform().position();
+    // 1.5 s is ninety headless frames.
+    Tick(89);
+    ASSERT_TRUE(car);
+    EXPECT_FALSE(entity->isDisposed());
+    EXPECT_GT(glm::distance(car->transform().position(), from), 1.0f) << "it keeps driving while it burns";
+    Tick();
+    EXPECT_FALSE(car);
+    EXPECT_TRUE(entity->isDisposed());
+}
+
+// The level may end while a car waits: nothing may touch the torn-down car afterwards.
+TEST(CloneCarViewCases, TearingTheLevelDownDuringAWaitLeavesNothingRunning) {
+    struct Case {
+        const char* what;
+        void (*start)(CloneCarView&, Tamber::Reactive::ReactiveTrigger&);
+    };
+    const Case cases[] = {
+        {"burning after a delete", [](CloneCarView& view, Tamber::Reactive::ReactiveTrigger&) { view.Delete(); }},
+        {"sliding out of the home", [](CloneCarView& view, Tamber::Reactive::ReactiveTrigger&) { view.ReadyToGo(); }},
+        {"spinning after a crash", [](CloneCarView&, Tamber::Reactive::ReactiveTrigger& crash) { crash.Notify(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::LogCapture log;
+        {
+            VehicleTestScene level;
+            engine::GameObject& ahead = level.scene().CreateGameObject("Ahead");
+            ahead.transform().SetPosition({0.0f, 0.0f, 50.0f});
+            level.previousCar->SetValue(&ahead.transform());
+            level.nodes->Value()->push_back(std::make_shared<Sketchway::PathNode>(Vector3(0.0f)));
+            auto entity = std::make_shared<CloneCarEntity>(
+                CloneCarEntity::ctx{level.CloneCarTemplate(), level.cars, level.previousCar, level.speed, level.nodes,
+                                    level.crash, level.home, true});
+            const engine::Ref<engine::GameObject> car = entity->car();
+            level.Tick();
+            c.start(*entity->view(), *level.crash);
+            level.Tick(5);
+            entity->Dispose();
+            entity.reset();
+            level.crash->Dispose();
+            level.Tick(120);
+            EXPECT_FALSE(car);
+            EXPECT_EQ(level.scene().time().scheduler().pendingCount(), 0u);
+        }
+        for (const engine::LogLine& line : log.lines()) {
+            EXPECT_NE(line.level, engine::LogLevel::Error) << line;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace Pellworth::test
