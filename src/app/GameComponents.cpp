@@ -4,7 +4,12 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/EngineComponents.hpp"
 #include "game/CameraView.hpp"
+#include "game/FinishView.hpp"
 #include "game/GroundView.hpp"
+#include "track/CoinsView.hpp"
+#include "track/CountChangerView.hpp"
+#include "track/HomeView.hpp"
+#include "track/ObstacleView.hpp"
 #include "vehicles/CarObject.hpp"
 #include "vehicles/CarView.hpp"
 #include "vehicles/CloneCarView.hpp"
@@ -19,6 +24,11 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<GroundView>("GroundView");
     registry.Register<Sketchway::Ground>("Ground");
     registry.Register<Sketchway::CarObject>("CarObject");
+    registry.Register<CountChangerView>("CountChangerView");
+    registry.Register<ObstacleView>("ObstacleView");
+    registry.Register<CoinsView>("CoinsView");
+    registry.Register<HomeView>("HomeView");
+    registry.Register<FinishView>("FinishView");
     registry.Register<CarView>("CarView");
     registry.Register<CloneCarView>("CloneCarView");
 }

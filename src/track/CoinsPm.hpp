@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/rx/ReactiveProperty.hpp"
+#include "framework/BaseDisposable.hpp"
+#include "framework/ReactiveTrigger.hpp"
+
+#include <memory>
+
+namespace Pellworth {
+
+// A coin's presenter: a collected coin is worth 10 to the player, with a heavy pulse.
+class CoinsPm final : public Tamber::Framework::BaseDisposable {
+public:
+    static constexpr int kCoinValue = 10;
+
+    struct ctx {
+        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> entered;
+        std::shared_ptr<engine::ReactiveProperty<int>> shopCurrencyAmount;
+    };
+
+    explicit CoinsPm(const ctx& context);
+
+private:
+    ctx _ctx;
+};
+
+}  // namespace Pellworth

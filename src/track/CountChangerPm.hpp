@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/LevelContainer.hpp"
+#include "framework/BaseDisposable.hpp"
+#include "framework/ReactiveEvent.hpp"
+#include "framework/ReactiveTrigger.hpp"
+
+#include <memory>
+
+namespace Pellworth {
+
+// A count gate's presenter: when a car passes, it hands the gate's record to the level so the
+// convoy's count changes, and gives a heavy pulse.
+class CountChangerPm final : public Tamber::Framework::BaseDisposable {
+public:
+    struct ctx {
+        std::shared_ptr<const CountChangerObj> changer;
+        std::shared_ptr<Tamber::Reactive::ReactiveEvent<std::shared_ptr<const CountChangerObj>>> manipulateCarsCount;
+        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> enter;
+    };
+
+    explicit CountChangerPm(const ctx& context);
+
+private:
+    ctx _ctx;
+};
+
+}  // namespace Pellworth

@@ -1,0 +1,84 @@
+#include "track/CountChangerView.hpp"
+
+#include "engine/core/SettingsReader.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "vehicles/IFinisher.hpp"
+
+#include <fmt/format.h>
+
+namespace Pellworth {
+
+namespace {
+// Adding gates read as good news, removing ones as a warning.
+constexpr engine::Vector3 kAddingColor{0.25f, 0.8f, 0.35f};
+constexpr engine::Vector3 kRemovingColor{0.9f, 0.25f, 0.2f};
+}  // namespace
+
+void CountChangerView::SetMain(const ctx& context) {
+    _ctx = context;
+    type = _ctx.Changer->type;
+    value = _ctx.Changer->value;
+    if (t) {
+        t->SetText(fmt::format("{}{}", MathElement(), value));
+    }
+    Tint();
+}
+
+std::string CountChangerView::MathElement() const {
+    switch (type) {
+        case ChangeType::plus:
+            return "+";
+        case ChangeType::minus:
+            return "-";
+        case ChangeType::multiply:
+            return "X";
+        case ChangeType::devide:
+            return "/";
+    }
+    return "+";
+}
+
+void CountChangerView::Tint() {
+    const bool removes = type == ChangeType::minus || type == ChangeType::devide;
+    const engine::Vector3 color = removes ? kRemovingColor : kAddingColor;
+    if (!gates) {
+        return;
+    }
+    if (auto* renderer = gates->GetComponentInChildren<engine::MeshRenderer>(true)) {
+        engine::Material material = renderer->material();
+        material.color = engine::Vector4(color, material.color.a);
+        renderer->SetMaterial(material);
+    }
+}
+
+void CountChangerView::OnTriggerEnter(engine::BoxCollider& other) {
+    if (!other.gameObject().GetComponent<IFinisher>() || !_ctx.Enter) {
+        return;
+    }
+    _ctx.Enter->Notify();
+    if (gates) {
+        gates->SetActive(false);
+    }
+    if (fx) {
+        fx->SetActive(true);
+    }
+    if (fx2) {
+        fx2->SetActive(false);
+    }
+    // Spent: the rest of the convoy drives through without a second change.
+    if (auto* own = GetComponent<engine::BoxCollider>()) {
+        own->SetEnabled(false);
+    }
+}
+
+void CountChangerView::Deserialize(engine::SettingsReader& settings) {
+    settings.ReadComponent("t", t);
+    settings.Read("gates", gates);
+    settings.Read("fx", fx);
+    settings.Read("fx2", fx2);
+}
+
+void CountChangerView::OnDestroy() { _ctx = {}; }
+
+}  // namespace Pellworth

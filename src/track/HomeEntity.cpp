@@ -1,0 +1,21 @@
+#include "track/HomeEntity.hpp"
+
+#include "engine/core/Scene.hpp"
+#include "track/InstantiateView.hpp"
+
+namespace Pellworth {
+
+HomeEntity::HomeEntity(const Ctx& context) : _ctx(context) {
+    const engine::Vector3 place{_ctx.Place.x, kHeight, _ctx.Place.z};
+    HomeView& view = InstantiateView<HomeView>(_ctx.View, place, engine::Euler(0.0f, kTurnDegrees, 0.0f), "HomeView");
+    _view = &view;
+    _object = &view.gameObject();
+    view.SetMain(HomeView::ctx{_ctx.startCarCount, _ctx.startMoving});
+    if (_ctx.Home) {
+        _ctx.Home->SetValue(engine::Ref<engine::Transform>(&view.transform()));
+    }
+}
+
+void HomeEntity::OnDispose() { engine::Destroy(_object); }
+
+}  // namespace Pellworth

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/IContent.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/rx/ReactiveProperty.hpp"
+#include "framework/BaseDisposable.hpp"
+#include "framework/ReactiveTrigger.hpp"
+#include "track/HomeView.hpp"
+
+#include <memory>
+
+namespace Pellworth {
+
+// The start home of the level: built first, because the convoy is spawned at its transform, which
+// it publishes through Home. It is turned half round, so its local axes point against the world's.
+class HomeEntity final : public Tamber::Framework::BaseDisposable {
+public:
+    // The home stands on the track whatever height the level gives it.
+    static constexpr float kHeight = -0.33f;
+    static constexpr float kTurnDegrees = 180.0f;
+
+    struct Ctx {
+        IContent::TemplatePtr View;
+        engine::Vector3 Place{0.0f};
+        std::shared_ptr<engine::ReactiveProperty<engine::Ref<engine::Transform>>> Home;
+        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> startMoving;
+        int startCarCount = 0;
+    };
+
+    explicit HomeEntity(const Ctx& context);
+
+protected:
+    void OnDispose() override;
+
+private:
+    Ctx _ctx;
+    engine::Ref<HomeView> _view;
+    engine::Ref<engine::GameObject> _object;
+};
+
+}  // namespace Pellworth

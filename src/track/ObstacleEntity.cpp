@@ -1,0 +1,25 @@
+#include "track/ObstacleEntity.hpp"
+
+#include "engine/core/Scene.hpp"
+#include "track/InstantiateView.hpp"
+
+#include <stdexcept>
+
+namespace Pellworth {
+
+ObstacleEntity::ObstacleEntity(const ctx& context) : _ctx(context) {
+    if (!_ctx._obstacle) {
+        throw std::invalid_argument("an obstacle needs its level record");
+    }
+    const engine::Vector3 place{_ctx._obstacle->position.x, kHeight, _ctx._obstacle->position.z};
+    ObstacleView& view = InstantiateView<ObstacleView>(_ctx.view, place, _ctx._obstacle->rotation, "ObstacleView");
+    _view = &view;
+    _object = &view.gameObject();
+    crash = std::make_shared<Tamber::Reactive::ReactiveTrigger>();
+    _pm = AddUnsafe(std::make_shared<ObstaclePm>(ObstaclePm::ctx{crash, _ctx.gameState}));
+    view.SetMain(ObstacleView::ctx{_ctx._obstacle->type, crash});
+}
+
+void ObstacleEntity::OnDispose() { engine::Destroy(_object); }
+
+}  // namespace Pellworth

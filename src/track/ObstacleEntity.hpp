@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/GameState.hpp"
+#include "app/IContent.hpp"
+#include "app/LevelContainer.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/rx/IReactiveProperty.hpp"
+#include "framework/BaseDisposable.hpp"
+#include "framework/ReactiveTrigger.hpp"
+#include "track/ObstaclePm.hpp"
+#include "track/ObstacleView.hpp"
+
+#include <memory>
+
+namespace Pellworth {
+
+// One obstacle of the level: builds the obstacle of its kind where its record puts it and owns it
+// for the level.
+class ObstacleEntity final : public Tamber::Framework::BaseDisposable {
+public:
+    // Obstacles stand on the track whatever height the level gives them.
+    static constexpr float kHeight = -0.4f;
+
+    struct ctx {
+        IContent::TemplatePtr view;
+        std::shared_ptr<const ObstacleObj> _obstacle;
+        std::shared_ptr<engine::IReactiveProperty<GameState>> gameState;
+    };
+
+    explicit ObstacleEntity(const ctx& context);
+
+protected:
+    void OnDispose() override;
+
+private:
+    ctx _ctx;
+    std::shared_ptr<ObstaclePm> _pm;
+    engine::Ref<ObstacleView> _view;
+    engine::Ref<engine::GameObject> _object;
+    std::shared_ptr<Tamber::Reactive::ReactiveTrigger> crash;
+};
+
+}  // namespace Pellworth

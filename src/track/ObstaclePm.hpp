@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/GameState.hpp"
+#include "engine/rx/IReactiveProperty.hpp"
+#include "framework/BaseDisposable.hpp"
+#include "framework/ReactiveTrigger.hpp"
+
+#include <memory>
+
+namespace Pellworth {
+
+// An obstacle's presenter: a failure pulse every time a car hits the obstacle. What the hit means
+// is the car's own business.
+class ObstaclePm final : public Tamber::Framework::BaseDisposable {
+public:
+    struct ctx {
+        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> crash;
+        std::shared_ptr<engine::IReactiveProperty<GameState>> gameState;
+    };
+
+    explicit ObstaclePm(const ctx& context);
+
+private:
+    ctx _ctx;
+};
+
+}  // namespace Pellworth

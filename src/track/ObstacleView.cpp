@@ -1,0 +1,26 @@
+#include "track/ObstacleView.hpp"
+
+#include "engine/physics/BoxCollider.hpp"
+#include "vehicles/IFinisher.hpp"
+
+namespace Pellworth {
+
+void ObstacleView::SetMain(const ctx& context) {
+    _ctx = context;
+    type = _ctx._type;
+}
+
+void ObstacleView::OnTriggerEnter(engine::BoxCollider& other) {
+    IFinisher* car = other.gameObject().GetComponent<IFinisher>();
+    if (!car) {
+        return;
+    }
+    car->Crash();
+    if (_ctx.crash) {
+        _ctx.crash->Notify();
+    }
+}
+
+void ObstacleView::OnDestroy() { _ctx = {}; }
+
+}  // namespace Pellworth

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/ObstacleType.hpp"
+#include "engine/core/Component.hpp"
+#include "framework/ReactiveTrigger.hpp"
+
+#include <memory>
+
+namespace Pellworth {
+
+// An obstacle on the track: every car that touches it is told to crash, as often as it happens.
+class ObstacleView final : public engine::Component {
+public:
+    struct ctx {
+        ObstacleType _type = ObstacleType::barierBeton;
+        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> crash;
+    };
+
+    void SetMain(const ctx& context);
+
+    ObstacleType type = ObstacleType::barierBeton;
+
+protected:
+    void OnTriggerEnter(engine::BoxCollider& other) override;
+    void OnDestroy() override;
+
+private:
+    ctx _ctx;
+};
+
+}  // namespace Pellworth
