@@ -11,6 +11,7 @@
 #include "framework/BaseDisposable.hpp"
 #include "framework/ReactiveEvent.hpp"
 #include "game/GroundView.hpp"
+#include "game/LevelPm.hpp"
 
 #include <memory>
 
@@ -33,10 +34,14 @@ public:
         std::shared_ptr<engine::ReactiveProperty<bool>> _drowing;
     };
 
-    explicit LevelEntity(const ctx& context) : _ctx(context) {}
+    explicit LevelEntity(const ctx& context);
+
+    // The level's presenter, for outside watchers such as the headless trace.
+    const LevelPm& pm() const noexcept { return *_pm; }
 
 private:
     ctx _ctx;
+    std::shared_ptr<LevelPm> _pm;
 };
 
 }  // namespace Pellworth

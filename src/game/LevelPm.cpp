@@ -1,0 +1,188 @@
+#include "game/LevelPm.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/platform/Log.hpp"
+#include "engine/time/Awaitables.hpp"
+#include "game/CarCountArithmetic.hpp"
+#include "game/ConvoyFormation.hpp"
+#include "game/FinishEntity.hpp"
+#include "track/CoinsEntity.hpp"
+#include "track/CountChangerEntity.hpp"
+#include "track/HomeEntity.hpp"
+#include "track/ObstacleEntity.hpp"
+#include "vehicles/CarEntity.hpp"
+#include "vehicles/CloneCarEntity.hpp"
+#include "vehicles/CloneCarView.hpp"
+#include "vehicles/IMathAction.hpp"
+
+#include <fmt/format.h>
+
+namespace Pellworth {
+
+LevelPm::LevelPm(const ctx& context)
+    : _ctx(context),
+      manipulateCarsCount(
+          std::make_shared<Tamber::Reactive::ReactiveEvent<std::shared_ptr<const CountChangerObj>>>()),
+      cars(std::make_shared<CarsProperty>(std::make_shared<CarList>())),
+      speed(std::make_shared<engine::ReactiveProperty<float>>(0.0f)),
+      nodes(std::make_shared<NodesProperty>(std::make_shared<Sketchway::NodeList>())),
+      previousCar(std::make_shared<TransformProperty>()),
+      carAtFinish(std::make_shared<Trigger>()),
+      startMoving(std::make_shared<Trigger>()),
+      crash(std::make_shared<Trigger>()),
+      home(std::make_shared<TransformProperty>()) {
+    inverse = _ctx.Level->homePosition.z > _ctx.Level->finishPosition.z;
+
+    // The home first: the leader car is placed at it.
+    SpawnHome();
+    SpawnCar();
+    SpawnFinish();
+    if (!_ctx.Level->_countChangers.empty()) {
+        SpawnChangers();
+    }
+    if (!_ctx.Level->_obstacles.empty()) {
+        SpawnObstacles();
+    }
+    if (!_ctx.Level->coins.empty()) {
+        SpawnCoins();
+    }
+    _ctx.carsCount->SetValue(_ctx.Level->startCarCount);
+
+    AddUnsafe(manipulateCarsCount->SubscribeWithSkip(
+        [this](const std::shared_ptr<const CountChangerObj>& info) { ManipulateCars(info); }));
+    AddUnsafe(carAtFinish->Subscribe([this] { FinishingCars(); }));
+    AddUnsafe(startMoving->Subscribe([this] { KeepOperation(AlternatelyGo()); }));
+
+    SpawnStartCloneCars();
+    AllignCars();
+}
+
+void LevelPm::SpawnHome() {
+    AddUnsafe(std::make_shared<HomeEntity>(HomeEntity::Ctx{_ctx.content->GetHome(), _ctx.Level->homePosition, home,
+                                                           startMoving, _ctx.Level->startCarCount}));
+}
+
+void LevelPm::SpawnCar() {
+    AddUnsafe(std::make_shared<CarEntity>(CarEntity::ctx{
+        _ctx.gameState, _ctx.content->GetCar(), _ctx.content->GetCarCounter(), _ctx.AddCar,
+        _ctx.Level->startCarCount, _ctx.carsCount, _ctx.canvas, cars, speed, nodes, previousCar, startMoving, crash,
+        home, inverse, _ctx._drowing}));
+}
+
+void LevelPm::SpawnFinish() {
+    AddUnsafe(std::make_shared<FinishEntity>(FinishEntity::ctx{_ctx.gameState, _ctx.content->GetFinish(),
+                                                               _ctx.Level->finishPosition, _ctx.Level->needCarCount,
+                                                               _ctx.carsCount, carAtFinish, crash}));
+}
+
+void LevelPm::SpawnChangers() {
+    for (const auto& changer : _ctx.Level->_countChangers) {
+        AddUnsafe(std::make_shared<CountChangerEntity>(
+            CountChangerEntity::Ctx{_ctx.content->GetCountChnager(), changer, manipulateCarsCount}));
+    }
+}
+
+void LevelPm::SpawnObstacles() {
+    for (const auto& obstacle : _ctx.Level->_obstacles) {
+        AddUnsafe(std::make_shared<ObstacleEntity>(
+            ObstacleEntity::ctx{_ctx.content->GetObstacle(obstacle->type), obstacle, _ctx.gameState}));
+    }
+}
+
+void LevelPm::SpawnCoins() {
+    for (const auto& coin : _ctx.Level->coins) {
+        AddUnsafe(std::make_shared<CoinsEntity>(
+            CoinsEntity::ctx{_ctx.content->GetCoin(), coin->position, _ctx.shopCurrencyAmount}));
+    }
+}
+
+void LevelPm::SpawnStartCloneCars() {
+    for (int i = 1; i < _ctx.Level->startCarCount; ++i) {
+        if (!MaySpawnAnotherCar()) {
+            return;
+        }
+        SpawnCloneCar(true);
+    }
+}
+
+void LevelPm::SpawnCloneCar(bool atHome) {
+    AddUnsafe(std::make_shared<CloneCarEntity>(
+        CloneCarEntity::ctx{_ctx.content->GetCloneCar(), cars, previousCar, speed, nodes, crash, home, atHome}));
+}
+
+bool LevelPm::MaySpawnAnotherCar() {
+    const int cap = _ctx.content->GetMaxSpawnedCars();
+    if (static_cast<int>(cars->Value()->size()) < cap) {
+        return true;
+    }
+    if (!_capReported) {
+        _capReported = true;
+        engine::Log::Info(fmt::format("The convoy shows at most {} cars; the count goes on without more of them", cap));
+    }
+    return false;
+}
+
+engine::Task LevelPm::AlternatelyGo() {
+    // Entry 0 is the leader, already on its way. The list is read again after every wait: gates
+    // may have added or removed followers meanwhile.
+    for (std::size_t i = 1; i < cars->Value()->size(); ++i) {
+        engine::Log::Info(std::to_string(i));
+        co_await engine::Delay(i == 1 ? 150 : 300);
+        if (i < cars->Value()->size()) {
+            ReleaseFollower(i);
+        }
+    }
+}
+
+void LevelPm::ReleaseFollower(std::size_t index) const {
+    const engine::Ref<engine::Transform>& car = (*cars->Value())[index];
+    if (!car) {
+        return;
+    }
+    if (auto* view = car->gameObject().GetComponent<CloneCarView>()) {
+        view->ReadyToGo();
+    }
+}
+
+void LevelPm::AllignCars() { ConvoyFormation::Arrange(*cars->Value(), inverse); }
+
+void LevelPm::ManipulateCars(const std::shared_ptr<const CountChangerObj>& info) {
+    const int count = ApplyCountChange(info->type, _ctx.carsCount->Value(), info->value);
+    _ctx.carsCount->SetValue(count);
+
+    CarList& list = *cars->Value();
+    if (info->type == ChangeType::plus || info->type == ChangeType::multiply) {
+        const long long missing = static_cast<long long>(count) - static_cast<long long>(list.size());
+        for (long long k = 0; k < missing; ++k) {
+            if (!MaySpawnAnotherCar()) {
+                break;
+            }
+            SpawnCloneCar(false);
+        }
+        return;
+    }
+
+    const long long surplus = static_cast<long long>(list.size()) - static_cast<long long>(count);
+    for (long long k = 0; k < surplus; ++k) {
+        // The leader is never removed.
+        if (list.size() <= 1) {
+            break;
+        }
+        const engine::Ref<engine::Transform> last = list.back();
+        if (last) {
+            if (auto* follower = last->gameObject().GetComponent<IMathAction>()) {
+                follower->Delete();
+            }
+        }
+        list.pop_back();
+    }
+}
+
+void LevelPm::FinishingCars() {
+    ++finCounter;
+    if (finCounter == _ctx.carsCount->Value()) {
+        _ctx.gameState->SetValue(finCounter == _ctx.Level->needCarCount ? GameState::FINISH : GameState::GAMEOVER);
+    }
+}
+
+}  // namespace Pellworth

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "app/CnavasTextObject.hpp"
+#include "app/GameState.hpp"
+#include "app/IContent.hpp"
+#include "app/Level.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/rx/IReactiveProperty.hpp"
+#include "engine/rx/ReactiveProperty.hpp"
+#include "engine/time/Task.hpp"
+#include "framework/BaseDisposable.hpp"
+#include "framework/ReactiveEvent.hpp"
+#include "framework/ReactiveTrigger.hpp"
+#include "game/GroundView.hpp"
+#include "vehicles/CarList.hpp"
+#include "vehicles/PathNode.hpp"
+
+#include <memory>
+
+namespace Pellworth {
+
+// The presenter of one level: spawns everything the level holds, owns the values through which the
+// cars, gates and finish talk to each other, releases the followers when the leader sets off, and
+// applies the gates' arithmetic and the finish's count.
+class LevelPm final : public Tamber::Framework::BaseDisposable {
+public:
+    struct ctx {
+        std::shared_ptr<IContent> content;
+        std::shared_ptr<engine::IReactiveProperty<GameState>> gameState;
+        std::shared_ptr<const Pellworth::Level> Level;
+        std::shared_ptr<engine::IReactiveProperty<int>> levelIndex;
+        std::shared_ptr<engine::ReactiveProperty<int>> levelCounter;
+        std::shared_ptr<engine::ReactiveProperty<int>> shopCurrencyAmount;
+        std::shared_ptr<Tamber::Reactive::ReactiveEvent<CnavasTextObject>> showCanvasText;
+        std::shared_ptr<AddCarEvent> AddCar;
+        std::shared_ptr<engine::ReactiveProperty<int>> carsCount;
+        engine::Ref<engine::Transform> canvas;
+        std::shared_ptr<engine::ReactiveProperty<bool>> _drowing;
+    };
+
+    using CarsProperty = engine::ReactiveProperty<std::shared_ptr<CarList>>;
+    using NodesProperty = engine::ReactiveProperty<std::shared_ptr<Sketchway::NodeList>>;
+    using TransformProperty = engine::ReactiveProperty<engine::Ref<engine::Transform>>;
+    using Trigger = Tamber::Reactive::ReactiveTrigger;
+
+    explicit LevelPm(const ctx& context);
+
+    // The convoy as it stands, leader first; for outside watchers such as the headless trace.
+    const CarList& convoy() const noexcept { return *cars->Value(); }
+
+private:
+    void SpawnHome();
+    void SpawnCar();
+    void SpawnFinish();
+    void SpawnChangers();
+    void SpawnObstacles();
+    void SpawnCoins();
+    void SpawnStartCloneCars();
+    void SpawnCloneCar(bool atHome);
+    // False, with one log line per level, once the convoy holds as many cars as a level may spawn.
+    bool MaySpawnAnotherCar();
+
+    engine::Task AlternatelyGo();
+    void ReleaseFollower(std::size_t index) const;
+    void AllignCars();
+    void ManipulateCars(const std::shared_ptr<const CountChangerObj>& info);
+    void FinishingCars();
+
+    ctx _ctx;
+    std::shared_ptr<Tamber::Reactive::ReactiveEvent<std::shared_ptr<const CountChangerObj>>> manipulateCarsCount;
+    std::shared_ptr<CarsProperty> cars;
+    std::shared_ptr<engine::ReactiveProperty<float>> speed;
+    std::shared_ptr<NodesProperty> nodes;
+    std::shared_ptr<TransformProperty> previousCar;
+    int finCounter = 0;
+    std::shared_ptr<Trigger> carAtFinish;
+    std::shared_ptr<Trigger> startMoving;
+    std::shared_ptr<Trigger> crash;
+    std::shared_ptr<TransformProperty> home;
+    bool inverse = false;
+    bool _capReported = false;
+};
+
+}  // namespace Pellworth
