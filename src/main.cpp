@@ -7,6 +7,26 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <regex>
+
+namespace {
+
+// "540x960" to a size; anything else is refused by the validator below.
+std::optional<Pellworth::LaunchOptions::Size> ParseSize(const std::string& text) {
+    static const std::regex pattern(R"(([0-9]{2,5})[xX]([0-9]{2,5}))");
+    std::smatch match;
+    if (!std::regex_match(text, match, pattern)) {
+        return std::nullopt;
+    }
+    const int width = std::stoi(match[1].str());
+    const int height = std::stoi(match[2].str());
+    if (width < 160 || height < 160 || width > 16384 || height > 16384) {
+        return std::nullopt;
+    }
+    return Pellworth::LaunchOptions::Size{width, height};
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Convoy: draw a route with your finger and bring exactly the right number of cars to the finish."};
@@ -18,16 +38,31 @@ int main(int argc, char** argv) {
     std::string dataFolder;
     std::string script;
     std::string trace;
+    std::string size;
+    std::string screenshot;
     bool headless = false;
+    bool fullscreen = false;
+    bool windowed = false;
 
     cli.add_flag("--headless", headless, "Run the game without a window (for scripts, tests and servers)");
-    cli.add_option("--frames", options.frames, "Number of frames to run, then quit (default 1)")
+    cli.add_option("--frames", options.frames,
+                   "Number of frames to run, then quit (headless default 1; a window runs until closed)")
         ->check(CLI::NonNegativeNumber);
-    cli.add_option("--content", contentFolder, "Read the game's content from this folder")->check(CLI::ExistingDirectory);
+    cli.add_option("--content", contentFolder, "Read the game's content from this folder")
+        ->check(CLI::ExistingDirectory);
     cli.add_option("--data-dir", dataFolder, "Keep saved progress, logs and settings in this folder");
-    cli.add_option("--script", script, "Feed the headless game the scripted input of this JSON file, then quit")
+    cli.add_option("--script", script, "Feed the game the scripted input of this JSON file, then quit")
         ->check(CLI::ExistingFile);
     cli.add_option("--trace", trace, "Write what happens in a headless run to this file as JSON Lines");
+    cli.add_option("--size", size, "Open the window at this size in points, for example 540x960")
+        ->check(CLI::Validator(
+            [](std::string& text) { return ParseSize(text) ? std::string() : "expected WxH, each from 160 to 16384"; },
+            "WxH"));
+    auto* fullscreenFlag = cli.add_flag("--fullscreen", fullscreen, "Play full screen (F11 or Alt+Enter switches)");
+    cli.add_flag("--windowed", windowed, "Play in a window even if full screen was chosen before")
+        ->excludes(fullscreenFlag);
+    cli.add_flag("--mute", options.muted, "Start with the sound off (M switches it)");
+    cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame to this file (use with --frames N)");
 
     try {
         cli.parse(argc, argv);
@@ -37,6 +72,7 @@ int main(int argc, char** argv) {
     }
 
     options.contentFolder = contentFolder;
+    options.framesGiven = cli.count("--frames") > 0;
     if (!dataFolder.empty()) {
         options.dataFolder = dataFolder;
     }
@@ -46,9 +82,19 @@ int main(int argc, char** argv) {
     if (!trace.empty()) {
         options.trace = trace;
     }
-    if (!headless) {
-        std::cerr << "convoy: this build has no window yet; running headless (as with --headless).\n";
+    if (!size.empty()) {
+        options.windowSize = ParseSize(size);
     }
-    options.headless = true;
+    if (fullscreen || windowed) {
+        options.fullscreen = fullscreen;
+    }
+    if (!screenshot.empty()) {
+        options.screenshot = screenshot;
+    }
+    options.headless = headless;
+    if (headless && (options.screenshot || options.windowSize || options.fullscreen)) {
+        std::cerr << "convoy: --screenshot, --size, --fullscreen and --windowed need a window; leave out --headless.\n";
+        return Pellworth::GameApp::kExitBadInput;
+    }
     return Pellworth::GameApp(options, [](const char* name) { return std::getenv(name); }).Run();
 }

@@ -17,7 +17,10 @@ void EnterPoint::Deserialize(engine::SettingsReader& settings) {
         settings.Fail("canvas", "the path of the user-interface canvas");
     }
     settings.ReadAsset("prefabs", prefabs);
+    settings.ReadComponent("gameInfoView", gameInfoView);
+    settings.ReadComponent("coinsCounterView", coinsCounterView);
     settings.Read("canvas", canvas);
+    settings.ReadComponent("tutor", tutor);
 }
 
 void EnterPoint::Start() {
@@ -36,7 +39,7 @@ void EnterPoint::Start() {
             [](bool /*isGameShown*/) {});
     }
     engine::Time::SetTargetFrameRate(60);
-    _root = Root::CreateRoot(Root::ctx{prefabs, canvas, _observer});
+    _root = Root::CreateRoot(Root::ctx{prefabs, gameInfoView, coinsCounterView, canvas, tutor, _observer});
     ConnectAttribution();
 }
 

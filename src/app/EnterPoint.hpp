@@ -32,7 +32,10 @@ private:
     void InitCallback();
 
     std::shared_ptr<const PrefabsInfo> prefabs;
+    engine::Ref<GameInfoView> gameInfoView;
+    engine::Ref<CoinsCounterView> coinsCounterView;
     engine::Ref<engine::Transform> canvas;
+    engine::Ref<TutorView> tutor;
     std::shared_ptr<Root> _root;
     std::shared_ptr<IRootObserver> _observer;
 };

@@ -8,6 +8,7 @@
 #include "app/ScriptDriver.hpp"
 #include "app/TraceWriter.hpp"
 #include "app/TracedPreferenceStore.hpp"
+#include "app/WindowedRun.hpp"
 #include "engine/core/ContentError.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/input/ScriptInputSource.hpp"
@@ -17,6 +18,7 @@
 #include "engine/platform/Paths.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/RecordingHaptics.hpp"
+#include "engine/platform/Window.hpp"
 #include "vehicles/CarObject.hpp"
 #include "vehicles/Ground.hpp"
 
@@ -116,6 +118,15 @@ int GameApp::Run() {
             haptics->SetListener([trace](engine::HapticKind kind) { trace->Haptic(kind); });
             scene.services().haptics = std::move(haptics);
         }
+        // The window comes before the content, so that the level is laid out for its size.
+        std::unique_ptr<WindowedRun> window;
+        if (!_options.headless) {
+            try {
+                window = std::make_unique<WindowedRun>(scene, _options, paths.config);
+            } catch (const engine::WindowError& error) {
+                return Refuse(std::string(error.what()) + "; run with --headless to play without a window");
+            }
+        }
 
         try {
             const GameContent content = ContentFolder::Load(_options.contentFolder, scene);
@@ -153,9 +164,17 @@ int GameApp::Run() {
                           << '\n';
                 exitCode = kExitBadInput;
             }
+        } else if (window) {
+            window->Run();
         } else {
             for (int frame = 0; frame < _options.frames; ++frame) {
                 scene.Tick();
+            }
+        }
+        if (window) {
+            if (const auto failure = window->WriteScreenshot()) {
+                std::cerr << "convoy: " << *failure << '\n';
+                exitCode = kExitBadInput;
             }
         }
         if (trace) {

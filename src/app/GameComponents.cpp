@@ -1,6 +1,8 @@
 #include "app/GameComponents.hpp"
 
 #include "app/EnterPoint.hpp"
+#include "camera/CameraOrbit.hpp"
+#include "camera/InputManager.hpp"
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/EngineComponents.hpp"
 #include "game/CameraView.hpp"
@@ -10,6 +12,11 @@
 #include "track/CountChangerView.hpp"
 #include "track/HomeView.hpp"
 #include "track/ObstacleView.hpp"
+#include "ui/CanvasTextView.hpp"
+#include "ui/CarCounterUIView.hpp"
+#include "ui/CoinsCounterView.hpp"
+#include "ui/GameInfoView.hpp"
+#include "ui/TutorView.hpp"
 #include "vehicles/CarObject.hpp"
 #include "vehicles/CarView.hpp"
 #include "vehicles/CloneCarView.hpp"
@@ -31,6 +38,13 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<FinishView>("FinishView");
     registry.Register<CarView>("CarView");
     registry.Register<CloneCarView>("CloneCarView");
+    registry.Register<GameInfoView>("GameInfoView");
+    registry.Register<CoinsCounterView>("CoinsCounterView");
+    registry.Register<TutorView>("TutorView");
+    registry.Register<CanvasTextView>("CanvasTextView");
+    registry.Register<CarCounterUIView>("CarCounterUIView");
+    registry.Register<SceneManagement::InputManager>("InputManager");
+    registry.Register<SceneManagement::CameraOrbit>("CameraOrbit");
 }
 
 }  // namespace Pellworth

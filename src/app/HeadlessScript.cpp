@@ -53,7 +53,7 @@ private:
 
 ScriptStep ReadStep(const JsonDocument& json, const StepReader& reader) {
     if (!json.is_object() || json.size() != 1) {
-        reader.Fail("", "an object with exactly one of wait, tap, press, move, release, stroke, until, quit");
+        reader.Fail("", "an object with exactly one of wait, tap, press, move, release, stroke, until, quit, click");
     }
     const std::string key = json.begin().key();
     const JsonDocument& value = json.begin().value();
@@ -132,7 +132,13 @@ ScriptStep ReadStep(const JsonDocument& json, const StepReader& reader) {
         }
         return QuitStep{};
     }
-    reader.Fail(key, "one of wait, tap, press, move, release, stroke, until, quit");
+    if (key == "click") {
+        if (!value.is_string() || value.get<std::string>().empty()) {
+            reader.Fail(key, "the name of a button, such as \"restart\"");
+        }
+        return ClickStep{value.get<std::string>()};
+    }
+    reader.Fail(key, "one of wait, tap, press, move, release, stroke, until, quit, click");
 }
 
 }  // namespace

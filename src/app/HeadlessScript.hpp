@@ -41,9 +41,12 @@ struct UntilStep {
     int maxFrames = 3000;
 };
 struct QuitStep {};
+struct ClickStep {
+    std::string button;  // the name of a shown button of the user interface
+};
 
 using ScriptStep =
-    std::variant<WaitStep, TapStep, PressStep, MoveStep, ReleaseStep, StrokeStep, UntilStep, QuitStep>;
+    std::variant<WaitStep, TapStep, PressStep, MoveStep, ReleaseStep, StrokeStep, UntilStep, QuitStep, ClickStep>;
 
 struct HeadlessScript {
     std::vector<ScriptStep> steps;

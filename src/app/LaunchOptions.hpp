@@ -7,12 +7,24 @@ namespace Pellworth {
 
 // What the command line asked for.
 struct LaunchOptions {
+    struct Size {
+        int width = 0;
+        int height = 0;
+    };
+
     std::filesystem::path contentFolder;
     std::optional<std::filesystem::path> dataFolder;  // --data-dir: every folder of the game in one
     std::optional<std::filesystem::path> script;      // scripted input for a headless run
     std::optional<std::filesystem::path> trace;       // where a headless run writes what happens
     int frames = 1;
+    bool framesGiven = false;  // a window runs until the player quits unless --frames says otherwise
     bool headless = true;
+
+    // The window's own options; each overrides the player's saved setting for this run only.
+    std::optional<Size> windowSize;                   // --size WxH
+    std::optional<bool> fullscreen;                   // --fullscreen / --windowed
+    bool muted = false;                               // --mute
+    std::optional<std::filesystem::path> screenshot;  // --screenshot: a PNG of the last frame
 };
 
 }  // namespace Pellworth

@@ -2,6 +2,7 @@
 
 #include "app/ContentLoader.hpp"
 #include "game/GameEntity.hpp"
+#include "ui/UIEntity.hpp"
 
 namespace Pellworth {
 
@@ -34,7 +35,8 @@ RootEntity::RootEntity(const ctx& context)
     CreateContentLoader();
     CreateDataModelsEntity();
     CreateGameEntity();
-    // The user-interface entity comes fourth, after the first level has started.
+    // Last: the display must count the first level start before the hint looks at the counter.
+    CreateUIEntity();
 }
 
 void RootEntity::CreateContentLoader() {
@@ -55,6 +57,16 @@ void RootEntity::CreateGameEntity() {
         _contentLoader, _levelIndex, levelCounter, _gameState, Start, GameOver, Finish, _destroy, saveGame, playerData,
         onClick, shopCurrencyAmount, showCanvasText, _onCustomEventRaised, _onRatingSet, _onRatingCancel,
         _ctx.canvas, carsCount, _ctx.observer}));
+}
+
+}  // namespace Pellworth
+
+namespace Pellworth {
+
+void RootEntity::CreateUIEntity() {
+    _uIEntity = AddUnsafe(std::make_shared<UIEntity>(UIEntity::ctx{
+        _contentLoader, _gameState, _ctx.gameInfoView, _levelIndex, levelCounter, _destroy, Finish, GameOver,
+        _ctx.coinsCounterView, shopCurrencyAmount, _ctx.canvas, showCanvasText, _ctx.tutor, onClick}));
 }
 
 }  // namespace Pellworth

@@ -13,6 +13,9 @@
 #include "framework/BaseDisposable.hpp"
 #include "framework/ReactiveEvent.hpp"
 #include "framework/ReactiveTrigger.hpp"
+#include "ui/CoinsCounterView.hpp"
+#include "ui/GameInfoView.hpp"
+#include "ui/TutorView.hpp"
 
 #include <map>
 #include <memory>
@@ -29,12 +32,16 @@ using AnalyticsParameters = std::map<std::string, AnalyticsValue>;
 // store, the game and the user interface. The order is load-bearing: progress is loaded before the
 // first level is built, and the first level is started before the user interface counts it.
 class GameEntity;
+class UIEntity;
 
 class RootEntity final : public Tamber::Framework::BaseDisposable {
 public:
     struct ctx {
         std::shared_ptr<const PrefabsInfo> prefabs;
+        engine::Ref<GameInfoView> gameInfoView;
+        engine::Ref<CoinsCounterView> coinsCounterView;
         engine::Ref<engine::Transform> canvas;
+        engine::Ref<TutorView> tutor;
         std::shared_ptr<IRootObserver> observer;  // none in a normal run
     };
 
@@ -56,14 +63,18 @@ public:
     const Property<int>& carsCountProperty() const noexcept { return carsCount; }
     const Trigger& tap() const noexcept { return onClick; }
     const Property<GameState>& gameStateProperty() const noexcept { return _gameState; }
+    // The main scene's user-interface objects the game was started with.
+    const ctx& startUpReferences() const noexcept { return _ctx; }
 
 private:
     void CreateContentLoader();
     void CreateDataModelsEntity();
     void CreateGameEntity();
+    void CreateUIEntity();
 
     ctx _ctx;
     std::shared_ptr<GameEntity> _gameEntity;
+    std::shared_ptr<UIEntity> _uIEntity;
     std::shared_ptr<DataModelsEntity> _dataModelsEntity;
     std::shared_ptr<IContent> _contentLoader;
 

@@ -4,9 +4,12 @@
 #include "engine/core/Screen.hpp"
 #include "engine/input/ScriptInputSource.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/RectTransform.hpp"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -53,6 +56,31 @@ engine::Vector2 ScriptDriver::ScreenPoint(engine::Vector2 world) const {
     const float height = _hooks.groundHeight ? _hooks.groundHeight(world.x, world.y) : 0.0f;
     const engine::Vector3 screen = camera->WorldToScreenPoint({world.x, height, world.y});
     return {screen.x, screen.y};
+}
+
+std::optional<engine::Vector2> ScriptDriver::ButtonPoint(std::string_view name) const {
+    // Depth first, in the scene's order: the first shown button of that name is the one a player
+    // would see.
+    std::vector<engine::GameObject*> pending = _scene.rootObjects();
+    std::reverse(pending.begin(), pending.end());
+    while (!pending.empty()) {
+        engine::GameObject* object = pending.back();
+        pending.pop_back();
+        if (!object->activeInHierarchy()) {
+            continue;
+        }
+        if (object->name() == name) {
+            const auto* button = object->GetComponent<engine::Button>();
+            const auto* rect = object->GetComponent<engine::RectTransform>();
+            if (button && rect && button->IsInteractable()) {
+                return rect->worldRect().center();
+            }
+        }
+        for (std::size_t i = object->transform().childCount(); i > 0; --i) {
+            pending.push_back(&object->transform().GetChild(i - 1).gameObject());
+        }
+    }
+    return std::nullopt;
 }
 
 bool ScriptDriver::RunStep(const ScriptStep& step, std::size_t index) {
@@ -131,6 +159,17 @@ bool ScriptDriver::RunStep(const ScriptStep& step, std::size_t index) {
                 return false;
             },
             [&](const QuitStep&) { return true; },
+            [&](const ClickStep& click) {
+                const auto point = ButtonPoint(click.button);
+                if (!point) {
+                    throw ScriptError(fmt::format("steps[{}].click: no button named \"{}\" is shown", index, click.button));
+                }
+                _input->Press(kFinger, *point);
+                Frame();
+                _input->Release(kFinger);
+                Frame();
+                return true;
+            },
         },
         step);
 }

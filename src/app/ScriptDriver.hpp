@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class Scene;
@@ -40,6 +41,8 @@ private:
     void Frame();
     engine::Vector2 ScreenPoint(engine::Vector2 world) const;
     bool RunStep(const ScriptStep& step, std::size_t index);
+    // The screen point of the first shown, pressable button of that name.
+    std::optional<engine::Vector2> ButtonPoint(std::string_view name) const;
 
     engine::Scene& _scene;
     std::shared_ptr<engine::ScriptInputSource> _input;

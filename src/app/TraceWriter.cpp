@@ -1,6 +1,11 @@
 #include "app/TraceWriter.hpp"
 
 #include "app/RootEntity.hpp"
+#include "engine/core/Scene.hpp"
+#include "ui/CarCounterUIView.hpp"
+#include "ui/CoinsCounterView.hpp"
+#include "ui/GameInfoView.hpp"
+#include "ui/TutorView.hpp"
 #include "engine/platform/LogLevel.hpp"
 #include "engine/time/Time.hpp"
 
@@ -68,6 +73,21 @@ void TraceWriter::OnSharedValuesCreated(RootEntity& root) {
         event["value"] = coins;
         Write(std::move(event));
     }));
+    // The main scene's widgets exist before the game binds them, so every change is seen.
+    const RootEntity::ctx& start = root.startUpReferences();
+    if (const GameInfoView* hud = start.gameInfoView.get()) {
+        WatchText(hud->tapToPlayWidget().get(), "tapToPlay", _subscriptions);
+        WatchText(hud->levelnumTextWidget().get(), "levelnumText", _subscriptions);
+        _subscriptions.push_back(hud->visibilityChanged().Subscribe(
+            [this](const WidgetVisibility& change) { WidgetVisible(change.widget, change.visible); }));
+    }
+    if (const CoinsCounterView* coins = start.coinsCounterView.get()) {
+        WatchText(coins->text().get(), "coinsCounter", _subscriptions);
+    }
+    if (const TutorView* tutor = start.tutor.get()) {
+        _subscriptions.push_back(
+            tutor->visibilityChanged().Subscribe([this](const bool& visible) { WidgetVisible("tutor", visible); }));
+    }
 }
 
 void TraceWriter::OnLevelLoaded(int levelIndex, const LevelContainer& level) {
@@ -82,6 +102,20 @@ void TraceWriter::OnLevelLoaded(int levelIndex, const LevelContainer& level) {
     event["levels"] = count;
     event["file"] = level.file;
     Write(std::move(event));
+
+    // Each level brings its own car counter; its text so far is the first change seen of it.
+    _carCounterSubscriptions.clear();
+    if (engine::Scene::HasCurrent()) {
+        for (engine::GameObject* object : engine::Scene::Current().rootObjects()) {
+            if (const auto* counter = object->GetComponentInChildren<CarCounterUIView>(true)) {
+                if (const engine::Text* text = counter->text().get()) {
+                    WidgetText("carCounter", text->text());
+                    WatchText(text, "carCounter", _carCounterSubscriptions);
+                }
+                break;
+            }
+        }
+    }
 }
 
 void TraceWriter::Saved(std::string_view text) {
@@ -93,6 +127,43 @@ void TraceWriter::Saved(std::string_view text) {
 void TraceWriter::Haptic(engine::HapticKind kind) {
     engine::JsonDocument event = Event("haptic");
     event["kind"] = engine::HapticKindName(kind);
+    Write(std::move(event));
+}
+
+void TraceWriter::Analytics(std::string_view name, const engine::AnalyticsParameters& parameters) {
+    engine::JsonDocument event = Event("analytics");
+    event["name"] = name;
+    event["params"] = engine::AnalyticsParametersJson(parameters);
+    Write(std::move(event));
+}
+
+void TraceWriter::Progression(engine::ProgressionStatus status, std::string_view name) {
+    engine::JsonDocument event = Event("progression");
+    event["status"] = engine::ProgressionStatusName(status);
+    event["name"] = name;
+    Write(std::move(event));
+}
+
+void TraceWriter::WatchText(const engine::Text* text, std::string_view widget,
+                            std::vector<engine::Subscription>& into) {
+    if (!text) {
+        return;
+    }
+    into.push_back(text->textChanged().Subscribe(
+        [this, name = std::string(widget)](const std::string& value) { WidgetText(name, value); }));
+}
+
+void TraceWriter::WidgetText(std::string_view widget, std::string_view text) {
+    engine::JsonDocument event = Event("ui");
+    event["widget"] = widget;
+    event["text"] = text;
+    Write(std::move(event));
+}
+
+void TraceWriter::WidgetVisible(std::string_view widget, bool visible) {
+    engine::JsonDocument event = Event("ui");
+    event["widget"] = widget;
+    event["visible"] = visible;
     Write(std::move(event));
 }
 

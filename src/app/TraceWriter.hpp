@@ -3,9 +3,12 @@
 #include "app/GameState.hpp"
 #include "app/IRootObserver.hpp"
 #include "engine/platform/HapticKind.hpp"
+#include "engine/platform/AnalyticsParameters.hpp"
+#include "engine/platform/IProgressionAnalytics.hpp"
 #include "engine/platform/Json.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/rx/Subscription.hpp"
+#include "engine/ui/Text.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -36,16 +39,23 @@ public:
     void OnLevelLoaded(int levelIndex, const LevelContainer& level) override;
 
     void Saved(std::string_view text);
+    // An event handed to the event-analytics service, and one to the progression service.
+    void Analytics(std::string_view name, const engine::AnalyticsParameters& parameters);
+    void Progression(engine::ProgressionStatus status, std::string_view name);
     void Haptic(engine::HapticKind kind);
     // The last line of every run.
     void End(GameState state, int levelIndex, int carsCount, int coins);
 
 private:
     void Write(engine::JsonDocument event);
+    void WatchText(const engine::Text* text, std::string_view widget, std::vector<engine::Subscription>& into);
+    void WidgetText(std::string_view widget, std::string_view text);
+    void WidgetVisible(std::string_view widget, bool visible);
 
     std::ofstream _out;
     RootEntity* _root = nullptr;
     std::vector<engine::Subscription> _subscriptions;
+    std::vector<engine::Subscription> _carCounterSubscriptions;  // the current level's label only
     engine::Log::ListenerId _logListener{};
 };
 

@@ -1,5 +1,7 @@
 #include "game/GameEntity.hpp"
 
+#include "analytics/AnalyticsControllerEntity.hpp"
+
 #include "engine/core/Scene.hpp"
 
 #include <string>
@@ -18,7 +20,9 @@ GameEntity::GameEntity(const ctx& context)
         _ctx.contentLoader->reBuildLevels();
     }
     CreatePlayerInput();
-    // The analytics controller is created here once it exists.
+    // Before the level requests are subscribed: analytics must report the level that ends before
+    // the next one loads.
+    CreateAnalytics();
     AddUnsafe(_onStart->Subscribe([this] { StartLevel(_ctx.levelIndex->Value()); }));
     AddUnsafe(_onGameOver->Subscribe([this] { RestartLevel(); }));
     AddUnsafe(_onFinish->Subscribe([this] { StartLevel(_ctx.levelIndex->Value() + 1); }));
@@ -29,6 +33,13 @@ GameEntity::GameEntity(const ctx& context)
 
 void GameEntity::CreatePlayerInput() {
     _gameInput = AddUnsafe(std::make_shared<GameInput>(GameInput::ctx{_ctx.onClick, _ctx.gameState}));
+}
+
+void GameEntity::CreateAnalytics() {
+    using AdEvent = Tamber::Reactive::ReactiveEvent<Tamber::Analytics::AdType, std::string, bool>;
+    AddUnsafe(std::make_shared<Tamber::Analytics::AnalyticsControllerEntity>(Tamber::Analytics::AnalyticsControllerEntity::Ctx{
+        levelLoaded, _onFinish, _onGameOver, _ctx.levelIndex, std::make_shared<AdEvent>(), std::make_shared<AdEvent>(),
+        std::make_shared<AdEvent>(), _ctx._onRatingSet, _ctx._onRatingCancel, _ctx._onCustomEventRaised}));
 }
 
 void GameEntity::StartLevel(int levelIndex) {

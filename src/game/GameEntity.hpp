@@ -63,6 +63,7 @@ public:
 
 private:
     void CreatePlayerInput();
+    void CreateAnalytics();
     void StartLevel(int levelIndex);
     void RestartLevel();
     void PreloadLevel(int levelIndex);

@@ -40,6 +40,18 @@ EnterPoint& MainScene::enterPoint() const {
 Root::ctx MainScene::RootContext() const {
     Root::ctx context;
     context.prefabs = _content.prefabs;
+    // The main scene's widgets, as its EnterPoint names them (the hint starts hidden).
+    for (engine::GameObject* object : _scene.rootObjects()) {
+        if (!context.gameInfoView) {
+            context.gameInfoView = object->GetComponentInChildren<GameInfoView>(true);
+        }
+        if (!context.coinsCounterView) {
+            context.coinsCounterView = object->GetComponentInChildren<CoinsCounterView>(true);
+        }
+        if (!context.tutor) {
+            context.tutor = object->GetComponentInChildren<TutorView>(true);
+        }
+    }
     if (engine::GameObject* canvas = _scene.Find("Canvas")) {
         context.canvas = engine::Ref<engine::Transform>(&canvas->transform());
     }

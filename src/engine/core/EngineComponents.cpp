@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/LineRenderer.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/ui/Text.hpp"
@@ -16,6 +17,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<MeshRenderer>("MeshRenderer");
     registry.Register<Animator>("Animator");
     registry.Register<ParticleSystem>("ParticleSystem");
+    registry.Register<LineRenderer>("LineRenderer");
     registry.Register<Text>("Text");
 }
 

@@ -2,9 +2,12 @@
 
 #include "engine/platform/AttributionKey.hpp"
 #include "engine/platform/IAttributionSdk.hpp"
+#include "engine/platform/IEventAnalytics.hpp"
 #include "engine/platform/IHaptics.hpp"
 #include "engine/platform/IPreferenceStore.hpp"
+#include "engine/platform/IProgressionAnalytics.hpp"
 #include "engine/platform/ISocialSdk.hpp"
+#include "engine/platform/NetworkReachability.hpp"
 
 #include <memory>
 #include <optional>
@@ -23,6 +26,9 @@ struct Services {
     std::shared_ptr<ISocialSdk> social;
     std::shared_ptr<IAttributionSdk> attribution;
     std::shared_ptr<IHaptics> haptics;
+    std::shared_ptr<IEventAnalytics> eventAnalytics;
+    std::shared_ptr<IProgressionAnalytics> progressionAnalytics;
+    NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     // Without a key, attribution is off and the game runs on.
     std::optional<AttributionKey> attributionKey;
 };

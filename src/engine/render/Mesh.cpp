@@ -9,6 +9,9 @@ void Mesh::SetVertices(std::vector<Vector3> vertices) {
     if (_normals.size() != _vertices.size()) {
         _normals.assign(_vertices.size(), Vector3(0.0f, 1.0f, 0.0f));
     }
+    if (_colors.size() != _vertices.size()) {
+        _colors.assign(_vertices.size(), Vector4(1.0f));
+    }
     ++_version;
 }
 
@@ -17,6 +20,14 @@ void Mesh::SetNormals(std::vector<Vector3> normals) {
         throw std::invalid_argument("a mesh needs one normal per vertex");
     }
     _normals = std::move(normals);
+    ++_version;
+}
+
+void Mesh::SetColors(std::vector<Vector4> colors) {
+    if (colors.size() != _vertices.size()) {
+        throw std::invalid_argument("a mesh needs one colour per vertex");
+    }
+    _colors = std::move(colors);
     ++_version;
 }
 

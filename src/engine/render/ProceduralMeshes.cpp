@@ -1,7 +1,9 @@
 #include "engine/render/ProceduralMeshes.hpp"
 
+#include <cmath>
 #include <functional>
 #include <map>
+#include <numbers>
 
 namespace engine {
 
@@ -9,22 +11,157 @@ namespace {
 
 using Maker = std::function<Mesh()>;
 
+constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+
+// Paints: alpha 1 takes the material's colour, alpha 0 keeps its own.
+const Vector4 kTinted(1.0f, 1.0f, 1.0f, 1.0f);
+const Vector4 kTyre(0.13f, 0.13f, 0.15f, 0.0f);
+const Vector4 kRim(0.75f, 0.76f, 0.8f, 0.0f);
+const Vector4 kGlass(0.33f, 0.48f, 0.6f, 0.0f);
+const Vector4 kHeadlight(1.0f, 0.96f, 0.78f, 0.0f);
+const Vector4 kTaillight(0.85f, 0.12f, 0.1f, 0.0f);
+const Vector4 kBumper(0.22f, 0.22f, 0.25f, 0.0f);
+const Vector4 kWhite(0.97f, 0.97f, 0.97f, 0.0f);
+const Vector4 kBlack(0.1f, 0.1f, 0.12f, 0.0f);
+const Vector4 kCutWood(0.86f, 0.7f, 0.47f, 0.0f);
+const Vector4 kDarker(0.72f, 0.72f, 0.72f, 1.0f);
+
+// Collects flat-shaded faces. Each face is turned so that its normal, and the winding that the
+// renderer culls by, point away from the part's inside: callers say where outside is.
+class Builder {
+public:
+    Vector4 paint = kTinted;
+
+    void Triangle(Vector3 a, Vector3 b, Vector3 c, Vector3 outward) {
+        Vector3 normal = glm::cross(b - a, c - a);
+        const float length = glm::length(normal);
+        if (length < 1e-12f) {
+            return;  // a sliver adds nothing but trouble
+        }
+        normal /= length;
+        if (glm::dot(normal, outward) < 0.0f) {
+            std::swap(b, c);
+            normal = -normal;
+        }
+        const auto first = static_cast<std::uint32_t>(_vertices.size());
+        for (const Vector3& p : {a, b, c}) {
+            _vertices.push_back(p);
+            _normals.push_back(normal);
+            _colors.push_back(paint);
+        }
+        _triangles.insert(_triangles.end(), {first, first + 1, first + 2});
+    }
+
+    // A planar convex quad, corners in order around it.
+    void Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 outward) {
+        Triangle(a, b, c, outward);
+        Triangle(a, c, d, outward);
+    }
+
+    // Six corners' worth of box between two heights, its top and bottom rectangles given by
+    // their x and z ranges, so that it may taper.
+    void Frustum(float y0, float y1, Vector2 xBottom, Vector2 zBottom, Vector2 xTop, Vector2 zTop,
+                 bool withBottom = true) {
+        const Vector3 b[4] = {{xBottom.x, y0, zBottom.x},
+                              {xBottom.y, y0, zBottom.x},
+                              {xBottom.y, y0, zBottom.y},
+                              {xBottom.x, y0, zBottom.y}};
+        const Vector3 t[4] = {{xTop.x, y1, zTop.x}, {xTop.y, y1, zTop.x}, {xTop.y, y1, zTop.y}, {xTop.x, y1, zTop.y}};
+        Vector3 centre(0.0f);
+        for (int i = 0; i < 4; ++i) {
+            centre += b[i] + t[i];
+        }
+        centre /= 8.0f;
+        for (int i = 0; i < 4; ++i) {
+            const int j = (i + 1) % 4;
+            const Vector3 faceCentre = (b[i] + b[j] + t[i] + t[j]) * 0.25f;
+            Quad(b[i], b[j], t[j], t[i], faceCentre - centre);
+        }
+        Quad(t[0], t[1], t[2], t[3], Vector3(0.0f, 1.0f, 0.0f));
+        if (withBottom) {
+            Quad(b[0], b[1], b[2], b[3], Vector3(0.0f, -1.0f, 0.0f));
+        }
+    }
+
+    void Box(Vector3 centre, Vector3 size, bool withBottom = true) {
+        const Vector3 h = size * 0.5f;
+        Frustum(centre.y - h.y, centre.y + h.y, {centre.x - h.x, centre.x + h.x}, {centre.z - h.z, centre.z + h.z},
+                {centre.x - h.x, centre.x + h.x}, {centre.z - h.z, centre.z + h.z}, withBottom);
+    }
+
+    // A prism along one axis (0 x, 1 y, 2 z) with a round section; the caps may have their own paint.
+    void Cylinder(Vector3 centre, float radius, float halfLength, int axis, int segments, Vector4 capPaint,
+                  float endRadius = -1.0f) {
+        const float r1 = endRadius < 0.0f ? radius : endRadius;
+        const auto place = [axis, centre](float along, float u, float v) {
+            Vector3 p(0.0f);
+            p[axis] = along;
+            p[(axis + 1) % 3] = u;
+            p[(axis + 2) % 3] = v;
+            return centre + p;
+        };
+        Vector3 direction(0.0f);
+        direction[axis] = 1.0f;
+        const Vector4 sidePaint = paint;
+        for (int i = 0; i < segments; ++i) {
+            const float a0 = kTwoPi * static_cast<float>(i) / static_cast<float>(segments);
+            const float a1 = kTwoPi * static_cast<float>(i + 1) / static_cast<float>(segments);
+            const Vector3 p00 = place(-halfLength, radius * std::cos(a0), radius * std::sin(a0));
+            const Vector3 p01 = place(-halfLength, radius * std::cos(a1), radius * std::sin(a1));
+            const Vector3 p10 = place(halfLength, r1 * std::cos(a0), r1 * std::sin(a0));
+            const Vector3 p11 = place(halfLength, r1 * std::cos(a1), r1 * std::sin(a1));
+            const float mid = (a0 + a1) * 0.5f;
+            const Vector3 out = place(0.0f, std::cos(mid), std::sin(mid)) - centre;
+            paint = sidePaint;
+            Quad(p00, p01, p11, p10, out);
+            paint = capPaint;
+            Triangle(place(-halfLength, 0.0f, 0.0f), p00, p01, -direction);
+            if (r1 > 1e-6f) {
+                Triangle(place(halfLength, 0.0f, 0.0f), p10, p11, direction);
+            }
+        }
+        paint = sidePaint;
+    }
+
+    // Fits the shape, modelled at `size` around the origin, into the unit cube.
+    Mesh Finish(Vector3 size) {
+        const Vector3 inverse = 1.0f / size;
+        for (Vector3& v : _vertices) {
+            v *= inverse;
+        }
+        for (Vector3& n : _normals) {
+            n = glm::normalize(n * size);  // normals scale by the inverse transpose
+        }
+        Mesh mesh;
+        mesh.SetVertices(std::move(_vertices));
+        mesh.SetNormals(std::move(_normals));
+        mesh.SetColors(std::move(_colors));
+        mesh.SetTriangles(std::move(_triangles));
+        return mesh;
+    }
+
+private:
+    std::vector<Vector3> _vertices;
+    std::vector<Vector3> _normals;
+    std::vector<Vector4> _colors;
+    std::vector<std::uint32_t> _triangles;
+};
+
 const std::map<std::string, Maker, std::less<>>& Makers() {
     static const std::map<std::string, Maker, std::less<>> makers{
         {"box", [] { return ProceduralMeshes::Box(); }},
         {"plane", [] { return ProceduralMeshes::Plane(1.0f, 1.0f); }},
-        // Boxes until each shape gets its own low-poly model; the names are what templates use.
-        {"cylinder", [] { return ProceduralMeshes::Box(); }},
-        {"car", [] { return ProceduralMeshes::Box(); }},
-        {"gate_arch", [] { return ProceduralMeshes::Box(); }},
-        {"cone", [] { return ProceduralMeshes::Box(); }},
-        {"barrier", [] { return ProceduralMeshes::Box(); }},
-        {"pallet", [] { return ProceduralMeshes::Box(); }},
-        {"container", [] { return ProceduralMeshes::Box(); }},
-        {"wood_pile", [] { return ProceduralMeshes::Box(); }},
-        {"coin", [] { return ProceduralMeshes::Box(); }},
-        {"home", [] { return ProceduralMeshes::Box(); }},
-        {"finish_arch", [] { return ProceduralMeshes::Box(); }},
+        {"cylinder", [] { return ProceduralMeshes::Cylinder(); }},
+        {"car", [] { return ProceduralMeshes::Car(); }},
+        {"gate_arch", [] { return ProceduralMeshes::GateArch(); }},
+        {"cone", [] { return ProceduralMeshes::Cone(); }},
+        {"barrier", [] { return ProceduralMeshes::Barrier(); }},
+        {"pallet", [] { return ProceduralMeshes::Pallet(); }},
+        {"container", [] { return ProceduralMeshes::Container(); }},
+        {"wood_pile", [] { return ProceduralMeshes::WoodPile(); }},
+        {"coin", [] { return ProceduralMeshes::Coin(); }},
+        {"home", [] { return ProceduralMeshes::Home(); }},
+        {"finish_arch", [] { return ProceduralMeshes::FinishArch(); }},
     };
     return makers;
 }
@@ -55,31 +192,9 @@ std::string ProceduralMeshes::NameList() {
 }
 
 Mesh ProceduralMeshes::Box() {
-    Mesh mesh;
-    std::vector<Vector3> vertices;
-    std::vector<Vector3> normals;
-    std::vector<std::uint32_t> triangles;
-    // Each face: its normal n and two axes u, v with u × v = n, so the winding faces outwards.
-    const Vector3 faces[6][3] = {
-        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
-    };
-    for (const auto& face : faces) {
-        const Vector3 n = face[0];
-        const Vector3 u = face[1];
-        const Vector3 v = face[2];
-        const auto first = static_cast<std::uint32_t>(vertices.size());
-        for (const auto& [a, b] : {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}}) {
-            vertices.push_back(0.5f * (n + a * u + b * v));
-            normals.push_back(n);
-        }
-        triangles.insert(triangles.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
-    }
-    mesh.SetVertices(std::move(vertices));
-    mesh.SetNormals(std::move(normals));
-    mesh.SetTriangles(std::move(triangles));
-    return mesh;
+    Builder builder;
+    builder.Box(Vector3(0.0f), Vector3(1.0f));
+    return builder.Finish(Vector3(1.0f));
 }
 
 Mesh ProceduralMeshes::Plane(float width, float depth) {
@@ -89,6 +204,240 @@ Mesh ProceduralMeshes::Plane(float width, float depth) {
     mesh.SetVertices({{-x, 0, -z}, {-x, 0, z}, {x, 0, z}, {x, 0, -z}});
     mesh.SetTriangles({0, 1, 2, 0, 2, 3});
     return mesh;
+}
+
+Mesh ProceduralMeshes::Cylinder(int segments) {
+    Builder builder;
+    builder.Cylinder(Vector3(0.0f), 0.5f, 0.5f, 1, segments < 3 ? 3 : segments, kTinted);
+    return builder.Finish(Vector3(1.0f));
+}
+
+Mesh ProceduralMeshes::Car() {
+    const Vector3 size(1.41f, 1.37f, 2.64f);
+    const float bottom = -size.y / 2.0f;
+    Builder b;
+    // Body: a low slab, a little narrower at its shoulders.
+    b.Frustum(bottom + 0.16f, bottom + 0.62f, {-0.64f, 0.64f}, {-1.3f, 1.3f}, {-0.6f, 0.6f}, {-1.24f, 1.26f});
+    b.Frustum(bottom + 0.62f, bottom + 0.74f, {-0.6f, 0.6f}, {-1.24f, 1.26f}, {-0.56f, 0.56f}, {-1.18f, 1.2f}, false);
+    // Cabin: a tinted sill, glass, a tinted roof, set back from the bonnet.
+    const float sill = bottom + 0.74f;
+    b.Frustum(sill, sill + 0.08f, {-0.55f, 0.55f}, {-0.8f, 0.45f}, {-0.53f, 0.53f}, {-0.76f, 0.38f}, false);
+    b.paint = kGlass;
+    b.Frustum(sill + 0.08f, sill + 0.46f, {-0.53f, 0.53f}, {-0.76f, 0.38f}, {-0.45f, 0.45f}, {-0.6f, 0.12f}, false);
+    b.paint = kTinted;
+    b.Frustum(sill + 0.46f, size.y / 2.0f, {-0.45f, 0.45f}, {-0.6f, 0.12f}, {-0.42f, 0.42f}, {-0.55f, 0.06f}, false);
+    // Lights and bumpers; the car faces +z.
+    b.paint = kHeadlight;
+    b.Box({-0.4f, bottom + 0.48f, 1.3f}, {0.28f, 0.12f, 0.04f});
+    b.Box({0.4f, bottom + 0.48f, 1.3f}, {0.28f, 0.12f, 0.04f});
+    b.paint = kTaillight;
+    b.Box({-0.42f, bottom + 0.5f, -1.3f}, {0.24f, 0.1f, 0.04f});
+    b.Box({0.42f, bottom + 0.5f, -1.3f}, {0.24f, 0.1f, 0.04f});
+    b.paint = kBumper;
+    b.Box({0.0f, bottom + 0.24f, 1.3f}, {1.22f, 0.14f, 0.08f});
+    b.Box({0.0f, bottom + 0.24f, -1.3f}, {1.22f, 0.14f, 0.08f});
+    // Wheels: tyres with pale hubs, set into the body's sides.
+    const float radius = 0.3f;
+    for (const float x : {-0.57f, 0.57f}) {
+        for (const float z : {-0.82f, 0.86f}) {
+            b.paint = kTyre;
+            b.Cylinder({x, bottom + radius, z}, radius, 0.13f, 0, 10, kRim);
+        }
+    }
+    return b.Finish(size);
+}
+
+Mesh ProceduralMeshes::GateArch() {
+    const Vector3 size(6.0f, 3.0f, 0.3f);
+    Builder b;
+    const float h = size.y / 2.0f;
+    b.Box({-2.8f, 0.0f, 0.0f}, {0.4f, size.y, size.z});
+    b.Box({2.8f, 0.0f, 0.0f}, {0.4f, size.y, size.z});
+    b.Box({0.0f, h - 0.2f, 0.0f}, {5.2f, 0.4f, size.z});
+    // A light panel that shows where the gate counts, paler than the frame.
+    b.paint = Vector4(1.25f, 1.25f, 1.25f, 1.0f);
+    b.Box({0.0f, -0.2f, 0.0f}, {5.2f, 2.6f, 0.04f}, false);
+    return b.Finish(size);
+}
+
+Mesh ProceduralMeshes::Cone() {
+    const Vector3 size(0.8f, 1.2f, 0.8f);
+    const float bottom = -size.y / 2.0f;
+    Builder b;
+    b.Box({0.0f, bottom + 0.03f, 0.0f}, {0.8f, 0.06f, 0.8f});
+    // The cone in three stacked rings: colour, a white band, colour.
+    const auto ring = [&b](float y0, float y1, float r0, float r1) {
+        b.Cylinder({0.0f, (y0 + y1) * 0.5f, 0.0f}, r0, (y1 - y0) * 0.5f, 1, 12, b.paint, r1);
+    };
+    const auto radiusAt = [bottom](float y) { return 0.3f + (0.05f - 0.3f) * (y - (bottom + 0.06f)) / (1.14f); };
+    const float y0 = bottom + 0.06f;
+    const float y1 = bottom + 0.5f;
+    const float y2 = bottom + 0.72f;
+    const float y3 = -bottom;
+    ring(y0, y1, radiusAt(y0), radiusAt(y1));
+    b.paint = kWhite;
+    ring(y1, y2, radiusAt(y1), radiusAt(y2));
+    b.paint = kTinted;
+    ring(y2, y3, radiusAt(y2), radiusAt(y3));
+    return b.Finish(size);
+}
+
+Mesh ProceduralMeshes::Barrier() {
+    const Vector3 size(4.0f, 1.0f, 0.8f);
+    Builder b;
+    // A sloped profile (wide foot, narrow top) run along x.
+    const Vector2 profile[] = {{-0.4f, -0.5f}, {-0.4f, -0.38f}, {-0.22f, -0.12f}, {-0.14f, 0.5f},
+                               {0.14f, 0.5f},  {0.22f, -0.12f}, {0.4f, -0.38f},   {0.4f, -0.5f}};
+    constexpr int n = 8;
+    const float hx = size.x / 2.0f;
+    for (int i = 0; i + 1 < n; ++i) {
+        const Vector2 p = profile[i];
+        const Vector2 q = profile[i + 1];
+        const Vector2 edge = q - p;
+        const Vector3 outward(0.0f, edge.x, -edge.y);  // the profile runs clockwise seen from +x
+        b.Quad({-hx, p.y, p.x}, {hx, p.y, p.x}, {hx, q.y, q.x}, {-hx, q.y, q.x}, outward);
+    }
+    b.Quad({-hx, -0.5f, 0.4f}, {hx, -0.5f, 0.4f}, {hx, -0.5f, -0.4f}, {-hx, -0.5f, -0.4f}, {0.0f, -1.0f, 0.0f});
+    for (const float x : {-hx, hx}) {
+        for (int i = 1; i + 1 < n; ++i) {
+            const Vector2 a = profile[0];
+            const Vector2 c = profile[i];
+            const Vector2 d = profile[i + 1];
+            b.Triangle({x, a.y, a.x}, {x, c.y, c.x}, {x, d.y, d.x}, {x, 0.0f, 0.0f});
+        }
+    }
+    // Reflective strips along both sides of the top.
+    b.paint = kWhite;
+    b.Box({0.0f, 0.32f, 0.0f}, {size.x * 0.9f, 0.08f, 0.31f}, false);
+    return b.Finish(size);
+}
+
+Mesh ProceduralMeshes::Pallet() {
+    const Vector3 size(2.0f, 0.4f, 2.0f);
+    const float bottom = -size.y / 2.0f;
+    Builder b;
+    for (int i = 0; i < 5; ++i) {
+        const float z = -0.8f + 0.4f * static_cast<float>(i);
+        b.Box({0.0f, -bottom - 0.04f, z}, {2.0f, 0.08f, 0.3f});
+    }
+    b.paint = kDarker;
+    for (int i = 0; i < 3; ++i) {
+        const float x = -0.85f + 0.85f * static_cast<float>(i);
+        for (int j = 0; j < 3; ++j) {
+            const float z = -0.85f + 0.85f * static_cast<float>(j);
+            b.Box({x, bottom + 0.18f, z}, {0.26f, 0.2f, 0.26f}, false);
+        }
+        b.Box({x, bottom + 0.04f, 0.0f}, {0.3f, 0.08f, 2.0f});
+    }
+    return b.Finish(size);
+}
+
+Mesh ProceduralMeshes::Container() {
+    const Vector3 size(3.0f, 2.0f, 2.0f);
+    const float bottom = -size.y / 2.0f;
+    Builder b;
+    // A tub wider at the top, a lid that overhangs it, ribs and small wheels.
+    b.Frustum(bottom + 0.2f, 0.75f, {-1.3f, 1.3f}, {-0.85f, 0.85f}, {-1.45f, 1.45f}, {-0.95f, 0.95f});
+    b.paint = kDarker;
+    b.Frustum(0.75f, 1.0f, {-1.5f, 1.5f}, {-1.0f, 1.0f}, {-1.45f, 1.45f}, {-0.9f, 0.9f});
+    for (const float x : {-0.7f, 0.0f, 0.7f}) {
+        b.Box({x, -0.05f, 0.93f}, {0.12f, 1.3f, 0.1f}, false);
+        b.Box({x, -0.05f, -0.93f}, {0.12f, 1.3f, 0.1f}, false);
+    }
+    b.paint = kTyre;
+    for (const float x : {-1.1f, 1.1f}) {
+        for (const float z : {-0.65f, 0.65f}) {
+            b.Cylinder({x, bottom + 0.12f, z}, 0.12f, 0.06f, 0, 8, kRim);
+        }
+    }
+    return b.Finish(size);
+}
+
+Mesh ProceduralMeshes::WoodPile() {
+    const Vector3 size(3.0f, 1.2f, 2.0f);
+    const float bottom = -size.y / 2.0f;
+    const float radius = 0.22f;
+    const float rowHeight = radius * std::sqrt(3.0f);
+    Builder b;
+    // Four logs, then three in their hollows, then two.
+    int row = 0;
+    for (const int count : {4, 3, 2}) {
+        const float y = bottom + radius + rowHeight * static_cast<float>(row);
+        for (int i = 0; i < count; ++i) {
+            const float z = (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * radius * 2.0f;
+            // Each log a little longer or shorter, so the pile does not look cut by a machine.
+            const float length = 1.42f + 0.06f * static_cast<float>((i + row) % 3);
+            b.paint = (i + row) % 2 == 0 ? kTinted : kDarker;
+            b.Cylinder({0.0f, y, z}, radius * 0.97f, length, 0, 9, kCutWood);
+        }
+        ++row;
+    }
+    return b.Finish(size);
+}
+
+Mesh ProceduralMeshes::Coin() {
+    const Vector3 size(0.8f, 0.8f, 0.15f);
+    Builder b;
+    b.Cylinder(Vector3(0.0f), 0.4f, 0.05f, 2, 20, kTinted);
+    b.paint = kDarker;
+    b.Cylinder(Vector3(0.0f), 0.4f * 0.97f, 0.06f, 2, 20, kDarker);
+    b.paint = kTinted;
+    b.Cylinder(Vector3(0.0f), 0.24f, 0.075f, 2, 20, kTinted);
+    return b.Finish(size);
+}
+
+Mesh ProceduralMeshes::Home() {
+    const Vector3 size(7.0f, 0.1f, 7.0f);
+    const float top = size.y / 2.0f;
+    Builder b;
+    // A pad with a raised rim all round, and white stripes marking the bays.
+    b.Box({0.0f, -0.01f, 0.0f}, {6.4f, 0.08f, 6.4f});
+    for (const auto& [centre, extent] : {std::pair{Vector3(0.0f, 0.0f, 3.35f), Vector3(7.0f, 0.1f, 0.3f)},
+                                         std::pair{Vector3(0.0f, 0.0f, -3.35f), Vector3(7.0f, 0.1f, 0.3f)},
+                                         std::pair{Vector3(3.35f, 0.0f, 0.0f), Vector3(0.3f, 0.1f, 6.4f)},
+                                         std::pair{Vector3(-3.35f, 0.0f, 0.0f), Vector3(0.3f, 0.1f, 6.4f)}}) {
+        b.paint = kDarker;
+        b.Box(centre, extent);
+    }
+    b.paint = kWhite;
+    for (const float x : {-1.6f, 0.0f, 1.6f}) {
+        b.Box({x, top - 0.015f, 0.0f}, {0.12f, 0.03f, 5.6f}, false);
+    }
+    return b.Finish(size);
+}
+
+Mesh ProceduralMeshes::FinishArch() {
+    const Vector3 size(14.0f, 5.0f, 0.5f);
+    const float hx = size.x / 2.0f;
+    const float hy = size.y / 2.0f;
+    const float hz = size.z / 2.0f;
+    Builder b;
+    b.Box({-hx + 0.4f, -0.6f, 0.0f}, {0.8f, size.y - 1.2f, size.z});
+    b.Box({hx - 0.4f, -0.6f, 0.0f}, {0.8f, size.y - 1.2f, size.z});
+    // The banner: its ends and edges in the material, its faces a chequer of black and white.
+    const float y0 = hy - 1.2f;
+    b.Quad({-hx, y0, -hz}, {hx, y0, -hz}, {hx, y0, hz}, {-hx, y0, hz}, {0.0f, -1.0f, 0.0f});
+    b.Quad({-hx, hy, -hz}, {hx, hy, -hz}, {hx, hy, hz}, {-hx, hy, hz}, {0.0f, 1.0f, 0.0f});
+    for (const float x : {-hx, hx}) {
+        b.Quad({x, y0, -hz}, {x, hy, -hz}, {x, hy, hz}, {x, y0, hz}, {x, 0.0f, 0.0f});
+    }
+    constexpr int columns = 14;
+    constexpr int rows = 2;
+    const float cell = size.x / columns;
+    const float cellHeight = (hy - y0) / rows;
+    for (int column = 0; column < columns; ++column) {
+        for (int row = 0; row < rows; ++row) {
+            b.paint = (column + row) % 2 == 0 ? kBlack : kTinted;
+            const float x0 = -hx + cell * static_cast<float>(column);
+            const float x1 = x0 + cell;
+            const float ya = y0 + cellHeight * static_cast<float>(row);
+            const float yb = ya + cellHeight;
+            for (const float z : {-hz, hz}) {
+                b.Quad({x0, ya, z}, {x1, ya, z}, {x1, yb, z}, {x0, yb, z}, {0.0f, 0.0f, z});
+            }
+        }
+    }
+    return b.Finish(size);
 }
 
 }  // namespace engine

@@ -8,7 +8,11 @@
 
 namespace engine {
 
-// The built-in low-poly shapes templates name: each made once and shared.
+// The built-in low-poly shapes templates name: each made once and shared. Every shape fills the
+// unit cube centred on the origin (a template's scale gives its size; each is modelled at the
+// proportions named below, where it looks right), faces +z, and has flat faces with outward
+// normals. Parts that keep their own colour (tyres, glass, stripes) are painted in the mesh; the
+// rest takes the material's colour.
 class ProceduralMeshes final {
 public:
     // The shape of that name, or none.
@@ -20,6 +24,28 @@ public:
     static Mesh Box();
     // A flat quad of the given size on the xz plane, facing up.
     static Mesh Plane(float width, float depth);
+    // Upright, diameter and height 1.
+    static Mesh Cylinder(int segments = 16);
+    // A car of a body, a glazed cabin, lights and four wheels, modelled at 1.41 x 1.37 x 2.64.
+    static Mesh Car();
+    // Two posts, a beam and a thin panel, modelled at 6 x 3 x 0.3.
+    static Mesh GateArch();
+    // A traffic cone on its base with a white band, modelled at 0.8 x 1.2 x 0.8.
+    static Mesh Cone();
+    // A road barrier with a sloped profile, modelled at 4 x 1 x 0.8.
+    static Mesh Barrier();
+    // A wooden pallet of slats on blocks, modelled at 2 x 0.4 x 2.
+    static Mesh Pallet();
+    // A wheeled waste container with a lid, modelled at 3 x 2 x 2.
+    static Mesh Container();
+    // A stack of logs with pale cut ends, modelled at 3 x 1.2 x 2.
+    static Mesh WoodPile();
+    // A coin standing on edge, facing z, with a raised centre, modelled at 0.8 x 0.8 x 0.15.
+    static Mesh Coin();
+    // The start pad with a raised rim and parking stripes, modelled at 7 x 0.1 x 7.
+    static Mesh Home();
+    // Two pillars under a chequered banner, modelled at 14 x 5 x 0.5.
+    static Mesh FinishArch();
 };
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/rx/Observable.hpp"
+#include "engine/rx/Subject.hpp"
+#include "engine/ui/Graphic.hpp"
 
 #include <string>
 
@@ -9,26 +11,35 @@ namespace engine {
 
 class SettingsReader;
 
-// A line of text: on the screen canvas, or standing in the world over its object.
-class Text final : public Component {
-public:
-    const std::string& text() const noexcept { return _text; }
-    void SetText(std::string text) { _text = std::move(text); }
+enum class TextAnchor { Left, Center, Right };
 
-    // Red, green, blue and alpha, each from 0 to 1.
-    const Vector4& color() const noexcept { return _color; }
-    void SetColor(const Vector4& color) { _color = color; }
+// A line of text: on the screen canvas, or standing in the world over its object. Labels let
+// fingers through unless told otherwise, so a prompt never swallows a tap.
+class Text final : public Graphic {
+public:
+    Text() : Graphic(false) {}
+
+    const std::string& text() const noexcept { return _text; }
+    // Tells the listeners of textChanged only when the text really changes.
+    void SetText(std::string text);
 
     float fontSize() const noexcept { return _fontSize; }
     void SetFontSize(float size) { _fontSize = size; }
 
-    // "text", "color", "fontSize".
+    TextAnchor alignment() const noexcept { return _alignment; }
+    void SetAlignment(TextAnchor alignment) noexcept { _alignment = alignment; }
+
+    // Every new text, for watchers outside the game such as the headless trace.
+    Observable<std::string> textChanged() const { return _changed.AsObservable(); }
+
+    // "text", "color", "fontSize", "alignment" ("left", "center", "right"), "raycastTarget".
     void Deserialize(SettingsReader& settings) override;
 
 private:
     std::string _text;
-    Vector4 _color{1.0f, 1.0f, 1.0f, 1.0f};
     float _fontSize = 48.0f;
+    TextAnchor _alignment = TextAnchor::Center;
+    Subject<std::string> _changed;
 };
 
 }  // namespace engine

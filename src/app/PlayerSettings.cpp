@@ -1,0 +1,80 @@
+#include "app/PlayerSettings.hpp"
+
+#include "engine/platform/Json.hpp"
+#include "engine/platform/Log.hpp"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace Pellworth {
+
+PlayerSettings PlayerSettings::Load(const std::filesystem::path& file) {
+    PlayerSettings settings;
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
+        return settings;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const auto json = in ? engine::Json::TryParse(text.str()) : std::nullopt;
+    const auto broken = [&file](const std::string& what) {
+        engine::Log::Warning(
+            fmt::format("The player settings {} {}; using the default settings.", file.string(), what));
+        return PlayerSettings{};
+    };
+    if (!json || !json->is_object()) {
+        return broken("are not a JSON object");
+    }
+    const auto readBool = [&json](const char* key, bool& value) {
+        if (!json->contains(key)) {
+            return true;
+        }
+        const auto& field = (*json)[key];
+        if (!field.is_boolean()) {
+            return false;
+        }
+        value = field.get<bool>();
+        return true;
+    };
+    const auto readSide = [&json](const char* key, int& value) {
+        if (!json->contains(key)) {
+            return true;
+        }
+        const auto& field = (*json)[key];
+        if (!field.is_number_integer() || field.get<long long>() < kSmallestSide ||
+            field.get<long long>() > kLargestSide) {
+            return false;
+        }
+        value = field.get<int>();
+        return true;
+    };
+    for (const auto& [key, value] : {std::pair{"muted", &settings.muted}, std::pair{"fullscreen", &settings.fullscreen},
+                                     std::pair{"pauseOnFocusLoss", &settings.pauseOnFocusLoss}}) {
+        if (!readBool(key, *value)) {
+            return broken(fmt::format("have \"{}\" that is not true or false", key));
+        }
+    }
+    for (const auto& [key, value] :
+         {std::pair{"windowWidth", &settings.windowWidth}, std::pair{"windowHeight", &settings.windowHeight}}) {
+        if (!readSide(key, *value)) {
+            return broken(
+                fmt::format("have \"{}\" that is not a whole number from {} to {}", key, kSmallestSide, kLargestSide));
+        }
+    }
+    return settings;
+}
+
+std::string PlayerSettings::ToJson() const {
+    engine::JsonDocument json = engine::JsonDocument::object();
+    json["muted"] = muted;
+    json["fullscreen"] = fullscreen;
+    json["windowWidth"] = windowWidth;
+    json["windowHeight"] = windowHeight;
+    json["pauseOnFocusLoss"] = pauseOnFocusLoss;
+    return json.dump(2) + "\n";
+}
+
+}  // namespace Pellworth

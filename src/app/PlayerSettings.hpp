@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace Pellworth {
+
+// What the player changes while playing in the window, kept in player-settings.json in the
+// settings folder: the sound, full screen, the window's size and whether losing the focus pauses.
+// A missing file means the defaults; a broken one means the defaults too, with one log line.
+struct PlayerSettings {
+    static constexpr const char* kFileName = "player-settings.json";
+    static constexpr int kDefaultWidth = 540;
+    static constexpr int kDefaultHeight = 960;
+    static constexpr int kSmallestSide = 160;
+    static constexpr int kLargestSide = 16384;
+
+    bool muted = false;
+    bool fullscreen = false;
+    int windowWidth = kDefaultWidth;
+    int windowHeight = kDefaultHeight;
+    bool pauseOnFocusLoss = true;
+
+    static std::filesystem::path FileIn(const std::filesystem::path& settingsFolder) {
+        return settingsFolder / kFileName;
+    }
+    static PlayerSettings Load(const std::filesystem::path& file);
+    std::string ToJson() const;
+
+    bool operator==(const PlayerSettings&) const = default;
+};
+
+}  // namespace Pellworth

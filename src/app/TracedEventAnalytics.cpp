@@ -1,0 +1,10 @@
+#include "app/TracedEventAnalytics.hpp"
+
+namespace Pellworth {
+
+void TracedEventAnalytics::ReportEvent(std::string_view name, const engine::AnalyticsParameters& parameters) {
+    _inner->ReportEvent(name, parameters);
+    _trace->Analytics(name, parameters);
+}
+
+}  // namespace Pellworth

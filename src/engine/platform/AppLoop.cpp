@@ -1,0 +1,145 @@
+#include "engine/platform/AppLoop.hpp"
+
+#include "engine/core/Scene.hpp"
+#include "engine/core/Screen.hpp"
+#include "engine/platform/SdlInputSource.hpp"
+#include "engine/platform/Window.hpp"
+#include "engine/render/Renderer.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace engine {
+
+AppLoop::AppLoop(Scene& scene, Window& window, Renderer& renderer, std::shared_ptr<SdlInputSource> input,
+                 Options options, Hooks hooks)
+    : _scene(scene),
+      _window(window),
+      _renderer(renderer),
+      _input(std::move(input)),
+      _options(options),
+      _hooks(std::move(hooks)),
+      _alive(std::make_shared<bool>(true)) {
+    UpdateViewSize();
+    // The scene cannot forget a frame step; the flag keeps a step from reaching a gone loop.
+    std::weak_ptr<bool> alive = _alive;
+    _scene.AddFrameStep(FramePhase::Render, [this, alive] {
+        if (alive.lock()) {
+            DrawFrame();
+        }
+    });
+}
+
+AppLoop::~AppLoop() = default;
+
+void AppLoop::UpdateViewSize() {
+    const int pixelWidth = std::max(_window.pixelWidth(), 1);
+    const int pixelHeight = std::max(_window.pixelHeight(), 1);
+    Screen::SetResolution(pixelWidth, pixelHeight);
+    _input->SetViewSize(_window.width(), _window.height(), pixelWidth, pixelHeight);
+}
+
+void AppLoop::DrawFrame() {
+    _renderer.Render(_scene, _window.pixelWidth(), _window.pixelHeight());
+    _window.Swap();
+}
+
+bool AppLoop::PumpEvents(bool pointerInput) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                _quit = true;
+                break;
+            case SDL_KEYDOWN: {
+                if (event.key.repeat) {
+                    break;
+                }
+                const SDL_Keycode key = event.key.keysym.sym;
+                const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+                if (key == SDLK_ESCAPE) {
+                    _quit = true;
+                } else if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+                    _window.SetFullscreen(!_window.fullscreen());
+                    UpdateViewSize();
+                    if (_hooks.fullscreenChanged) {
+                        _hooks.fullscreenChanged(_window.fullscreen());
+                    }
+                } else if (key == SDLK_m && !alt && _hooks.muteToggled) {
+                    _hooks.muteToggled();
+                }
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                if (event.window.windowID != _window.id()) {
+                    break;
+                }
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        UpdateViewSize();
+                        if (!_window.fullscreen() && _hooks.windowResized) {
+                            _hooks.windowResized(_window.width(), _window.height());
+                        }
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        _input->CancelAll();
+                        if (_options.pauseOnFocusLoss && !_paused) {
+                            _paused = true;
+                            _scene.SetApplicationPaused(true);
+                        }
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        if (_paused) {
+                            _paused = false;
+                            _scene.SetApplicationPaused(false);
+                        }
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            default:
+                if (pointerInput) {
+                    _input->Handle(event);
+                }
+                break;
+        }
+    }
+    return !_quit;
+}
+
+int AppLoop::Run(int frames) {
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const Uint64 frameTicks = frequency / static_cast<Uint64>(std::max(_options.targetFrameRate, 1));
+    Uint64 previous = SDL_GetPerformanceCounter();
+    int ran = 0;
+    while (!_quit && (frames <= 0 || ran < frames)) {
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
+        if (!PumpEvents(true)) {
+            break;
+        }
+        if (_paused) {
+            // Nothing moves while the game is paused; wait for the window to come back.
+            SDL_WaitEventTimeout(nullptr, 100);
+            previous = SDL_GetPerformanceCounter();
+            continue;
+        }
+        const auto measured = static_cast<std::int64_t>((frameStart - previous) * 1'000'000 / frequency);
+        previous = frameStart;
+        // The first frame has nothing to measure; it takes a nominal frame.
+        _scene.Tick(ran == 0 ? Time::kHeadlessFrameMicroseconds : measured);
+        ++ran;
+        // Vsync usually waits already; on a faster screen or without vsync, sleep off the rest.
+        const Uint64 spent = SDL_GetPerformanceCounter() - frameStart;
+        if (spent < frameTicks) {
+            const auto remainingMs = static_cast<Uint32>((frameTicks - spent) * 1000 / frequency);
+            if (remainingMs > 0) {
+                SDL_Delay(remainingMs);
+            }
+        }
+    }
+    return ran;
+}
+
+}  // namespace engine

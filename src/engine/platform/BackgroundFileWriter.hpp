@@ -1,0 +1,44 @@
+#pragma once
+
+#include <condition_variable>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+// Writes small files off the frame's thread, so that a slow disk never holds up a frame. Each
+// write replaces the whole file through a temporary one and a rename, so a crash leaves the old
+// file or the new one, never half of one; of several writes waiting for one file only the last
+// is made. Everything waiting is written before the writer is destroyed.
+class BackgroundFileWriter final {
+public:
+    BackgroundFileWriter();
+    ~BackgroundFileWriter();
+    BackgroundFileWriter(const BackgroundFileWriter&) = delete;
+    BackgroundFileWriter& operator=(const BackgroundFileWriter&) = delete;
+
+    void Write(const std::filesystem::path& file, std::string contents);
+    // Blocks until everything handed over so far is on disk (for tests and shutdown).
+    void Flush();
+    // What could not be written since the last call, one line each; the caller logs them, since
+    // the log belongs to the main thread.
+    std::vector<std::string> TakeFailures();
+
+private:
+    void Work();
+
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::condition_variable _idle;
+    std::map<std::filesystem::path, std::string> _waiting;
+    std::vector<std::string> _failures;
+    bool _busy = false;
+    bool _stopping = false;
+    std::thread _thread;  // last: it starts once everything it reads exists
+};
+
+}  // namespace engine

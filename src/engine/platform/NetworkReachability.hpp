@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+// Whether the device can reach the internet, and how.
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
+}  // namespace engine

@@ -1,0 +1,199 @@
+#include "engine/platform/SoundHaptics.hpp"
+
+#include "engine/platform/Log.hpp"
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numbers>
+#include <optional>
+
+#if defined(__unix__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace engine {
+
+namespace {
+
+constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+
+struct Note {
+    float frequency;  // Hz at the start; slides to `slideTo`
+    float slideTo;
+    float start;   // seconds
+    float length;  // seconds
+    float volume;
+};
+
+// A few enveloped tones: a soft attack so that nothing clicks, an exponential tail.
+std::vector<float> Render(std::initializer_list<Note> notes, float noise = 0.0f) {
+    float total = 0.0f;
+    for (const Note& note : notes) {
+        total = std::max(total, note.start + note.length);
+    }
+    std::vector<float> samples(static_cast<std::size_t>(total * SoundHaptics::kSampleRate) + 1, 0.0f);
+    std::uint32_t seed = 0x9e3779b9u;
+    for (const Note& note : notes) {
+        const auto first = static_cast<std::size_t>(note.start * SoundHaptics::kSampleRate);
+        const auto count = static_cast<std::size_t>(note.length * SoundHaptics::kSampleRate);
+        float phase = 0.0f;
+        for (std::size_t i = 0; i < count && first + i < samples.size(); ++i) {
+            const float t = static_cast<float>(i) / SoundHaptics::kSampleRate;
+            const float progress = t / note.length;
+            const float frequency = note.frequency + (note.slideTo - note.frequency) * progress;
+            phase += kTwoPi * frequency / SoundHaptics::kSampleRate;
+            const float attack = std::min(1.0f, t / 0.004f);
+            const float envelope = attack * std::exp(-4.0f * progress) * (1.0f - progress);
+            seed = seed * 1664525u + 1013904223u;
+            const float white = static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
+            const float tone = std::sin(phase) + 0.25f * std::sin(2.0f * phase);
+            samples[first + i] += note.volume * envelope * (tone * (1.0f - noise) + white * noise);
+        }
+    }
+    for (float& sample : samples) {
+        sample = std::clamp(sample, -1.0f, 1.0f);
+    }
+    return samples;
+}
+
+// Some audio libraries print their own complaints when there is no device; the game says it in
+// its one log line instead, so stderr is quiet while the device is looked for.
+class QuietStderr {
+public:
+    QuietStderr() {
+#if defined(__unix__)
+        std::fflush(stderr);
+        _saved = dup(STDERR_FILENO);
+        const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (_saved >= 0 && devNull >= 0) {
+            dup2(devNull, STDERR_FILENO);
+        }
+        if (devNull >= 0) {
+            close(devNull);
+        }
+#endif
+    }
+    ~QuietStderr() {
+#if defined(__unix__)
+        if (_saved >= 0) {
+            std::fflush(stderr);
+            dup2(_saved, STDERR_FILENO);
+            close(_saved);
+        }
+#endif
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int _saved = -1;
+};
+
+}  // namespace
+
+std::vector<float> SoundHaptics::Synthesize(HapticKind kind) {
+    switch (kind) {
+        case HapticKind::LightImpact:  // a short tick: a node placed, a coin
+            return Render({{1320.0f, 1760.0f, 0.0f, 0.06f, 0.35f}});
+        case HapticKind::HeavyImpact:  // a thump: a crash, a car lost
+            return Render({{140.0f, 55.0f, 0.0f, 0.22f, 0.6f}}, 0.35f);
+        case HapticKind::Success:  // a rising chime
+            return Render({{523.25f, 523.25f, 0.0f, 0.16f, 0.3f},
+                           {659.25f, 659.25f, 0.08f, 0.16f, 0.3f},
+                           {783.99f, 783.99f, 0.16f, 0.3f, 0.35f}});
+        case HapticKind::Failure:  // a falling buzz
+            return Render({{392.0f, 370.0f, 0.0f, 0.18f, 0.3f}, {311.13f, 261.63f, 0.16f, 0.34f, 0.35f}}, 0.1f);
+    }
+    return {};
+}
+
+SoundHaptics::SoundHaptics(std::shared_ptr<IHaptics> next, bool muted) : _next(std::move(next)), _muted(muted) {
+    for (const HapticKind kind :
+         {HapticKind::LightImpact, HapticKind::HeavyImpact, HapticKind::Success, HapticKind::Failure}) {
+        _sounds[static_cast<std::size_t>(kind)] = Synthesize(kind);
+    }
+    std::optional<QuietStderr> quiet(std::in_place);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        quiet.reset();
+        Log::Warning(fmt::format("No sound: the audio system did not start ({}).", SDL_GetError()));
+        return;
+    }
+    SDL_AudioSpec wanted{};
+    wanted.freq = kSampleRate;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = 1;
+    wanted.samples = 512;
+    wanted.callback = &SoundHaptics::Mix;
+    wanted.userdata = this;
+    SDL_AudioSpec obtained{};
+    _device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    quiet.reset();
+    if (_device == 0) {
+        Log::Warning(fmt::format("No sound: there is no audio device to play on ({}).", SDL_GetError()));
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    SDL_PauseAudioDevice(_device, 0);
+}
+
+SoundHaptics::~SoundHaptics() {
+    if (_device != 0) {
+        SDL_CloseAudioDevice(_device);  // waits for the callback to finish
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void SoundHaptics::Play(HapticKind kind) {
+    if (_next) {
+        _next->Play(kind);
+    }
+    if (_muted || _device == 0) {
+        return;
+    }
+    const std::vector<float>* sound = &_sounds[static_cast<std::size_t>(kind)];
+    SDL_LockAudioDevice(_device);
+    // A free voice, or else the one nearest its end.
+    Voice* chosen = &_voices[0];
+    for (Voice& voice : _voices) {
+        if (!voice.samples) {
+            chosen = &voice;
+            break;
+        }
+        if (voice.position > chosen->position) {
+            chosen = &voice;
+        }
+    }
+    *chosen = Voice{sound, 0};
+    SDL_UnlockAudioDevice(_device);
+}
+
+void SoundHaptics::Mix(void* self, unsigned char* stream, int length) {
+    auto& haptics = *static_cast<SoundHaptics*>(self);
+    const auto count = static_cast<std::size_t>(length) / sizeof(float);
+    std::memset(stream, 0, static_cast<std::size_t>(length));
+    // SDL hands a buffer aligned for its sample format.
+    float* out = reinterpret_cast<float*>(stream);
+    for (Voice& voice : haptics._voices) {
+        if (!voice.samples) {
+            continue;
+        }
+        const std::vector<float>& samples = *voice.samples;
+        for (std::size_t i = 0; i < count && voice.position < samples.size(); ++i, ++voice.position) {
+            out[i] += samples[voice.position];
+        }
+        if (voice.position >= samples.size()) {
+            voice = Voice{};
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,134 @@
+#include "engine/platform/Window.hpp"
+
+#include "engine/platform/Log.hpp"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <fmt/format.h>
+
+namespace engine {
+
+namespace {
+
+SDL_Window* AsWindow(void* window) { return static_cast<SDL_Window*>(window); }
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
+    const auto isSet = [](const char* name) {
+        const char* value = SDL_getenv(name);
+        return value && *value;
+    };
+    if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("SDL_VIDEODRIVER")) {
+        throw WindowError("no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        throw WindowError(fmt::format("no display to open a window on ({})", SDL_GetError()));
+    }
+    // SDL falls back to drawing nowhere when no display answers; that is no window for a player,
+    // unless someone chose it on purpose through SDL_VIDEODRIVER.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && !isSet("SDL_VIDEODRIVER")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw WindowError("no display to open a window on (neither X11 nor Wayland answered)");
+    }
+    auto window = std::make_unique<Window>(Key{});
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    // Anti-aliasing happens in the renderer's own multisampled target, so any visual will do.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) {
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
+    if (options.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    window->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       options.width, options.height, flags);
+    if (!window->_window) {
+        const std::string reason = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw WindowError(fmt::format("could not open a window ({})", reason));
+    }
+    window->_fullscreen = options.fullscreen;
+    window->_context = SDL_GL_CreateContext(AsWindow(window->_window));
+    if (!window->_context) {
+        throw WindowError(fmt::format("no OpenGL 3.3 core context ({})", SDL_GetError()));
+    }
+    SDL_GL_MakeCurrent(AsWindow(window->_window), static_cast<SDL_GLContext>(window->_context));
+    if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) {
+        SDL_GL_SetSwapInterval(1);
+    } else if (!options.vsync) {
+        SDL_GL_SetSwapInterval(0);
+    }
+    Log::Info(fmt::format("Window {}x{} ({}x{} pixels), OpenGL {} on {}", window->width(), window->height(),
+                          window->pixelWidth(), window->pixelHeight(),
+                          reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                          reinterpret_cast<const char*>(glGetString(GL_RENDERER))));
+    return window;
+}
+
+Window::~Window() {
+    if (_context) {
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+    }
+    if (_window) {
+        SDL_DestroyWindow(AsWindow(_window));
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int Window::pixelWidth() const {
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(AsWindow(_window), &w, &h);
+    return w;
+}
+
+int Window::pixelHeight() const {
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(AsWindow(_window), &w, &h);
+    return h;
+}
+
+int Window::width() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(AsWindow(_window), &w, &h);
+    return w;
+}
+
+int Window::height() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(AsWindow(_window), &w, &h);
+    return h;
+}
+
+void Window::SetFullscreen(bool fullscreen) {
+    if (fullscreen == _fullscreen) {
+        return;
+    }
+    if (SDL_SetWindowFullscreen(AsWindow(_window), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(fmt::format("Could not switch the window {} full screen: {}", fullscreen ? "to" : "out of",
+                                 SDL_GetError()));
+        return;
+    }
+    _fullscreen = fullscreen;
+}
+
+void Window::Swap() { SDL_GL_SwapWindow(AsWindow(_window)); }
+
+unsigned int Window::id() const { return SDL_GetWindowID(AsWindow(_window)); }
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+#include "engine/render/ParticleEffects.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+namespace {
+
+constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+
+// A repeatable value in [0, 1) per particle and purpose.
+float Hash(std::uint32_t seed, std::uint32_t index, std::uint32_t salt) {
+    std::uint32_t x = seed * 747796405u + index * 2891336453u + salt * 277803737u;
+    x ^= x >> 16;
+    x *= 0x7feb352du;
+    x ^= x >> 15;
+    x *= 0x846ca68bu;
+    x ^= x >> 16;
+    return static_cast<float>(x >> 8) / static_cast<float>(1u << 24);
+}
+
+void Fire(Vector3 origin, float age, std::uint32_t seed, std::vector<Billboard>& out) {
+    constexpr int kCount = 18;
+    constexpr float kLife = 0.7f;
+    for (int i = 0; i < kCount; ++i) {
+        const auto n = static_cast<std::uint32_t>(i);
+        // Each flame restarts every life; their phases are spread so the fire never pulses as one.
+        const float phase = std::fmod(age / kLife + Hash(seed, n, 1), 1.0f);
+        const float angle = Hash(seed, n, 2) * kTwoPi;
+        const float spread = 0.25f * Hash(seed, n, 3);
+        const Vector3 position = origin + Vector3(std::cos(angle) * spread * (1.0f - phase), 0.2f + phase * 1.4f,
+                                                  std::sin(angle) * spread * (1.0f - phase));
+        const Vector4 hot(1.0f, 0.85f, 0.25f, 0.95f);
+        const Vector4 cool(0.95f, 0.25f, 0.05f, 0.0f);
+        out.push_back({position, 0.55f * (1.0f - 0.6f * phase), glm::mix(hot, cool, phase), angle});
+    }
+}
+
+void Confetti(Vector3 origin, float age, float duration, std::uint32_t seed, std::vector<Billboard>& out) {
+    constexpr int kCount = 60;
+    static const Vector4 colors[] = {{0.98f, 0.27f, 0.35f, 1.0f}, {0.18f, 0.67f, 0.98f, 1.0f},
+                                     {1.0f, 0.82f, 0.1f, 1.0f},   {0.3f, 0.85f, 0.35f, 1.0f},
+                                     {0.72f, 0.38f, 0.95f, 1.0f}, {1.0f, 0.55f, 0.15f, 1.0f}};
+    const float fade = std::clamp((duration - age) / 0.5f, 0.0f, 1.0f);
+    for (int i = 0; i < kCount; ++i) {
+        const auto n = static_cast<std::uint32_t>(i);
+        const float angle = Hash(seed, n, 1) * kTwoPi;
+        const float speed = 3.0f + 4.0f * Hash(seed, n, 2);
+        const float up = 7.0f + 5.0f * Hash(seed, n, 3);
+        // Thrown up, slowed by the air, then drifting down while it flutters.
+        const float t = std::min(age, 3.0f);
+        const float drag = (1.0f - std::exp(-2.0f * t)) / 2.0f;
+        Vector3 position = origin + Vector3(std::cos(angle) * speed * drag, up * drag - 1.2f * t * t * 0.5f,
+                                            std::sin(angle) * speed * drag);
+        position.x += 0.25f * std::sin(age * 6.0f + angle * 3.0f);
+        position.y = std::max(position.y, origin.y + 0.05f);
+        Vector4 color = colors[i % 6];
+        color.a *= fade;
+        out.push_back({position, 0.22f, color, age * (4.0f + 6.0f * Hash(seed, n, 4))});
+    }
+}
+
+void Puff(Vector3 origin, float age, float duration, std::uint32_t seed, std::vector<Billboard>& out) {
+    constexpr int kCount = 10;
+    const float t = std::clamp(age / std::max(duration, 0.05f), 0.0f, 1.0f);
+    for (int i = 0; i < kCount; ++i) {
+        const auto n = static_cast<std::uint32_t>(i);
+        const float angle = Hash(seed, n, 1) * kTwoPi;
+        const float reach = (0.6f + 0.6f * Hash(seed, n, 2)) * (1.0f - (1.0f - t) * (1.0f - t));
+        const Vector3 position = origin + Vector3(std::cos(angle) * reach, 0.3f + 0.5f * t, std::sin(angle) * reach);
+        out.push_back({position, 0.5f + 0.8f * t, Vector4(0.96f, 0.96f, 0.94f, 0.85f * (1.0f - t)), angle});
+    }
+}
+
+void Sparkle(Vector3 origin, float age, float duration, std::uint32_t seed, std::vector<Billboard>& out) {
+    constexpr int kCount = 12;
+    const float t = std::clamp(age / std::max(duration, 0.05f), 0.0f, 1.0f);
+    for (int i = 0; i < kCount; ++i) {
+        const auto n = static_cast<std::uint32_t>(i);
+        const float angle = Hash(seed, n, 1) * kTwoPi;
+        const float reach = 0.3f + 1.0f * t * (0.5f + 0.5f * Hash(seed, n, 2));
+        const float twinkle = 0.5f + 0.5f * std::sin(age * 30.0f + angle * 5.0f);
+        const Vector3 position =
+            origin + Vector3(std::cos(angle) * reach, 0.6f + 1.2f * t * Hash(seed, n, 3), std::sin(angle) * reach);
+        out.push_back({position, 0.28f * (1.0f - t) * (0.6f + 0.4f * twinkle),
+                       Vector4(1.0f, 0.92f, 0.35f, 1.0f - t * t), angle + age * 3.0f});
+    }
+}
+
+}  // namespace
+
+void ParticleEffects::Emit(std::string_view effect, Vector3 origin, float age, float duration, bool loop,
+                           std::uint32_t seed, std::vector<Billboard>& out) {
+    if (age < 0.0f) {
+        return;
+    }
+    if (loop && duration > 0.0f && effect != "fire") {
+        age = std::fmod(age, duration);
+    }
+    if (effect == "fire") {
+        Fire(origin, age, seed, out);
+    } else if (effect == "confetti") {
+        Confetti(origin, age, std::max(duration, 0.5f), seed, out);
+    } else if (effect == "sparkle") {
+        Sparkle(origin, age, duration, seed, out);
+    } else {
+        Puff(origin, age, duration, seed, out);
+    }
+}
+
+}  // namespace engine

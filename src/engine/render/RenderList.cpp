@@ -1,0 +1,174 @@
+#include "engine/render/RenderList.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/render/AnimationPoses.hpp"
+#include "engine/render/Animator.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/LineRenderer.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleEffects.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Text.hpp"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+// Shadows fall on the road's surface; whatever floats higher than this casts none.
+constexpr float kGroundHeight = 0.0f;
+constexpr float kHighestShadowCaster = 4.0f;
+// Flat things (the ground, markings) cast no shadow.
+constexpr float kFlattestShadowCaster = 0.05f;
+constexpr float kSunkDepth = 0.1f;
+
+Matrix4 LocalMatrix(const Transform& transform) {
+    Matrix4 local = glm::translate(Matrix4(1.0f), transform.localPosition());
+    local *= glm::mat4_cast(transform.localRotation());
+    return glm::scale(local, transform.localScale());
+}
+
+}  // namespace
+
+std::size_t RenderList::instanceCount() const noexcept {
+    std::size_t count = 0;
+    for (const DrawBatch& batch : _batches) {
+        count += batch.instances.size();
+    }
+    return count;
+}
+
+void RenderList::Collect(const Scene& scene, float time) {
+    // Batches keep their storage from frame to frame; empty ones are dropped below.
+    for (DrawBatch& batch : _batches) {
+        batch.instances.clear();
+    }
+    _shadows.clear();
+    _billboards.clear();
+    _ribbons.clear();
+    _labels.clear();
+    for (const GameObject* root : scene.rootObjects()) {
+        Visit(*root, Matrix4(1.0f), time);
+    }
+    if (std::any_of(_batches.begin(), _batches.end(), [](const DrawBatch& b) { return b.instances.empty(); })) {
+        std::erase_if(_batches, [](const DrawBatch& b) { return b.instances.empty(); });
+        _batchIndex.clear();
+        for (std::size_t i = 0; i < _batches.size(); ++i) {
+            const DrawBatch& b = _batches[i];
+            const Material& m = b.material;
+            _batchIndex.emplace(BatchKey{b.mesh.get(), m.color.r, m.color.g, m.color.b, m.color.a, m.emissive.r,
+                                         m.emissive.g, m.emissive.b},
+                                i);
+        }
+    }
+    std::erase_if(_bounds, [](const auto& entry) { return entry.second.mesh.expired(); });
+}
+
+void RenderList::Visit(const GameObject& object, const Matrix4& parentWorld, float time) {
+    if (!object.activeInHierarchy()) {
+        return;
+    }
+    // The user interface is drawn on its own, on top of the world.
+    if (object.GetComponent<Canvas>()) {
+        return;
+    }
+    const Transform& transform = object.transform();
+    Matrix4 world = parentWorld * LocalMatrix(transform);
+    if (const auto* animator = object.GetComponent<Animator>(); animator && animator->enabled()) {
+        world *= AnimationPoses::Pose(*animator, time);
+    }
+    for (const auto& component : object.components()) {
+        if (!component->enabled()) {
+            continue;
+        }
+        if (const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get())) {
+            if (renderer->mesh() && !renderer->mesh()->triangles().empty()) {
+                AddMesh(renderer->mesh(), renderer->material(), world);
+                AddShadow(renderer->mesh(), world);
+            }
+        } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(component.get())) {
+            if (particles->isPlaying()) {
+                const InstanceId id = particles->instanceId();
+                ParticleEffects::Emit(particles->effect(), Vector3(world[3]), time - particles->startTime(),
+                                      particles->duration(), particles->loop(), id.index * 7919u + id.generation,
+                                      _billboards);
+            }
+        } else if (const auto* line = dynamic_cast<const LineRenderer*>(component.get())) {
+            if (line->positionCount() >= 2) {
+                Ribbon ribbon{line->positions(), line->width(), line->color()};
+                if (!line->useWorldSpace()) {
+                    for (Vector3& point : ribbon.points) {
+                        point = Vector3(world * Vector4(point, 1.0f));
+                    }
+                }
+                _ribbons.push_back(std::move(ribbon));
+            }
+        } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
+            if (!text->text().empty() && text->color().a > 0.0f) {
+                _labels.push_back({Vector3(world[3]), text->text(), text->color(), text->fontSize()});
+            }
+        }
+    }
+    for (std::size_t i = 0; i < transform.childCount(); ++i) {
+        Visit(transform.GetChild(i).gameObject(), world, time);
+    }
+}
+
+void RenderList::AddMesh(const std::shared_ptr<const Mesh>& mesh, const Material& material, const Matrix4& world) {
+    const BatchKey key{mesh.get(),       material.color.r,    material.color.g,    material.color.b,
+                       material.color.a, material.emissive.r, material.emissive.g, material.emissive.b};
+    auto it = _batchIndex.find(key);
+    if (it == _batchIndex.end() || _batches[it->second].mesh != mesh) {
+        if (it != _batchIndex.end()) {
+            _batchIndex.erase(it);  // a freed mesh's address, now another mesh's
+        }
+        it = _batchIndex.emplace(key, _batches.size()).first;
+        _batches.push_back({mesh, material, {}});
+    }
+    _batches[it->second].instances.push_back(world);
+}
+
+const RenderList::Bounds& RenderList::BoundsOf(const std::shared_ptr<const Mesh>& mesh) {
+    CachedBounds& cached = _bounds[mesh.get()];
+    if (cached.mesh.lock() != mesh || cached.version != mesh->version()) {
+        Bounds bounds{Vector3(std::numeric_limits<float>::max()), Vector3(std::numeric_limits<float>::lowest())};
+        for (const Vector3& v : mesh->vertices()) {
+            bounds.min = glm::min(bounds.min, v);
+            bounds.max = glm::max(bounds.max, v);
+        }
+        if (mesh->vertices().empty()) {
+            bounds = Bounds{};
+        }
+        cached = CachedBounds{mesh, mesh->version(), bounds};
+    }
+    return cached.bounds;
+}
+
+void RenderList::AddShadow(const std::shared_ptr<const Mesh>& mesh, const Matrix4& world) {
+    const Bounds& local = BoundsOf(mesh);
+    // The world box of the mesh's box: centre plus the absolute axes scaled by the half extents.
+    const Vector3 centre = Vector3(world * Vector4((local.min + local.max) * 0.5f, 1.0f));
+    const Vector3 half = (local.max - local.min) * 0.5f;
+    const Vector3 extent = glm::abs(Vector3(world[0])) * half.x + glm::abs(Vector3(world[1])) * half.y +
+                           glm::abs(Vector3(world[2])) * half.z;
+    const float bottom = centre.y - extent.y;
+    // The ground itself and whatever is sunk into it cast nothing.
+    if (extent.y * 2.0f < kFlattestShadowCaster || bottom > kHighestShadowCaster ||
+        bottom < kGroundHeight - kSunkDepth) {
+        return;
+    }
+    const float lift = std::max(bottom - kGroundHeight, 0.0f);
+    const float strength = std::clamp(1.0f - lift / kHighestShadowCaster, 0.0f, 1.0f);
+    _shadows.push_back(
+        {Vector3(centre.x, kGroundHeight, centre.z), Vector2(extent.x, extent.z) * (1.15f + 0.2f * lift), strength});
+}
+
+}  // namespace engine

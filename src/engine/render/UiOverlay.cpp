@@ -1,0 +1,182 @@
+#include "engine/render/UiOverlay.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/platform/Log.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+
+#include <epoxy/gl.h>
+#include <fmt/format.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+
+namespace engine {
+
+namespace {
+
+// Glyphs are made at this size and scaled for every other one.
+constexpr float kAtlasFontSize = 72.0f;
+
+ImU32 ToColor(const Vector4& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
+
+struct Drawer {
+    ImDrawList& list;
+    ImFont* font;
+    float height;
+
+    // Screen pixels from the bottom left to ImGui's top-left pixels.
+    ImVec2 Flip(Vector2 p) const { return ImVec2(p.x, height - p.y); }
+
+    // A text centred on a point (or left/right aligned to it), outlined for contrast.
+    void TextAt(Vector2 anchor, const std::string& text, float size, const Vector4& color, TextAnchor alignment) {
+        if (size <= 0.5f || text.empty()) {
+            return;
+        }
+        const ImVec2 extent = font->CalcTextSizeA(size, 1e9f, 0.0f, text.c_str());
+        ImVec2 topLeft = Flip(anchor);
+        topLeft.y -= extent.y * 0.5f;
+        if (alignment == TextAnchor::Center) {
+            topLeft.x -= extent.x * 0.5f;
+        } else if (alignment == TextAnchor::Right) {
+            topLeft.x -= extent.x;
+        }
+        const float outline = std::max(1.0f, size * 0.06f);
+        const ImU32 shade = ToColor(Vector4(0.08f, 0.08f, 0.12f, 0.75f * color.a));
+        for (const ImVec2 offset : {ImVec2(-outline, 0), ImVec2(outline, 0), ImVec2(0, -outline), ImVec2(0, outline),
+                                    ImVec2(outline, outline)}) {
+            list.AddText(font, size, ImVec2(topLeft.x + offset.x, topLeft.y + offset.y), shade, text.c_str());
+        }
+        list.AddText(font, size, topLeft, ToColor(color), text.c_str());
+    }
+
+    void Panel(const Rect& rect, const Vector4& color) {
+        const ImVec2 a = Flip(Vector2(rect.x(), rect.y() + rect.height()));
+        const ImVec2 b = Flip(Vector2(rect.x() + rect.width(), rect.y()));
+        const float rounding = std::min(rect.width(), rect.height()) * 0.22f;
+        list.AddRectFilled(a, b, ToColor(color), rounding);
+    }
+};
+
+void DrawCanvasTree(Drawer& drawer, const GameObject& object, float scale) {
+    if (!object.activeInHierarchy()) {
+        return;
+    }
+    const auto* rect = object.GetComponent<RectTransform>();
+    for (const auto& component : object.components()) {
+        if (!component->enabled()) {
+            continue;
+        }
+        if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+            if (rect && image->color().a > 0.0f) {
+                drawer.Panel(rect->worldRect(), image->color());
+            }
+        } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
+            Vector2 anchor(object.transform().position());
+            if (rect) {
+                const Rect r = rect->worldRect();
+                anchor = r.center();
+                if (text->alignment() == TextAnchor::Left) {
+                    anchor.x = r.x();
+                } else if (text->alignment() == TextAnchor::Right) {
+                    anchor.x = r.x() + r.width();
+                }
+            }
+            drawer.TextAt(anchor, text->text(), text->fontSize() * scale, text->color(), text->alignment());
+        }
+    }
+    const Transform& transform = object.transform();
+    for (std::size_t i = 0; i < transform.childCount(); ++i) {
+        DrawCanvasTree(drawer, transform.GetChild(i).gameObject(), scale);
+    }
+}
+
+}  // namespace
+
+std::filesystem::path UiOverlay::FindFont() {
+    std::stringstream folders(CONVOY_FONT_DIRS);
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        std::error_code error;
+        const std::filesystem::path candidate = std::filesystem::path(folder) / kFontName;
+        if (std::filesystem::is_regular_file(candidate, error)) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
+UiOverlay::UiOverlay(const std::filesystem::path& fontFile) {
+    IMGUI_CHECKVERSION();
+    _context = ImGui::CreateContext();
+    ImGui::SetCurrentContext(_context);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // the overlay keeps nothing on disk
+    io.LogFilename = nullptr;
+    const std::filesystem::path font = fontFile.empty() ? FindFont() : fontFile;
+    if (!font.empty()) {
+        ImFontConfig config;
+        config.OversampleH = 2;
+        config.OversampleV = 1;
+        _font = io.Fonts->AddFontFromFileTTF(font.string().c_str(), kAtlasFontSize, &config);
+    }
+    if (!_font) {
+        Log::Warning(fmt::format("The font {} was not found; labels use the built-in font.",
+                                 font.empty() ? std::string(kFontName) : font.string()));
+        _font = io.Fonts->AddFontDefault();
+    }
+    ImGui_ImplOpenGL3_Init(epoxy_is_desktop_gl() ? "#version 330 core" : "#version 300 es");
+}
+
+UiOverlay::~UiOverlay() {
+    ImGui::SetCurrentContext(_context);
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui::DestroyContext(_context);
+}
+
+int UiOverlay::Draw(const Scene& scene, const Camera* camera, const std::vector<WorldLabel>& labels, int width,
+                    int height) {
+    ImGui::SetCurrentContext(_context);
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+    io.DeltaTime = 1.0f / 60.0f;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    Drawer drawer{*ImGui::GetBackgroundDrawList(), _font, static_cast<float>(height)};
+
+    // Labels stand in the world, under the user interface.
+    if (camera) {
+        const float scale = std::min(static_cast<float>(width) / Canvas::kReferenceWidth,
+                                     static_cast<float>(height) / Canvas::kReferenceHeight);
+        for (const WorldLabel& label : labels) {
+            const Vector3 screen = camera->WorldToScreenPoint(label.position);
+            if (screen.z > camera->nearClipPlane()) {
+                drawer.TextAt(Vector2(screen), label.text, label.fontSize * scale, label.color, TextAnchor::Center);
+            }
+        }
+    }
+    for (const Canvas* canvas : Canvas::allCanvases()) {
+        if (&canvas->gameObject().scene() == &scene && canvas->isActiveAndEnabled()) {
+            DrawCanvasTree(drawer, canvas->gameObject(), canvas->scaleFactor());
+        }
+    }
+
+    ImGui::Render();
+    ImDrawData* data = ImGui::GetDrawData();
+    ImGui_ImplOpenGL3_RenderDrawData(data);
+    int draws = 0;
+    for (int i = 0; i < data->CmdListsCount; ++i) {
+        draws += data->CmdLists[i]->CmdBuffer.Size;
+    }
+    return draws;
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/render/RenderList.hpp"
+
+#include <filesystem>
+#include <vector>
+
+struct ImGuiContext;
+struct ImFont;
+
+namespace engine {
+
+class Camera;
+class Scene;
+
+// The user interface and the world's labels, drawn with Dear ImGui in DejaVu Sans Bold over the
+// finished 3D picture: every canvas in hierarchy order (images as rounded panels, texts with a
+// dark outline so they read over any background), then labels over their objects.
+class UiOverlay final {
+public:
+    static constexpr const char* kFontName = "DejaVuSans-Bold.ttf";
+
+    // Without the font the built-in one is used, after one log line.
+    explicit UiOverlay(const std::filesystem::path& fontFile);
+    ~UiOverlay();
+    UiOverlay(const UiOverlay&) = delete;
+    UiOverlay& operator=(const UiOverlay&) = delete;
+
+    // Returns the number of GL draws it took.
+    int Draw(const Scene& scene, const Camera* camera, const std::vector<WorldLabel>& labels, int width, int height);
+
+    // DejaVu Sans Bold in the usual font folders, or an empty path.
+    static std::filesystem::path FindFont();
+
+private:
+    ImGuiContext* _context = nullptr;
+    ImFont* _font = nullptr;
+};
+
+}  // namespace engine

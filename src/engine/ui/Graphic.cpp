@@ -1,0 +1,12 @@
+#include "engine/ui/Graphic.hpp"
+
+#include "engine/core/SettingsReader.hpp"
+
+namespace engine {
+
+void Graphic::ReadGraphicSettings(SettingsReader& settings) {
+    settings.ReadColor("color", _color);
+    settings.Read("raycastTarget", _raycastTarget);
+}
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#include "engine/ui/Image.hpp"
+
+#include "engine/core/SettingsReader.hpp"
+
+namespace engine {
+
+void Image::Deserialize(SettingsReader& settings) {
+    settings.Read("sprite", _sprite);
+    ReadGraphicSettings(settings);
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#include "ui/CarCounterUIView.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/SettingsReader.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/time/Awaitables.hpp"
+#include "engine/ui/Canvas.hpp"
+
+#include <fmt/format.h>
+
+namespace Pellworth {
+
+namespace {
+constexpr float kCanvasPlaneDistance = 240.0f;
+}
+
+void CarCounterUIView::SetMain(const ctx& context) {
+    _subscriptions.clear();
+    _ctx = context;
+    if (engine::Transform* canvas = _ctx.canvas.get()) {
+        mCanvas = canvas->gameObject().GetComponent<engine::RectTransform>();
+        if (auto* component = canvas->gameObject().GetComponent<engine::Canvas>()) {
+            component->SetWorldCamera(engine::Camera::main());
+            component->SetPlaneDistance(kCanvasPlaneDistance);
+        }
+    }
+    r = GetComponent<engine::RectTransform>();
+    _subscriptions.push_back(_ctx.carsCount->Subscribe([this](const int&) {
+        if (tx) {
+            tx->SetText(fmt::format("{0}", _ctx.carsCount->Value()));
+        }
+    }));
+    _subscriptions.push_back(_ctx.startMoving->Subscribe([this] {
+        // Shown first: a hidden label runs no routines.
+        gameObject().SetActive(true);
+        StartCoroutine(Positioning());
+    }));
+    _subscriptions.push_back(_ctx.finished->Subscribe([this] { gameObject().SetActive(false); }));
+}
+
+engine::Task CarCounterUIView::Positioning() {
+    Allign();
+    while (true) {
+        const GameState state = _ctx.gameState->Value();
+        if (state == GameState::FINISH || state == GameState::GAMEOVER || !r || !_ctx.mainCar) {
+            co_return;
+        }
+        const engine::Camera* camera = engine::Camera::main();
+        if (camera && mCanvas) {
+            const engine::Vector3 s = camera->WorldToScreenPoint(_ctx.mainCar->position());
+            const engine::Rect area = mCanvas->rect();
+            const float pw = static_cast<float>(camera->pixelWidth());
+            const float ph = static_cast<float>(camera->pixelHeight());
+            const engine::Vector2 size = mCanvas->sizeDelta();
+            r->SetAnchoredPosition({s.x * (area.width() / pw) - size.x * 0.5f + offset.x,
+                                    s.y * (area.height() / ph) - size.y * 0.5f + offset.y});
+        }
+        co_await engine::NextFrame();
+    }
+}
+
+void CarCounterUIView::Allign() {
+    if (!r) {
+        return;
+    }
+    r->transform().SetLocalRotation(engine::IdentityRotation());
+    const engine::Vector3 world = r->transform().position();
+    r->transform().SetLocalPosition({world.x, world.y, 0.0f});
+}
+
+void CarCounterUIView::Deserialize(engine::SettingsReader& settings) {
+    settings.ReadComponent("tx", tx);
+    settings.Read("offsetX", offset.x);
+    settings.Read("offsetY", offset.y);
+}
+
+void CarCounterUIView::OnDestroy() { _subscriptions.clear(); }
+
+}  // namespace Pellworth

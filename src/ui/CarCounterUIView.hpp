@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/GameState.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/rx/IReadOnlyReactiveProperty.hpp"
+#include "engine/rx/ReactiveProperty.hpp"
+#include "engine/rx/Subscription.hpp"
+#include "engine/time/Task.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "framework/ReactiveTrigger.hpp"
+
+#include <memory>
+#include <vector>
+
+namespace Pellworth {
+
+// The car count over the leader car: shows the number of cars from the moment it is bound and
+// follows the car on the screen from the moment the convoy sets off.
+class CarCounterUIView final : public engine::Component {
+public:
+    struct ctx {
+        std::shared_ptr<engine::IReadOnlyReactiveProperty<GameState>> gameState;
+        engine::Ref<engine::Transform> mainCar;
+        std::shared_ptr<engine::ReactiveProperty<int>> carsCount;
+        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> startMoving;
+        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> finished;
+        engine::Ref<engine::Transform> canvas;
+    };
+
+    void SetMain(const ctx& context);
+
+    const engine::Ref<engine::Text>& text() const noexcept { return tx; }
+    engine::Vector2 labelOffset() const noexcept { return offset; }
+
+    // "tx" (the path of the label's Text), "offsetX", "offsetY".
+    void Deserialize(engine::SettingsReader& settings) override;
+
+protected:
+    void OnDestroy() override;
+
+private:
+    engine::Task Positioning();
+    void Allign();
+
+    ctx _ctx;
+    engine::Ref<engine::Text> tx;
+    engine::Vector2 offset{0.0f, 1.0f};
+    engine::Ref<engine::RectTransform> mCanvas;
+    engine::Ref<engine::RectTransform> r;
+    std::vector<engine::Subscription> _subscriptions;  // end with the label's object
+};
+
+}  // namespace Pellworth

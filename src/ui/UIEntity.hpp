@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/CnavasTextObject.hpp"
+#include "app/GameState.hpp"
+#include "app/IContent.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/rx/ReactiveProperty.hpp"
+#include "framework/BaseDisposable.hpp"
+#include "framework/ReactiveEvent.hpp"
+#include "framework/ReactiveTrigger.hpp"
+#include "ui/CoinsCounterView.hpp"
+#include "ui/GameInfoView.hpp"
+#include "ui/TutorView.hpp"
+
+#include <memory>
+
+namespace Pellworth {
+
+// Wires the user interface of the main scene to the shared game values: the floating labels, the
+// heads-up display, the coin counter and, last, the first-level hint.
+class UIEntity final : public Tamber::Framework::BaseDisposable {
+public:
+    using Trigger = std::shared_ptr<Tamber::Reactive::ReactiveTrigger>;
+
+    struct ctx {
+        std::shared_ptr<IContent> contentLoader;
+        std::shared_ptr<engine::ReactiveProperty<GameState>> gameState;
+        engine::Ref<GameInfoView> gameInfoView;
+        std::shared_ptr<engine::ReactiveProperty<int>> _levelIndex;
+        std::shared_ptr<engine::ReactiveProperty<int>> levelCounter;
+        Trigger _destroy;
+        Trigger Finish;
+        Trigger GameOver;
+        engine::Ref<CoinsCounterView> coinsCounterView;
+        std::shared_ptr<engine::ReactiveProperty<int>> shopCurrencyAmount;
+        engine::Ref<engine::Transform> canvas;
+        std::shared_ptr<Tamber::Reactive::ReactiveEvent<CnavasTextObject>> showCanvasText;
+        engine::Ref<TutorView> tutor;
+        Trigger onClick;
+    };
+
+    explicit UIEntity(const ctx& context);
+
+private:
+    ctx _ctx;
+};
+
+}  // namespace Pellworth

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/CnavasTextObject.hpp"
+#include "app/IContent.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Transform.hpp"
+#include "framework/BaseDisposable.hpp"
+#include "framework/IReadOnlyReactiveEvent.hpp"
+#include "framework/IReadOnlyReactiveTrigger.hpp"
+
+#include <memory>
+#include <vector>
+
+namespace Pellworth {
+
+// Shows floating labels on request at the screen point of a place in the level, and clears them
+// all when the level is torn down.
+class UIpm final : public Tamber::Framework::BaseDisposable {
+public:
+    struct Ctx {
+        std::shared_ptr<Tamber::Reactive::IReadOnlyReactiveTrigger> Destroy;
+        engine::Ref<engine::Transform> Canvas;
+        IContent::TemplatePtr View;
+        std::shared_ptr<Tamber::Reactive::IReadOnlyReactiveEvent<CnavasTextObject>> ShowCanvasText;
+    };
+
+    explicit UIpm(const Ctx& context);
+
+    // The labels made since the last teardown, for tests.
+    const std::vector<engine::Ref<engine::GameObject>>& labels() const noexcept { return obs; }
+
+private:
+    void ClearCanvas();
+    void CreateCanvasText(const CnavasTextObject& obj);
+
+    Ctx _ctx;
+    std::vector<engine::Ref<engine::GameObject>> obs;
+};
+
+}  // namespace Pellworth
