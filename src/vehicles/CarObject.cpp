@@ -88,7 +88,13 @@ void CarObject::Deserialize(engine::SettingsReader& settings) {
 
 void CarObject::SetMain(const ctx& context) { _ctx = context; }
 
-void CarObject::Start() { Init(); }
+void CarObject::Start() {
+    // A car removed with its level before its first frame never starts.
+    if (gameObject().destroyPending()) {
+        return;
+    }
+    Init();
+}
 
 void CarObject::Init() {
     _collider = GetComponent<engine::BoxCollider>();

@@ -250,6 +250,36 @@ TEST_F(CloneCarViewTest, ADeletedCarBurnsDrivingOnForOneAndAHalfSecondsThenIsGon
     EXPECT_TRUE(entity->isDisposed());
 }
 
+TEST_F(CloneCarViewTest, AfterTheLastCarBurntAwayTheNextOneFollowsTheConvoysTail) {
+    engine::Transform& leader = Ahead({0.0f, 0.0f, 10.0f});
+    Route({{0, 0, 0}, {0, 0, 40}});
+    const auto burning = Spawn(false);
+    // A gate takes the last car: it burns, and the level takes it off the convoy's list at once.
+    burning->view()->Delete();
+    cars->Value()->pop_back();
+    // A car added while it burns still follows it, and drives on once it is gone.
+    const auto behindBurning = Spawn(false);
+    EXPECT_EQ(behindBurning->view()->carAhead(), engine::Ref<engine::Transform>(&burning->car()->transform()));
+    speed->SetValue(0.1f);
+    engine::LogCapture log;
+    Tick(100);
+    EXPECT_FALSE(burning->car());
+    const Vector3 from = Position(behindBurning);
+    Tick(2);
+    EXPECT_GT(glm::distance(Position(behindBurning), from), 0.0f);
+    for (const engine::LogLine& line : log.lines()) {
+        EXPECT_NE(line.level, engine::LogLevel::Error) << line;
+    }
+
+    // With the car named last gone, a new car falls back to the tail of the list.
+    cars->Value()->pop_back();
+    engine::Destroy(behindBurning->car());
+    Tick();
+    const auto next = Spawn(false);
+    EXPECT_EQ(next->view()->carAhead(), engine::Ref<engine::Transform>(&leader));
+    EXPECT_NEAR(glm::distance(Position(next), Vector3(0.0f, 0.0f, 6.0f)), 0.0f, 1e-5f);
+}
+
 // The level may end while a car waits: nothing may touch the torn-down car afterwards.
 TEST(CloneCarViewCases, TearingTheLevelDownDuringAWaitLeavesNothingRunning) {
     struct Case {
