@@ -7,6 +7,8 @@
 #include "app/HeadlessScript.hpp"
 #include "app/ScriptDriver.hpp"
 #include "app/TraceWriter.hpp"
+#include "app/TracedEventAnalytics.hpp"
+#include "app/TracedProgressionAnalytics.hpp"
 #include "app/TracedPreferenceStore.hpp"
 #include "app/WindowedRun.hpp"
 #include "engine/core/ContentError.hpp"
@@ -14,6 +16,8 @@
 #include "engine/input/ScriptInputSource.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/RaycastHit.hpp"
+#include "engine/platform/JsonLinesEventAnalytics.hpp"
+#include "engine/platform/JsonLinesProgressionAnalytics.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/Paths.hpp"
 #include "engine/platform/PreferenceStore.hpp"
@@ -113,6 +117,16 @@ int GameApp::Run() {
             return Refuse(error.what());
         }
         scene.services().attributionKey = settings.attributionKey;
+        std::shared_ptr<engine::IEventAnalytics> analytics =
+            std::make_shared<engine::JsonLinesEventAnalytics>(paths.state / engine::JsonLinesEventAnalytics::kFileName);
+        std::shared_ptr<engine::IProgressionAnalytics> progression = std::make_shared<engine::JsonLinesProgressionAnalytics>(
+            paths.state / engine::JsonLinesProgressionAnalytics::kFileName);
+        if (trace) {
+            analytics = std::make_shared<TracedEventAnalytics>(std::move(analytics), trace);
+            progression = std::make_shared<TracedProgressionAnalytics>(std::move(progression), trace);
+        }
+        scene.services().eventAnalytics = std::move(analytics);
+        scene.services().progressionAnalytics = std::move(progression);
         if (trace) {
             auto haptics = std::make_shared<engine::RecordingHaptics>();
             haptics->SetListener([trace](engine::HapticKind kind) { trace->Haptic(kind); });

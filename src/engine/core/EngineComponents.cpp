@@ -7,6 +7,12 @@
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/HorizontalLayoutGroup.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 
 namespace engine {
@@ -19,6 +25,12 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<ParticleSystem>("ParticleSystem");
     registry.Register<LineRenderer>("LineRenderer");
     registry.Register<Text>("Text");
+    registry.Register<Canvas>("Canvas");
+    registry.Register<RectTransform>("RectTransform");
+    registry.Register<Image>("Image");
+    registry.Register<Button>("Button");
+    registry.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
+    registry.Register<EventSystem>("EventSystem");
 }
 
 }  // namespace engine
