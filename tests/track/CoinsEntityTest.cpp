@@ -48,7 +48,8 @@ public:
     void DriveConvoyAlong(float z) {
         std::vector<FakeFollower*> convoy;
         for (int i = 0; i < 3; ++i) {
-            convoy.push_back(&SpawnFakeCar<FakeFollower>(world.scene(), "Car", {0, 0, -8.0f - 4.0f * static_cast<float>(i)}));
+            convoy.push_back(
+                &SpawnFakeCar<FakeFollower>(world.scene(), "Car", {0, 0, -8.0f - 4.0f * static_cast<float>(i)}));
         }
         world.scene().Tick();
         for (FakeFollower* car : convoy) {
