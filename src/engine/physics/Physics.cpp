@@ -54,6 +54,11 @@ struct Physics::Body {
 // tests. No pair cache is kept and no pairs are searched when boxes move, so a crowd of cars
 // standing or driving on one spot never costs a car-against-car test; the triggers ask the
 // broadphase what they touch instead.
+// Below this many leaves a subtree is rebuilt bottom-up, whose cost grows with the square.
+constexpr int kBottomUpThreshold = 16;
+// How many levels above its old place a moved box is sorted back into the tree.
+constexpr int kReinsertLookahead = 2;
+
 struct Physics::World {
     World() {
         btDefaultCollisionConstructionInfo info;
@@ -65,6 +70,9 @@ struct Physics::World {
         pairCache = std::make_unique<btNullPairCache>();
         broadphase = std::make_unique<btDbvtBroadphase>(pairCache.get());
         broadphase->m_deferedcollide = true;
+        // A moved box is put back near where it was instead of being sorted in from the root:
+        // from the root, equally near boxes (a crowd on one spot) all pile onto one branch.
+        broadphase->m_sets[0].m_lkhd = kReinsertLookahead;
         collisionWorld = std::make_unique<btCollisionWorld>(dispatcher.get(), broadphase.get(), configuration.get());
     }
 
@@ -318,6 +326,7 @@ void Physics::Sync() {
             body.box = box;
             if (body.inWorld) {
                 world.updateSingleAabb(body.object.get());
+                ++_movesSinceRebalance;
             } else {
                 world.addCollisionObject(body.object.get());
                 body.inWorld = true;
@@ -327,6 +336,15 @@ void Physics::Sync() {
         if (body.trigger) {
             _triggers.push_back(&body);
         }
+    }
+    // Boxes moved one by one are reinserted where they fit best at that moment; a convoy moving
+    // in a line, or a crowd on one spot, turns the tree into a long chain that makes every later
+    // move and query slow. Rebuilding it after about as many moves as it has leaves keeps it
+    // balanced at a cost per move that does not grow with the crowd.
+    btDbvt& tree = _world->broadphase->m_sets[0];
+    if (_movesSinceRebalance > 0 && _movesSinceRebalance >= static_cast<std::size_t>(tree.m_leaves)) {
+        tree.optimizeTopDown(kBottomUpThreshold);
+        _movesSinceRebalance = 0;
     }
 }
 

@@ -68,6 +68,7 @@ private:
     std::vector<ContactKey> _previousContacts;   // sorted
     std::uint64_t _nextOrder = 0;
     bool _hasRemovedBodies = false;
+    std::size_t _movesSinceRebalance = 0;
     bool _stepping = false;
 };
 
