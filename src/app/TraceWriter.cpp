@@ -2,6 +2,10 @@
 
 #include "app/RootEntity.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/rx/EveryUpdate.hpp"
+#include "game/GameEntity.hpp"
+#include "game/GameLogicEntity.hpp"
+#include "game/LevelEntity.hpp"
 #include "ui/CarCounterUIView.hpp"
 #include "ui/CoinsCounterView.hpp"
 #include "ui/GameInfoView.hpp"
@@ -57,6 +61,7 @@ TraceWriter::~TraceWriter() { engine::Log::RemoveListener(_logListener); }
 
 void TraceWriter::OnSharedValuesCreated(RootEntity& root) {
     _root = &root;
+    _subscriptions.push_back(engine::EveryUpdate().Subscribe([this](const std::int64_t&) { WatchConvoy(); }));
     // Changes only: the value each property holds when we subscribe is not an event.
     _subscriptions.push_back(root.gameStateProperty()->AsObservable().Skip(1).Subscribe([this](const GameState& state) {
         engine::JsonDocument event = Event("state");
@@ -115,6 +120,22 @@ void TraceWriter::OnLevelLoaded(int levelIndex, const LevelContainer& level) {
                 break;
             }
         }
+    }
+}
+
+void TraceWriter::WatchConvoy() {
+    const GameEntity* game = _root ? _root->gameEntity().get() : nullptr;
+    const GameLogicEntity* world = game ? game->gameLogic().get() : nullptr;
+    const LevelEntity* level = world ? world->levelEntity().get() : nullptr;
+    if (!level || level->isDisposed()) {
+        return;
+    }
+    const std::size_t cars = level->pm().convoy().size();
+    if (_convoyCars != cars) {
+        _convoyCars = cars;
+        engine::JsonDocument event = Event("convoy");
+        event["cars"] = cars;
+        Write(std::move(event));
     }
 }
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -51,12 +52,15 @@ private:
     void WatchText(const engine::Text* text, std::string_view widget, std::vector<engine::Subscription>& into);
     void WidgetText(std::string_view widget, std::string_view text);
     void WidgetVisible(std::string_view widget, bool visible);
+    // The convoy's list changes without telling anyone, so it is looked at once a frame.
+    void WatchConvoy();
 
     std::ofstream _out;
     RootEntity* _root = nullptr;
     std::vector<engine::Subscription> _subscriptions;
     std::vector<engine::Subscription> _carCounterSubscriptions;  // the current level's label only
     engine::Log::ListenerId _logListener{};
+    std::optional<std::size_t> _convoyCars;
 };
 
 }  // namespace Pellworth
