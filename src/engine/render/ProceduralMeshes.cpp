@@ -355,20 +355,21 @@ Mesh ProceduralMeshes::Container() {
 
 Mesh ProceduralMeshes::WoodPile() {
     const Vector3 size(3.0f, 1.2f, 2.0f);
-    const float bottom = -size.y / 2.0f;
-    const float radius = 0.22f;
-    const float rowHeight = radius * std::sqrt(3.0f);
+    const float radius = 0.23f;
+    // Logs a little apart across the pile's depth; each row rests in the hollows of the one below.
+    const float spacing = (size.z - 2.0f * radius) / 3.0f;
+    const float rowHeight = std::sqrt(4.0f * radius * radius - spacing * spacing * 0.25f);
+    const float bottom = -(2.0f * radius + 2.0f * rowHeight) / 2.0f;
     Builder b;
-    // Four logs, then three in their hollows, then two.
     int row = 0;
     for (const int count : {4, 3, 2}) {
         const float y = bottom + radius + rowHeight * static_cast<float>(row);
         for (int i = 0; i < count; ++i) {
-            const float z = (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * radius * 2.0f;
+            const float z = (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * spacing;
             // Each log a little longer or shorter, so the pile does not look cut by a machine.
-            const float length = 1.42f + 0.06f * static_cast<float>((i + row) % 3);
+            const float length = 1.42f + 0.04f * static_cast<float>((i + row) % 3);
             b.paint = (i + row) % 2 == 0 ? kTinted : kDarker;
-            b.Cylinder({0.0f, y, z}, radius * 0.97f, length, 0, 9, kCutWood);
+            b.Cylinder({0.0f, y, z}, radius, length, 0, 9, kCutWood);
         }
         ++row;
     }

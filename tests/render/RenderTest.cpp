@@ -1,0 +1,188 @@
+// The game as a player sees it: real frames drawn by the GL renderer on a (virtual) display.
+
+#include "../engine/platform/TempFolder.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Screen.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/platform/Json.hpp"
+#include "engine/platform/Window.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/PngFile.hpp"
+#include "engine/render/ProceduralMeshes.hpp"
+#include "engine/render/Renderer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::PngFile;
+using engine::Vector3;
+using engine::test::TempFolder;
+
+Vector3 ColorAt(const PngFile& png, int x, int y) {
+    const std::uint8_t* p = png.At(x, y);
+    return Vector3(p[0], p[1], p[2]) / 255.0f;
+}
+
+// The hue of a colour without its brightness, so a lit and a shaded side of one paint agree.
+Vector3 Chroma(Vector3 c) { return c / std::max(c.r + c.g + c.b, 1e-3f); }
+
+Vector3 TemplateColor(const std::string& templateFile, const std::string& meshName) {
+    std::ifstream in(std::string(CONVOY_SOURCE_CONTENT_DIR) + "/templates/" + templateFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    const engine::JsonDocument json = engine::Json::Parse(text.str());
+    std::vector<const engine::JsonDocument*> open{&json};
+    while (!open.empty()) {
+        const engine::JsonDocument* node = open.back();
+        open.pop_back();
+        for (const auto& component : node->value("components", engine::JsonDocument::array())) {
+            if (component.value("type", "") == "MeshRenderer" && component.value("mesh", "") == meshName) {
+                const auto& c = component["color"];
+                return {c[0].get<float>(), c[1].get<float>(), c[2].get<float>()};
+            }
+        }
+        if (node->contains("children")) {
+            for (const auto& child : (*node)["children"]) {
+                open.push_back(&child);
+            }
+        }
+    }
+    ADD_FAILURE() << "no " << meshName << " in " << templateFile;
+    return Vector3(0.0f);
+}
+
+int RunConvoy(const std::string& arguments) {
+    const std::string command = std::string("'") + CONVOY_BINARY + "' " + arguments + " </dev/null";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class Level1Frame : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder = std::make_unique<TempFolder>();
+        const auto shot = *folder / "level1.png";
+        exitCode = RunConvoy("--data-dir '" + folder->path().string() + "' --size 540x960 --windowed --mute " +
+                             "--frames 40 --screenshot '" + shot.string() + "'");
+        if (exitCode == 0) {
+            png = PngFile::Read(shot);
+        }
+    }
+    static void TearDownTestSuite() { folder.reset(); }
+
+    void SetUp() override {
+        ASSERT_EQ(exitCode, 0) << "convoy could not take the screenshot";
+        ASSERT_EQ(png.width, 540);
+        ASSERT_EQ(png.height, 960);
+    }
+
+    static inline std::unique_ptr<TempFolder> folder;
+    static inline int exitCode = -1;
+    static inline PngFile png;
+};
+
+TEST_F(Level1Frame, TheGroundFillsTheRoadInItsOwnColour) {
+    const Vector3 ground = Chroma(TemplateColor("ground.json", "box"));
+    int matching = 0;
+    int total = 0;
+    // Between the start home and the first gate there is nothing but road.
+    for (int y = png.height * 30 / 100; y < png.height * 45 / 100; y += 3) {
+        for (int x = png.width * 10 / 100; x < png.width * 90 / 100; x += 3) {
+            const Vector3 c = ColorAt(png, x, y);
+            ++total;
+            if (glm::length(Chroma(c) - ground) < 0.03f && c.r + c.g + c.b > 0.3f) {
+                ++matching;
+            }
+        }
+    }
+    EXPECT_GT(matching, total * 6 / 10) << matching << " of " << total << " pixels are road";
+}
+
+TEST_F(Level1Frame, TheLeaderCarShowsInItsPaint) {
+    const Vector3 paint = Chroma(TemplateColor("car.json", "car"));
+    int carPixels = 0;
+    for (int y = png.height / 2; y < png.height; ++y) {
+        for (int x = 0; x < png.width; ++x) {
+            const Vector3 c = ColorAt(png, x, y);
+            if (glm::length(Chroma(c) - paint) < 0.05f && c.r + c.g + c.b > 0.35f) {
+                ++carPixels;
+            }
+        }
+    }
+    EXPECT_GT(carPixels, 1500) << "the car at the start should be plainly visible";
+}
+
+TEST_F(Level1Frame, TheHudPromptIsWrittenInTheLowerScreen) {
+    // Text is drawn white with a dark outline: bright pixels right next to dark ones.
+    int edges = 0;
+    for (int y = png.height * 60 / 100; y < png.height * 90 / 100; ++y) {
+        for (int x = 0; x + 3 < png.width; ++x) {
+            const Vector3 a = ColorAt(png, x, y);
+            const Vector3 b = ColorAt(png, x + 3, y);
+            const auto bright = [](Vector3 c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; };
+            const auto dark = [](Vector3 c) { return c.r + c.g + c.b < 0.9f; };
+            if ((bright(a) && dark(b)) || (dark(a) && bright(b))) {
+                ++edges;
+            }
+        }
+    }
+    EXPECT_GT(edges, 300) << "no outlined text found where the prompt goes";
+}
+
+// A thousand cars cost the same draws as one: they are one mesh with one material.
+TEST(Renderer, DrawCallsStayFlatFromOneCarToAThousand) {
+    engine::WindowOptions options;
+    options.width = 270;
+    options.height = 480;
+    options.hidden = true;
+    const auto window = engine::Window::Open(options);
+    engine::Renderer renderer;
+    engine::Scene scene;
+    engine::Screen::SetResolution(window->pixelWidth(), window->pixelHeight());
+    engine::GameObject& eye = scene.CreateGameObject("Camera");
+    eye.transform().SetPositionAndRotation({0.0f, 14.0f, -14.0f}, engine::Euler(40.0f, 0.0f, 0.0f));
+    eye.AddComponent<engine::Camera>();
+    const auto addCar = [&scene](float x, float z) {
+        engine::GameObject& car = scene.CreateGameObject("Car");
+        car.transform().SetPosition({x, 0.685f, z});
+        car.transform().SetLocalScale({1.41f, 1.37f, 2.64f});
+        auto& mesh = car.AddComponent<engine::MeshRenderer>();
+        mesh.SetMesh(engine::ProceduralMeshes::Find("car"));
+        mesh.SetMaterial({{0.9f, 0.2f, 0.15f, 1.0f}, {0.0f, 0.0f, 0.0f}});
+    };
+    scene.Tick();
+    addCar(0.0f, 0.0f);
+    renderer.Render(scene, window->pixelWidth(), window->pixelHeight());
+    const engine::FrameStats one = renderer.lastFrame();
+    for (int i = 1; i < 1000; ++i) {
+        addCar(static_cast<float>(i % 20 - 10) * 2.0f, static_cast<float>(i / 20) * 3.5f);
+    }
+    renderer.Render(scene, window->pixelWidth(), window->pixelHeight());
+    const engine::FrameStats thousand = renderer.lastFrame();
+    EXPECT_EQ(one.instances, 1u);
+    EXPECT_EQ(thousand.instances, 1000u);
+    EXPECT_EQ(thousand.drawCalls, one.drawCalls);
+    EXPECT_LE(thousand.drawCalls, 3) << "sky, cars, shadows";
+
+    int width = 0;
+    int height = 0;
+    const auto pixels = renderer.ReadPixels(width, height);
+    ASSERT_EQ(width, window->pixelWidth());
+    const std::uint8_t* centre = pixels.data() + (static_cast<std::size_t>(height / 2) * width + width / 2) * 4;
+    EXPECT_GT(centre[0], centre[2] + 40) << "the middle of the picture is full of red cars";
+}
+
+}  // namespace
