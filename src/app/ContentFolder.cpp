@@ -350,6 +350,15 @@ std::shared_ptr<const PrefabsInfo> ReadCatalogue(const std::filesystem::path& fo
     RequireRootComponent(file, "camera", *prefabs->camera, "CameraView");
     RequireRootComponent(file, "ground", *prefabs->ground, "Ground");
     RequireRootComponent(file, "ground", *prefabs->ground, "GroundView");
+    // Each kind of level object is found by its view on the root; without it a level would fail
+    // half built, so the check happens before the game starts.
+    RequireRootComponent(file, "car", *prefabs->car, "CarView");
+    RequireRootComponent(file, "car", *prefabs->car, "CarObject");
+    RequireRootComponent(file, "cloneCar", *prefabs->cloneCar, "CloneCarView");
+    RequireRootComponent(file, "finish", *prefabs->finish, "FinishView");
+    RequireRootComponent(file, "countChanger", *prefabs->countChanger, "CountChangerView");
+    RequireRootComponent(file, "home", *prefabs->home, "HomeView");
+    RequireRootComponent(file, "coin", *prefabs->coin, "CoinsView");
     RequireGroundTrail(*prefabs->ground);
 
     const JsonDocument& obstacles = Require(file, json, "", "obstacles", "one template per obstacle type");
@@ -364,6 +373,7 @@ std::shared_ptr<const PrefabsInfo> ReadCatalogue(const std::filesystem::path& fo
     }
     for (std::size_t i = 0; i < obstacles.size(); ++i) {
         prefabs->obstacles.push_back(TemplateField(file, obstacles[i], fmt::format("obstacles[{}]", i), templates));
+        RequireRootComponent(file, fmt::format("obstacles[{}]", i), *prefabs->obstacles.back(), "ObstacleView");
     }
 
     if (json.contains("maxSpawnedCars")) {

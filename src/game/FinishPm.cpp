@@ -6,7 +6,12 @@ namespace Pellworth {
 
 FinishPm::FinishPm(const ctx& context) : _ctx(context) {
     AddUnsafe(_ctx.atFinish->Subscribe([this] { CheckCarsAtFinish(); }));
-    AddUnsafe(_ctx.crash->Subscribe([this] { _ctx.gameState->SetValue(GameState::GAMEOVER); }));
+    AddUnsafe(_ctx.crash->Subscribe([this] {
+        // A finished leader drives on; whatever it hits after the win, the level stays won.
+        if (_ctx.gameState->Value() != GameState::FINISH) {
+            _ctx.gameState->SetValue(GameState::GAMEOVER);
+        }
+    }));
 }
 
 void FinishPm::CheckCarsAtFinish() {

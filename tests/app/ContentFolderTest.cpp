@@ -110,8 +110,15 @@ void EditCatalogue(const ContentCopy& c, const std::function<void(JsonDocument&)
     c.Edit("catalogue.json", change);
 }
 
+// Puts these components first on the coin, before the ones it has.
 void SetCoinComponents(const ContentCopy& c, const char* components) {
-    c.Edit("templates/coin.json", [components](JsonDocument& j) { j["components"] = JsonDocument::parse(components); });
+    c.Edit("templates/coin.json", [components](JsonDocument& j) {
+        JsonDocument first = JsonDocument::parse(components);
+        for (const auto& own : j["components"]) {
+            first.push_back(own);
+        }
+        j["components"] = first;
+    });
 }
 
 // Every one of these stops the game before it starts, with one message that tells the author which
@@ -155,6 +162,11 @@ TEST(ContentFolder, RefusesBrokenContentNamingFileAndField) {
              EditLevel(c, [](JsonDocument& j) { j["needCarCount"] = 5; });
          },
          "levels/level03.json", "needCarCount"},
+        {"a gate template without its view",
+         [](const ContentCopy& c) {
+             c.Edit("templates/countChanger.json", [](JsonDocument& j) { j["components"] = JsonDocument::array(); });
+         },
+         "catalogue.json", "countChanger"},
         {"a spawn cap of zero", [](const ContentCopy& c) { EditCatalogue(c, [](JsonDocument& j) { j["maxSpawnedCars"] = 0; }); },
          "catalogue.json", "maxSpawnedCars"},
         {"vector of two", [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["homePosition"] = {0, 0}; }); },

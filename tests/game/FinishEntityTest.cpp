@@ -190,6 +190,14 @@ TEST(FinishEntity, TheLeaderCrashingAnywhereLosesTheLevel) {
     EXPECT_EQ(rig.gameState->Value(), GameState::GAMEOVER);
 }
 
+TEST(FinishEntity, ACrashAfterTheWinLeavesTheLevelWon) {
+    FinishRig rig(1, 1);
+    rig.Arrive(rig.Leader());
+    ASSERT_EQ(rig.gameState->Value(), GameState::FINISH);
+    rig.crash->Notify();
+    EXPECT_EQ(rig.gameState->Value(), GameState::FINISH);
+}
+
 TEST(FinishEntity, TheFinishGoesWithTheLevelAndStopsListening) {
     FinishRig rig(3, 3);
     rig.entity->Dispose();
