@@ -1,0 +1,166 @@
+#include "game/LevelPm.hpp"
+
+#include "app/ContentLoader.hpp"
+#include "app/Level.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/platform/LogCapture.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/time/Time.hpp"
+#include "framework/ReactiveTrigger.hpp"
+#include "game/GameLogicEntity.hpp"
+#include "game/GameTestScene.hpp"
+#include "vehicles/CloneCarView.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace Pellworth {
+namespace {
+
+using engine::Vector3;
+
+// A whole level world (camera, ground, level) on a straight track from z = 0 to z = 50, with
+// scripted fingers that draw on it the way a player does.
+class LevelRig {
+public:
+    explicit LevelRig(int startCarCount, std::vector<std::shared_ptr<const CountChangerObj>> gates = {}) {
+        LevelContainer container;
+        container.startCarCount = startCarCount;
+        container.needCarCount = startCarCount;
+        container.sceneNum = 1;
+        container.homePosition = {0, 0, 0};
+        container.finishPosition = {0, 0, 50};
+        container.countChangers = std::move(gates);
+        gameState->SetValue(GameState::PLAY);
+        logic = std::make_shared<GameLogicEntity>(
+            GameLogicEntity::ctx{content, gameState, destroy, levelIndex, levelCounter, nullptr, coins, nullptr,
+                                 showCanvasText, nullptr, carsCount},
+            std::make_shared<const Level>(container));
+        world.scene().Tick();
+    }
+    ~LevelRig() { logic->Dispose(); }
+
+    const CarList& convoy() const { return logic->levelEntity()->pm().convoy(); }
+
+    // Presses on the leader, drags straight ahead to z and lifts, half a unit a frame.
+    void Draw(float toZ) {
+        Vector3 at = convoy().front()->position();
+        world.fingers().Press(0, Screen(at));
+        world.scene().Tick();
+        while (at.z < toZ) {
+            at = Vector3(at.x, at.y, std::min(toZ, at.z + 0.5f));
+            world.fingers().Move(0, Screen(at));
+            world.scene().Tick();
+        }
+        world.fingers().Release(0);
+    }
+
+    static engine::Vector2 Screen(Vector3 world) {
+        const Vector3 point = engine::Camera::main()->WorldToScreenPoint(world);
+        return {point.x, point.y};
+    }
+
+    test::GameTestScene world;
+    std::shared_ptr<ContentLoader> content =
+        std::make_shared<ContentLoader>(ContentLoader::ctx{world.content().prefabs});
+    std::shared_ptr<engine::ReactiveProperty<GameState>> gameState =
+        std::make_shared<engine::ReactiveProperty<GameState>>(GameState::NONE);
+    std::shared_ptr<Tamber::Reactive::ReactiveTrigger> destroy = std::make_shared<Tamber::Reactive::ReactiveTrigger>();
+    std::shared_ptr<engine::ReactiveProperty<int>> levelIndex = std::make_shared<engine::ReactiveProperty<int>>();
+    std::shared_ptr<engine::ReactiveProperty<int>> levelCounter = std::make_shared<engine::ReactiveProperty<int>>();
+    std::shared_ptr<engine::ReactiveProperty<int>> coins = std::make_shared<engine::ReactiveProperty<int>>();
+    std::shared_ptr<Tamber::Reactive::ReactiveEvent<CnavasTextObject>> showCanvasText =
+        std::make_shared<Tamber::Reactive::ReactiveEvent<CnavasTextObject>>();
+    std::shared_ptr<engine::ReactiveProperty<int>> carsCount = std::make_shared<engine::ReactiveProperty<int>>();
+    std::shared_ptr<GameLogicEntity> logic;
+};
+
+// The scene time (ms) at which each car of the convoy first left its place, by convoy position.
+std::map<std::size_t, float> DepartureTimes(LevelRig& rig, int frames) {
+    std::vector<Vector3> start;
+    for (const auto& car : rig.convoy()) {
+        start.push_back(car->position());
+    }
+    std::map<std::size_t, float> departed;
+    for (int frame = 0; frame < frames; ++frame) {
+        rig.world.scene().Tick();
+        for (std::size_t i = 0; i < start.size() && i < rig.convoy().size(); ++i) {
+            if (!departed.contains(i) && rig.convoy()[i] && rig.convoy()[i]->position() != start[i]) {
+                departed[i] = engine::Time::time() * 1000.0f;
+            }
+        }
+    }
+    return departed;
+}
+
+TEST(LevelPm, BuildsTheStartConvoyAndTheCountFromTheLevel) {
+    const struct {
+        int startCarCount;
+        std::size_t cars;
+    } cases[] = {{0, 1}, {1, 1}, {3, 3}, {7, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.startCarCount);
+        LevelRig rig(c.startCarCount);
+        EXPECT_EQ(rig.convoy().size(), c.cars);
+        EXPECT_EQ(rig.carsCount->Value(), c.startCarCount);
+        for (const auto& car : rig.convoy()) {
+            EXPECT_EQ(car->parent(), nullptr) << "every car is freed from the home";
+        }
+    }
+}
+
+TEST(LevelPm, FollowersLeaveOneAfterAnotherOnceTheLeaderSetsOff) {
+    LevelRig rig(5);
+    const engine::LogCapture log;
+    rig.Draw(30.0f);
+    const auto departed = DepartureTimes(rig, 120);
+
+    ASSERT_EQ(departed.size(), 5u);
+    const float frameMs = 1000.0f / 60.0f;
+    const float expected[] = {0, 150, 450, 750, 1050};
+    for (std::size_t i = 1; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const float afterLeader = departed.at(i) - departed.at(0);
+        EXPECT_GE(afterLeader, expected[i] - 0.5f);
+        EXPECT_LE(afterLeader, expected[i] + frameMs + 0.5f);
+    }
+}
+
+TEST(LevelPm, AGateAddsFollowersBehindTheLastCarAndRemovesThemFromTheTail) {
+    const auto plus = std::make_shared<const CountChangerObj>(
+        CountChangerObj{{0, 0, 12}, engine::IdentityRotation(), ChangeType::plus, 3});
+    LevelRig rig(1, {plus});
+    rig.Draw(40.0f);
+    for (int frame = 0; frame < 240 && rig.carsCount->Value() == 1; ++frame) {
+        rig.world.scene().Tick();
+    }
+    ASSERT_EQ(rig.carsCount->Value(), 4);
+    ASSERT_EQ(rig.convoy().size(), 4u);
+    // Each new car appeared 4 units behind the one before it, so they chain behind the leader.
+    for (std::size_t i = 1; i < 4; ++i) {
+        auto* view = rig.convoy()[i]->gameObject().GetComponent<CloneCarView>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->carAhead(), rig.convoy()[i - 1]);
+    }
+}
+
+TEST(LevelPm, TearingTheLevelDownDuringTheReleaseTouchesNoCar) {
+    LevelRig rig(5);
+    rig.Draw(30.0f);
+    for (int frame = 0; frame < 20; ++frame) {
+        rig.world.scene().Tick();
+    }
+    rig.logic->Dispose();
+    for (int frame = 0; frame < 90; ++frame) {
+        rig.world.scene().Tick();  // the release's later waits would fall here
+    }
+    SUCCEED();
+}
+
+}  // namespace
+}  // namespace Pellworth
