@@ -170,8 +170,15 @@ void TraceWriter::WatchText(const engine::Text* text, std::string_view widget,
     if (!text) {
         return;
     }
+    // A widget on its way out (the last level's car counter in the frame the next level is built)
+    // is no longer on the screen.
+    const engine::Ref<const engine::Text> watched(text);
     into.push_back(text->textChanged().Subscribe(
-        [this, name = std::string(widget)](const std::string& value) { WidgetText(name, value); }));
+        [this, watched, name = std::string(widget)](const std::string& value) {
+            if (watched && !watched->gameObject().destroyPending()) {
+                WidgetText(name, value);
+            }
+        }));
 }
 
 void TraceWriter::WidgetText(std::string_view widget, std::string_view text) {

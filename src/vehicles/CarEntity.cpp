@@ -1,6 +1,7 @@
 #include "vehicles/CarEntity.hpp"
 
 #include "engine/core/Scene.hpp"
+#include "ui/CarCounterUIView.hpp"
 
 #include <stdexcept>
 
@@ -31,7 +32,15 @@ CarEntity::CarEntity(const ctx& context)
     if (_ctx.previousCar) {
         _ctx.previousCar->SetValue(engine::Ref<engine::Transform>(&object.transform()));
     }
-    // The car-count label (CarCounterUIView from counterUIView, under canvas) is created here.
+    if (_ctx.counterUIView) {
+        engine::GameObject& label = engine::Instantiate(*_ctx.counterUIView, engine::Vector3(0.0f),
+                                                        engine::IdentityRotation(), _ctx.canvas.get());
+        _counterUIObject = &label;
+        if (auto* counter = label.GetComponent<CarCounterUIView>()) {
+            counter->SetMain(CarCounterUIView::ctx{_ctx.gameState, engine::Ref<engine::Transform>(&object.transform()),
+                                                   _ctx.carsCount, _ctx.startMoving, finished, _ctx.canvas});
+        }
+    }
 }
 
 void CarEntity::OnDispose() {

@@ -4,6 +4,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/input/ScriptInputSource.hpp"
 #include "engine/platform/LogCapture.hpp"
+#include "game/GameTestScene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,26 @@ TEST(CameraOrbit, SwitchedOffByTheDrawingSurfaceItIgnoresInput) {
     rig.orbit->Enable = true;
     rig.Drag(-100.0f);
     EXPECT_LT(rig.orbit->orbitRotation().x, 0.0f);
+}
+
+TEST(CameraOrbit, AShippedLevelSceneHoldsTheRig) {
+    Pellworth::test::GameTestScene world;
+    world.scene().sceneManager().LoadSceneAdditive(5);
+    world.scene().Tick();
+    world.scene().Tick();
+    CameraOrbit* rig = nullptr;
+    for (engine::GameObject* root : world.scene().rootObjects()) {
+        if (!rig) {
+            rig = root->GetComponentInChildren<CameraOrbit>();
+        }
+    }
+    ASSERT_NE(rig, nullptr);
+    EXPECT_NE(rig->GetComponent<InputManager>(), nullptr);
+    ASSERT_EQ(rig->snapPoints.size(), 1u);
+    EXPECT_EQ(rig->snapPoints[0].pivot, 90.0f);
+    ASSERT_TRUE(rig->pivot());
+    EXPECT_EQ(rig->pivot()->gameObject().name(), "Camera pivot");
+    EXPECT_TRUE(rig->Enable);
 }
 
 }  // namespace
