@@ -1,6 +1,7 @@
 #include "game/LevelPm.hpp"
 
 #include "app/ContentLoader.hpp"
+#include "app/PrefabsInfo.hpp"
 #include "app/Level.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Transform.hpp"
@@ -28,7 +29,11 @@ using engine::Vector3;
 // scripted fingers that draw on it the way a player does.
 class LevelRig {
 public:
-    explicit LevelRig(int startCarCount, std::vector<std::shared_ptr<const CountChangerObj>> gates = {}) {
+    explicit LevelRig(int startCarCount, std::vector<std::shared_ptr<const CountChangerObj>> gates = {},
+                      int maxSpawnedCars = PrefabsInfo::kDefaultMaxSpawnedCars) {
+        auto prefabs = std::make_shared<PrefabsInfo>(*world.content().prefabs);
+        prefabs->maxSpawnedCars = maxSpawnedCars;
+        content = std::make_shared<ContentLoader>(ContentLoader::ctx{prefabs});
         LevelContainer container;
         container.startCarCount = startCarCount;
         container.needCarCount = startCarCount;
@@ -66,8 +71,7 @@ public:
     }
 
     test::GameTestScene world;
-    std::shared_ptr<ContentLoader> content =
-        std::make_shared<ContentLoader>(ContentLoader::ctx{world.content().prefabs});
+    std::shared_ptr<ContentLoader> content;
     std::shared_ptr<engine::ReactiveProperty<GameState>> gameState =
         std::make_shared<engine::ReactiveProperty<GameState>>(GameState::NONE);
     std::shared_ptr<Tamber::Reactive::ReactiveTrigger> destroy = std::make_shared<Tamber::Reactive::ReactiveTrigger>();
@@ -147,6 +151,24 @@ TEST(LevelPm, AGateAddsFollowersBehindTheLastCarAndRemovesThemFromTheTail) {
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->carAhead(), rig.convoy()[i - 1]);
     }
+}
+
+TEST(LevelPm, BeyondTheSpawnCapTheCountGoesOnWithoutMoreCars) {
+    const auto times = std::make_shared<const CountChangerObj>(
+        CountChangerObj{{0, 0, 12}, engine::IdentityRotation(), ChangeType::multiply, 3});
+    const engine::LogCapture log;
+    LevelRig rig(3, {times}, 4);
+    rig.Draw(40.0f);
+    for (int frame = 0; frame < 240 && rig.carsCount->Value() == 3; ++frame) {
+        rig.world.scene().Tick();
+    }
+    EXPECT_EQ(rig.carsCount->Value(), 9);
+    EXPECT_EQ(rig.convoy().size(), 4u);
+    int capLines = 0;
+    for (const auto& line : log.lines()) {
+        capLines += line.text == "The convoy shows at most 4 cars; the count goes on without more of them" ? 1 : 0;
+    }
+    EXPECT_EQ(capLines, 1);
 }
 
 TEST(LevelPm, TearingTheLevelDownDuringTheReleaseTouchesNoCar) {
