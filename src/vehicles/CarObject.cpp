@@ -105,10 +105,11 @@ void CarObject::Init() {
         marker.name = "brush";
         brush = std::make_shared<const engine::Template>("", std::move(marker));
     }
-    // A diagnostic line beside the car; the game never shows it.
+    // A diagnostic line beside the car, switched off; the game never shows it.
     engine::GameObject& line = gameObject().scene().CreateGameObject("Line", &transform());
-    line.SetActive(false);
-    helperLine = &line;
+    auto& renderer = line.AddComponent<engine::LineRenderer>();
+    renderer.SetEnabled(false);
+    helperLine = &renderer;
 }
 
 void CarObject::FixeCurrentPosition() {
@@ -193,7 +194,7 @@ void CarObject::Update() {
         canvas->isLock = false;
         lockCanvas = false;
         if (helperLine) {
-            helperLine->SetActive(false);
+            helperLine->SetEnabled(false);
         }
     }
     // A stroke that made no node is not over: the next press goes on with it.

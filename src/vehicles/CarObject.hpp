@@ -9,6 +9,7 @@
 #include "engine/core/Template.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/RaycastHit.hpp"
+#include "engine/render/LineRenderer.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/rx/IReactiveProperty.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
@@ -130,7 +131,7 @@ private:
     NodeList nodes;
     std::vector<engine::Ref<engine::GameObject>> lines;
     std::array<engine::Vector3, 2> lastSkidPoint{engine::Vector3(0.0f), engine::Vector3(0.0f)};
-    engine::Ref<engine::GameObject> helperLine;
+    engine::Ref<engine::LineRenderer> helperLine;
     engine::Ref<engine::BoxCollider> _collider;
     engine::Ref<Ground> canvas;
     bool lockCanvas = false;

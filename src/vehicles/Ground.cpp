@@ -58,10 +58,15 @@ void Ground::init() {
     init_cameraOrbit();
 }
 
+// A scene may carry an orbit camera; its user control is off while a car holds the drawing lock.
 void Ground::init_cameraOrbit() {
-    // Level scenes in this game carry no orbit camera; when one is added, it is found here and
-    // its user control is switched off while a car holds the drawing lock.
-    lastCameraOrbitEnable = isLock;
+    for (engine::GameObject* root : gameObject().scene().rootObjects()) {
+        if (auto* orbit = root->GetComponentInChildren<SceneManagement::CameraOrbit>(true)) {
+            cameraOrbit = orbit;
+            lastCameraOrbitEnable = isLock;
+            return;
+        }
+    }
 }
 
 void Ground::Update() {
@@ -119,9 +124,10 @@ void Ground::updateMousePosition() {
 }
 
 void Ground::setCameraOrbit_enable(bool enable) {
-    if (enable == lastCameraOrbitEnable) {
+    if (!cameraOrbit || enable == lastCameraOrbitEnable) {
         return;
     }
+    cameraOrbit->Enable = enable;
     lastCameraOrbitEnable = enable;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "camera/CameraOrbit.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ray.hpp"
@@ -49,6 +50,7 @@ private:
     bool gizmoEnable = true;
     engine::Ref<engine::GameObject> gizmo;
     float deltaTime = 0.0f;
+    engine::Ref<SceneManagement::CameraOrbit> cameraOrbit;
     bool lastCameraOrbitEnable = false;
     engine::Ref<engine::BoxCollider> _collider;
 };

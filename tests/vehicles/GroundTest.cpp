@@ -1,5 +1,7 @@
 #include "vehicles/Ground.hpp"
 
+#include "camera/CameraOrbit.hpp"
+#include "camera/InputManager.hpp"
 #include "vehicles/CarObject.hpp"
 #include "vehicles/VehicleTestScene.hpp"
 
@@ -62,6 +64,27 @@ TEST(Ground, InSyncModeADestroyedCarDoesNotHoldTheOthersBack) {
     engine::Destroy(second.gameObject());
     level.Tick(2);
     EXPECT_EQ(first.state(), CarObjectStates::Moving);
+}
+
+TEST(Ground, TheOrbitCameraRestsWhileACarHoldsTheDrawingLock) {
+    VehicleTestScene level;
+    engine::GameObject& rig = level.scene().CreateGameObject("Rig");
+    rig.AddComponent<SceneManagement::InputManager>();
+    auto& orbit = rig.AddComponent<SceneManagement::CameraOrbit>();
+    const Vector3 at = level.OnGround(0, 0);
+    level.AddCar(at);
+
+    level.Tick();
+    EXPECT_TRUE(orbit.Enable);
+    level.Press(OnRoof(at));
+    level.Tick(2);
+    ASSERT_TRUE(level.ground().isLock);
+    EXPECT_FALSE(orbit.Enable);
+    level.MoveTo(level.OnGround(0, 4));
+    EXPECT_FALSE(orbit.Enable);
+    level.Release();
+    level.Tick();
+    EXPECT_TRUE(orbit.Enable);
 }
 
 TEST(Ground, ThePointerMarkerFollowsThePointerAndHidesOffTheField) {
