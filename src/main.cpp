@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <regex>
 
@@ -26,6 +27,20 @@ std::optional<Pellworth::LaunchOptions::Size> ParseSize(const std::string& text)
     return Pellworth::LaunchOptions::Size{width, height};
 }
 
+// An installed game reads the content installed beside it (bin/../share/convoy/content); a
+// build run from its build folder reads the source tree's.
+std::filesystem::path DefaultContentFolder() {
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path installed = executable.parent_path().parent_path() / CONVOY_INSTALLED_CONTENT_DIR;
+        if (std::filesystem::is_regular_file(installed / "catalogue.json", error)) {
+            return installed;
+        }
+    }
+    return CONVOY_DEFAULT_CONTENT_DIR;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,7 +48,7 @@ int main(int argc, char** argv) {
     cli.set_version_flag("--version", std::string("convoy ") + CONVOY_VERSION);
 
     Pellworth::LaunchOptions options;
-    options.contentFolder = CONVOY_DEFAULT_CONTENT_DIR;
+    options.contentFolder = DefaultContentFolder();
     std::string contentFolder = options.contentFolder.string();
     std::string dataFolder;
     std::string script;

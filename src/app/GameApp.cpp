@@ -8,8 +8,8 @@
 #include "app/ScriptDriver.hpp"
 #include "app/TraceWriter.hpp"
 #include "app/TracedEventAnalytics.hpp"
-#include "app/TracedProgressionAnalytics.hpp"
 #include "app/TracedPreferenceStore.hpp"
+#include "app/TracedProgressionAnalytics.hpp"
 #include "app/WindowedRun.hpp"
 #include "engine/core/ContentError.hpp"
 #include "engine/core/Scene.hpp"
@@ -77,6 +77,11 @@ float GroundHeight(const engine::Scene& scene, float x, float z) {
 GameApp::GameApp(LaunchOptions options, GetEnv getEnv) : _options(std::move(options)), _getEnv(std::move(getEnv)) {}
 
 int GameApp::Run() {
+    if (!_options.headless) {
+        if (const auto missing = engine::Window::MissingDisplay()) {
+            return Refuse(*missing + "; run with --headless to play without a window");
+        }
+    }
     std::optional<HeadlessScript> script;
     std::shared_ptr<TraceWriter> trace;
     try {
@@ -119,8 +124,9 @@ int GameApp::Run() {
         scene.services().attributionKey = settings.attributionKey;
         std::shared_ptr<engine::IEventAnalytics> analytics =
             std::make_shared<engine::JsonLinesEventAnalytics>(paths.state / engine::JsonLinesEventAnalytics::kFileName);
-        std::shared_ptr<engine::IProgressionAnalytics> progression = std::make_shared<engine::JsonLinesProgressionAnalytics>(
-            paths.state / engine::JsonLinesProgressionAnalytics::kFileName);
+        std::shared_ptr<engine::IProgressionAnalytics> progression =
+            std::make_shared<engine::JsonLinesProgressionAnalytics>(paths.state /
+                                                                    engine::JsonLinesProgressionAnalytics::kFileName);
         if (trace) {
             analytics = std::make_shared<TracedEventAnalytics>(std::move(analytics), trace);
             progression = std::make_shared<TracedProgressionAnalytics>(std::move(progression), trace);

@@ -12,15 +12,23 @@ namespace {
 
 SDL_Window* AsWindow(void* window) { return static_cast<SDL_Window*>(window); }
 
+bool IsSet(const char* name) {
+    const char* value = SDL_getenv(name);
+    return value && *value;
+}
+
 }  // namespace
 
+std::optional<std::string> Window::MissingDisplay() {
+    if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER")) {
+        return "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    }
+    return std::nullopt;
+}
+
 std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
-    const auto isSet = [](const char* name) {
-        const char* value = SDL_getenv(name);
-        return value && *value;
-    };
-    if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("SDL_VIDEODRIVER")) {
-        throw WindowError("no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    if (const auto missing = MissingDisplay()) {
+        throw WindowError(*missing);
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw WindowError(fmt::format("no display to open a window on ({})", SDL_GetError()));
@@ -28,7 +36,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     // SDL falls back to drawing nowhere when no display answers; that is no window for a player,
     // unless someone chose it on purpose through SDL_VIDEODRIVER.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && !isSet("SDL_VIDEODRIVER")) {
+    if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && !IsSet("SDL_VIDEODRIVER")) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw WindowError("no display to open a window on (neither X11 nor Wayland answered)");
     }

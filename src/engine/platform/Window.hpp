@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -30,6 +31,9 @@ class Window final {
 
 public:
     explicit Window(Key) {}
+    // Why no window can be opened here, when that is plain before trying (no display named in
+    // the environment); nothing when one may be.
+    static std::optional<std::string> MissingDisplay();
     // Throws WindowError.
     static std::unique_ptr<Window> Open(const WindowOptions& options);
 

@@ -461,13 +461,14 @@ struct Renderer::Impl {
         glBindVertexArray(ribbonVao);
         glBindBuffer(GL_ARRAY_BUFFER, ribbonBuffer);
         for (const Ribbon& ribbon : list.ribbons()) {
-            // A white border under the colour, so the route reads on any ground.
+            // A darker border of its own colour under it, so that a pale route still reads on a
+            // pale ground and a dark one on a dark ground.
+            const Vector4 border(Vector3(ribbon.color) * 0.45f, 0.85f * ribbon.color.a);
             const struct {
                 float width;
                 float lift;
                 Vector4 color;
-            } layers[] = {{ribbon.width * 1.35f, 0.035f, Vector4(1.0f, 1.0f, 1.0f, 0.9f * ribbon.color.a)},
-                          {ribbon.width, 0.05f, ribbon.color}};
+            } layers[] = {{ribbon.width * 1.4f, 0.035f, border}, {ribbon.width, 0.05f, ribbon.color}};
             for (const auto& layer : layers) {
                 BuildStrip(ribbon.points, layer.width, layer.lift);
                 glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)), scratch.data(),
