@@ -46,65 +46,80 @@ int SdlInputSource::AddFinger(std::int64_t sdlId, Vector2 position) {
     return id;
 }
 
+void SdlInputSource::MouseButton(bool down, float x, float y) {
+    if (down == _mouseDown) {
+        return;
+    }
+    _mouseDown = down;
+    _mousePosition = FromWindowPoint(x, y);
+    _pending.pointers.push_back({down ? PointerEvent::Type::Down : PointerEvent::Type::Up, 0, _mousePosition});
+}
+
+void SdlInputSource::MouseMotion(float x, float y, float dx, float dy) {
+    _mousePosition = FromWindowPoint(x, y);
+    _pending.pointers.push_back({PointerEvent::Type::Move, 0, _mousePosition});
+    const float sx = static_cast<float>(_pixelWidth) / static_cast<float>(_windowWidth);
+    const float sy = static_cast<float>(_pixelHeight) / static_cast<float>(_windowHeight);
+    _pending.mouseMotion += Vector2(dx * sx, -dy * sy);
+}
+
+void SdlInputSource::MouseWheel(float notches) { _pending.scrollWheel += notches; }
+
+void SdlInputSource::FingerDown(std::int64_t sdlFinger, float x, float y) {
+    if (FingerFor(sdlFinger) >= 0) {
+        return;
+    }
+    const Vector2 position = FromNormalized(x, y);
+    const int id = AddFinger(sdlFinger, position);
+    _pending.pointers.push_back({PointerEvent::Type::Down, id, position});
+}
+
+void SdlInputSource::FingerMotion(std::int64_t sdlFinger, float x, float y) {
+    if (const int id = FingerFor(sdlFinger); id >= 0) {
+        const Vector2 position = FromNormalized(x, y);
+        MoveFinger(sdlFinger, position);
+        _pending.pointers.push_back({PointerEvent::Type::Move, id, position});
+    }
+}
+
+void SdlInputSource::FingerUp(std::int64_t sdlFinger, float x, float y) {
+    if (const int id = FingerFor(sdlFinger); id >= 0) {
+        _pending.pointers.push_back({PointerEvent::Type::Up, id, FromNormalized(x, y)});
+        std::erase_if(_fingers, [sdlFinger](const Finger& f) { return f.sdlId == sdlFinger; });
+    }
+}
+
 bool SdlInputSource::Handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
+        case SDL_MOUSEBUTTONUP:
             // Touch screens also send made-up mouse events; their fingers already count.
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
-                return event.button.which == SDL_TOUCH_MOUSEID;
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+                MouseButton(event.type == SDL_MOUSEBUTTONDOWN, static_cast<float>(event.button.x),
+                            static_cast<float>(event.button.y));
             }
-            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-            if (down == _mouseDown) {
-                return true;
-            }
-            _mouseDown = down;
-            _mousePosition = FromWindowPoint(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-            _pending.pointers.push_back({down ? PointerEvent::Type::Down : PointerEvent::Type::Up, 0, _mousePosition});
             return true;
-        }
-        case SDL_MOUSEMOTION: {
-            if (event.motion.which == SDL_TOUCH_MOUSEID) {
-                return true;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID) {
+                MouseMotion(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y),
+                            static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel));
             }
-            _mousePosition = FromWindowPoint(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
-            _pending.pointers.push_back({PointerEvent::Type::Move, 0, _mousePosition});
-            const float sx = static_cast<float>(_pixelWidth) / static_cast<float>(_windowWidth);
-            _pending.mouseMotion +=
-                Vector2(static_cast<float>(event.motion.xrel) * sx, -static_cast<float>(event.motion.yrel) * sx);
             return true;
-        }
         case SDL_MOUSEWHEEL: {
             const float notches =
                 event.wheel.preciseY != 0.0f ? event.wheel.preciseY : static_cast<float>(event.wheel.y);
-            _pending.scrollWheel += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches;
+            MouseWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
             return true;
         }
-        case SDL_FINGERDOWN: {
-            if (FingerFor(event.tfinger.fingerId) >= 0) {
-                return true;
-            }
-            const Vector2 position = FromNormalized(event.tfinger.x, event.tfinger.y);
-            const int id = AddFinger(event.tfinger.fingerId, position);
-            _pending.pointers.push_back({PointerEvent::Type::Down, id, position});
+        case SDL_FINGERDOWN:
+            FingerDown(event.tfinger.fingerId, event.tfinger.x, event.tfinger.y);
             return true;
-        }
-        case SDL_FINGERMOTION: {
-            if (const int id = FingerFor(event.tfinger.fingerId); id >= 0) {
-                const Vector2 position = FromNormalized(event.tfinger.x, event.tfinger.y);
-                MoveFinger(event.tfinger.fingerId, position);
-                _pending.pointers.push_back({PointerEvent::Type::Move, id, position});
-            }
+        case SDL_FINGERMOTION:
+            FingerMotion(event.tfinger.fingerId, event.tfinger.x, event.tfinger.y);
             return true;
-        }
-        case SDL_FINGERUP: {
-            if (const int id = FingerFor(event.tfinger.fingerId); id >= 0) {
-                _pending.pointers.push_back(
-                    {PointerEvent::Type::Up, id, FromNormalized(event.tfinger.x, event.tfinger.y)});
-                std::erase_if(_fingers, [&event](const Finger& f) { return f.sdlId == event.tfinger.fingerId; });
-            }
+        case SDL_FINGERUP:
+            FingerUp(event.tfinger.fingerId, event.tfinger.x, event.tfinger.y);
             return true;
-        }
         default:
             return false;
     }

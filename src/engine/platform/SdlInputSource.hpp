@@ -20,6 +20,15 @@ public:
     // Returns true when the event was pointer input.
     bool Handle(const SDL_Event& event);
 
+    // What Handle makes of SDL's events, in plain values. Mouse points are window points from
+    // the top left; finger points are fractions of the window from the top left.
+    void MouseButton(bool down, float x, float y);
+    void MouseMotion(float x, float y, float dx, float dy);
+    void MouseWheel(float notches);
+    void FingerDown(std::int64_t sdlFinger, float x, float y);
+    void FingerMotion(std::int64_t sdlFinger, float x, float y);
+    void FingerUp(std::int64_t sdlFinger, float x, float y);
+
     InputEvents Poll() override;
     bool touchSupported() const override;
 
