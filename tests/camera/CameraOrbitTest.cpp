@@ -1,10 +1,14 @@
 #include "camera/CameraOrbit.hpp"
 
+#include "app/ContentFolder.hpp"
+#include "app/GameComponents.hpp"
 #include "camera/InputManager.hpp"
+#include "engine/core/ContentError.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/input/ScriptInputSource.hpp"
 #include "engine/platform/LogCapture.hpp"
 #include "game/GameTestScene.hpp"
+#include "support/ContentCopy.hpp"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +229,26 @@ TEST(CameraOrbit, AShippedLevelSceneHoldsTheRig) {
     ASSERT_TRUE(rig->pivot());
     EXPECT_EQ(rig->pivot()->gameObject().name(), "Camera pivot");
     EXPECT_TRUE(rig->Enable);
+}
+
+TEST(CameraOrbit, ARigWithoutItsInputManagerStopsTheContentCheck) {
+    const Pellworth::test::ContentCopy content;
+    content.Edit("scenes/Level5.json", [](engine::JsonDocument& scene) {
+        for (auto& object : scene["objects"]) {
+            if (object["name"] == "OrbitRig") {
+                object["components"].erase(0);  // the InputManager
+            }
+        }
+    });
+    engine::Scene scene;
+    Pellworth::RegisterGameComponents(scene.componentRegistry());
+    try {
+        Pellworth::ContentFolder::Load(content.path(), scene);
+        FAIL() << "the content check let a rig without input through";
+    } catch (const engine::ContentError& error) {
+        EXPECT_NE(error.file().find("Level5.json"), std::string::npos) << error.what();
+        EXPECT_NE(error.expectation().find("InputManager"), std::string::npos) << error.what();
+    }
 }
 
 }  // namespace
