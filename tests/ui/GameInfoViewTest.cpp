@@ -132,5 +132,24 @@ TEST(Hud, PressingRestartReplaysTheLevelAndIsNeverAlsoATap) {
     EXPECT_EQ(h.root->gameStateProperty()->Value(), GameState::PLAY);
 }
 
+TEST(Hud, ATapOnTheWinPanelStillGoesOnToTheNextLevel) {
+    Hud h;
+    h.Boot();
+    h.Tap();
+    h.root->gameStateProperty()->SetValue(GameState::FINISH);
+    ASSERT_TRUE(h.WinShown());
+
+    // The panel takes the finger, but it is no button: nothing is selected, so it is a tap.
+    const engine::Vector2 panel = h.hud->winBackWidget()->GetComponent<engine::RectTransform>()->worldRect().center();
+    ASSERT_EQ(engine::EventSystem::RaycastAll(panel).front(), h.hud->winBackWidget().get());
+    h.fingers->Press(0, panel);
+    h.game.scene().Tick();
+    EXPECT_EQ(engine::EventSystem::currentSelectedGameObject(), nullptr);
+    EXPECT_EQ(h.root->levelIndex()->Value(), 1);
+    EXPECT_EQ(h.root->gameStateProperty()->Value(), GameState::START);
+    EXPECT_FALSE(h.WinShown());
+    EXPECT_EQ(h.hud->levelnumTextWidget()->text(), "Level 2");
+}
+
 }  // namespace
 }  // namespace Pellworth
