@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Scene.hpp"
+#include "support/ExpectNear.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,6 @@ namespace Pellworth {
 namespace {
 
 using engine::Vector3;
-
-constexpr float kTolerance = 1e-4f;
 
 // The start convoy: every car a child of the home, on its centre; the home turned round as it is
 // in a level.
@@ -36,11 +35,8 @@ struct StartConvoy {
     CarList cars;
 };
 
-void ExpectNear(Vector3 actual, Vector3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, kTolerance);
-    EXPECT_NEAR(actual.y, expected.y, kTolerance);
-    EXPECT_NEAR(actual.z, expected.z, kTolerance);
-}
+using engine::test::ExpectNear;
+using engine::test::kTolerance;
 
 TEST(ConvoyFormation, SpreadsTheStartConvoyByItsSizeAndDrivingDirection) {
     const struct {

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Scene.hpp"
+#include "support/ExpectNear.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,13 +13,8 @@
 namespace engine {
 namespace {
 
-constexpr float kTolerance = 1e-4f;
-
-void ExpectNear(Vector3 actual, Vector3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, kTolerance);
-    EXPECT_NEAR(actual.y, expected.y, kTolerance);
-    EXPECT_NEAR(actual.z, expected.z, kTolerance);
-}
+using engine::test::ExpectNear;
+using engine::test::kTolerance;
 
 // Rotations q and -q are the same rotation; compare what they do to the axes.
 void ExpectSameRotation(Quaternion actual, Quaternion expected) {

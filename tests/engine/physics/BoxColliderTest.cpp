@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/RaycastHit.hpp"
 #include "engine/platform/Json.hpp"
+#include "support/ExpectNear.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +20,8 @@
 namespace engine {
 namespace {
 
-constexpr float kTolerance = 1e-4f;
-
-void ExpectNear(Vector3 actual, Vector3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, kTolerance);
-    EXPECT_NEAR(actual.y, expected.y, kTolerance);
-    EXPECT_NEAR(actual.z, expected.z, kTolerance);
-}
+using engine::test::ExpectNear;
+using engine::test::kTolerance;
 
 class BoxColliderTest : public ::testing::Test {
 protected:

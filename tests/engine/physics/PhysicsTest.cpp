@@ -7,6 +7,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/RaycastHit.hpp"
+#include "support/ExpectNear.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,8 @@
 namespace engine {
 namespace {
 
-constexpr float kTolerance = 1e-4f;
-
-void ExpectNear(Vector3 actual, Vector3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, kTolerance);
-    EXPECT_NEAR(actual.y, expected.y, kTolerance);
-    EXPECT_NEAR(actual.z, expected.z, kTolerance);
-}
+using engine::test::ExpectNear;
+using engine::test::kTolerance;
 
 class PhysicsRaycast : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include "engine/core/Screen.hpp"
 #include "engine/core/SettingsReader.hpp"
 #include "engine/platform/Json.hpp"
+#include "support/ExpectNear.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,8 @@ namespace engine {
 namespace {
 
 constexpr float kPixelTolerance = 0.05f;
-constexpr float kTolerance = 1e-4f;
-
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using engine::test::ExpectNear;
+using engine::test::kTolerance;
 
 Camera& MakeCamera(Scene& scene, Vector3 position, Vector3 eulerDegrees, const std::string& name = "Camera") {
     GameObject& object = scene.CreateGameObject(name);
