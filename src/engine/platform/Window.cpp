@@ -92,7 +92,12 @@ Window::~Window() {
     if (_window) {
         SDL_DestroyWindow(AsWindow(_window));
     }
+#if !defined(__SANITIZE_ADDRESS__)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+#else
+    // Quitting unloads the X and GL libraries SDL opened, and the leak checker could then no
+    // longer name the library behind what they keep for the process's life; they stay loaded.
+#endif
 }
 
 int Window::pixelWidth() const {
