@@ -103,7 +103,8 @@ int GameApp::Run() {
     } catch (const engine::PathsError& error) {
         return Refuse(error.what());
     }
-    engine::Log::OpenFile(paths.LogFile());
+    // A window must never wait for the disk; a headless run keeps its log in step for its readers.
+    engine::Log::OpenFile(paths.LogFile(), !_options.headless);
     const GameSettings settings = GameSettings::Load(paths.SettingsFile(), _getEnv);
 
     int exitCode = kExitSuccess;

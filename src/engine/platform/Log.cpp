@@ -1,5 +1,7 @@
 #include "engine/platform/Log.hpp"
 
+#include "engine/platform/BackgroundLogSink.hpp"
+
 #include <fmt/format.h>
 #include <spdlog/details/null_mutex.h>
 #include <spdlog/logger.h>
@@ -21,28 +23,28 @@ constexpr const char* kLoggerName = "convoy";
 
 LogLevel ToLogLevel(const spdlog::level::level_enum level) {
     switch (level) {
-    case spdlog::level::trace:
-    case spdlog::level::debug:
-        return LogLevel::Debug;
-    case spdlog::level::info:
-        return LogLevel::Info;
-    case spdlog::level::warn:
-        return LogLevel::Warning;
-    default:
-        return LogLevel::Error;
+        case spdlog::level::trace:
+        case spdlog::level::debug:
+            return LogLevel::Debug;
+        case spdlog::level::info:
+            return LogLevel::Info;
+        case spdlog::level::warn:
+            return LogLevel::Warning;
+        default:
+            return LogLevel::Error;
     }
 }
 
 spdlog::level::level_enum ToSpdlogLevel(const LogLevel level) {
     switch (level) {
-    case LogLevel::Debug:
-        return spdlog::level::debug;
-    case LogLevel::Info:
-        return spdlog::level::info;
-    case LogLevel::Warning:
-        return spdlog::level::warn;
-    case LogLevel::Error:
-        return spdlog::level::err;
+        case LogLevel::Debug:
+            return spdlog::level::debug;
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::err;
 }
@@ -84,7 +86,7 @@ private:
 struct LogState {
     std::shared_ptr<spdlog::sinks::stderr_color_sink_st> console;
     std::shared_ptr<ListenerSink> listeners;
-    std::shared_ptr<spdlog::sinks::basic_file_sink_st> file;
+    std::shared_ptr<spdlog::sinks::sink> file;
     std::shared_ptr<spdlog::logger> logger;
 };
 
@@ -120,7 +122,7 @@ void Write(const spdlog::level::level_enum level, const std::string_view text) {
     State().logger->log(spdlog::source_loc{}, level, spdlog::string_view_t(text.data(), text.size()));
 }
 
-} // namespace
+}  // namespace
 
 void Log::Debug(const std::string_view text) { Write(spdlog::level::debug, text); }
 
@@ -130,7 +132,7 @@ void Log::Warning(const std::string_view text) { Write(spdlog::level::warn, text
 
 void Log::Error(const std::string_view text) { Write(spdlog::level::err, text); }
 
-void Log::OpenFile(const std::filesystem::path& file) {
+void Log::OpenFile(const std::filesystem::path& file, const bool inBackground) {
     CloseFile();
 
     // spdlog would create missing folders; making them is the caller's business, so a missing
@@ -143,9 +145,13 @@ void Log::OpenFile(const std::filesystem::path& file) {
         return;
     }
 
-    std::shared_ptr<spdlog::sinks::basic_file_sink_st> sink;
+    std::shared_ptr<spdlog::sinks::sink> sink;
     try {
-        sink = std::make_shared<spdlog::sinks::basic_file_sink_st>(file.string(), false);
+        if (inBackground) {
+            sink = std::make_shared<BackgroundLogSink>(file);
+        } else {
+            sink = std::make_shared<spdlog::sinks::basic_file_sink_st>(file.string(), false);
+        }
     } catch (const spdlog::spdlog_ex& failure) {
         Warning(fmt::format("Cannot open the log file '{}' ({}); going on without a log file", file.string(),
                             failure.what()));
@@ -166,7 +172,7 @@ void Log::CloseFile() {
     }
     state.file->flush();
     std::erase(state.logger->sinks(), state.file);
-    state.file.reset();
+    state.file.reset();  // a background file writes what is queued as it goes
 }
 
 void Log::SetConsoleLevel(const LogLevel level) { State().console->set_level(ToSpdlogLevel(level)); }
@@ -175,4 +181,4 @@ Log::ListenerId Log::AddListener(Listener listener) { return State().listeners->
 
 void Log::RemoveListener(const ListenerId id) { State().listeners->Remove(id); }
 
-} // namespace engine
+}  // namespace engine

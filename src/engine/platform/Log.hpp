@@ -27,7 +27,9 @@ public:
     // Appends to the file. A log file is a convenience, so failing to open it (its folder missing,
     // no permission) logs one warning and the game goes on without it. Opening another file
     // replaces the previous one.
-    static void OpenFile(const std::filesystem::path& file);
+    // In the background (for the window), lines are appended by a thread of the file's own, so
+    // logging never waits for the disk.
+    static void OpenFile(const std::filesystem::path& file, bool inBackground = false);
     static void CloseFile();
 
     // Lines below this level are kept off stderr; files and listeners still get every line.
@@ -39,4 +41,4 @@ public:
     static void RemoveListener(ListenerId id);
 };
 
-} // namespace engine
+}  // namespace engine

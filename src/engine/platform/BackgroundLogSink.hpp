@@ -1,0 +1,47 @@
+#pragma once
+
+#include <spdlog/details/null_mutex.h>
+#include <spdlog/sinks/base_sink.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace engine {
+
+// A log file for the window: lines are formatted on the logging thread and appended to the file
+// by a thread of its own, so that a frame never waits for the disk. Everything logged is in the
+// file once the sink is gone. Throws spdlog::spdlog_ex when the file cannot be opened.
+class BackgroundLogSink final : public spdlog::sinks::base_sink<spdlog::details::null_mutex> {
+public:
+    explicit BackgroundLogSink(const std::filesystem::path& file);
+    ~BackgroundLogSink() override;
+    BackgroundLogSink(const BackgroundLogSink&) = delete;
+    BackgroundLogSink& operator=(const BackgroundLogSink&) = delete;
+
+    // Blocks until every line so far is written (for shutdown and tests).
+    void Drain();
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override;
+    void flush_() override;
+
+private:
+    void Work();
+
+    std::FILE* _file = nullptr;
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::condition_variable _idle;
+    std::deque<std::string> _lines;
+    bool _flushWanted = false;
+    bool _busy = false;
+    bool _stopping = false;
+    std::thread _thread;  // last: it starts once everything it reads exists
+};
+
+}  // namespace engine
