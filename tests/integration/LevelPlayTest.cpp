@@ -209,5 +209,34 @@ TEST(LevelPlay, EachCoinAddsTenOnceAndIsSavedAtOnce) {
     EXPECT_EQ(game.SavedProgress().find(R"("coins":10)") != std::string::npos, true);
 }
 
+// Each node the ground accepts gives a light pulse, so the trace counts the nodes of a stroke.
+int NodesDrawn(const ContentCopy& content, const std::string& route) {
+    const HeadlessGame game;
+    const auto result = game.Run(R"({"steps": [
+        {"until": {"state": "START", "max_frames": 5}}, {"tap": true},
+        {"stroke": {"from": "leader", "world": )" + route + R"(, "step": 100}}, {"wait": 2}]})",
+                                 content.path());
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    return Count(result.trace, "haptic", "kind", "light_impact");
+}
+
+TEST(LevelPlay, ASegmentOffTheGroundOrHiddenBehindAnObstacleAddsNoNode) {
+    const ContentCopy content;
+    TrackLevel level;
+    level.Obstacle(0, 20).WriteTo(content);
+    const std::string approach = "[[0, 2], [0, 4], [0, 6], [0, 8], [0, 10], [0, 12], [0, 14], [0, 16]";
+
+    const int before = NodesDrawn(content, approach + "]");
+    ASSERT_GT(before, 3);
+    EXPECT_EQ(NodesDrawn(content, approach + ", [0, 22]]"), before) << "behind the obstacle, seen from the camera";
+    EXPECT_EQ(NodesDrawn(content, approach + ", [25, 16]]"), before) << "off the side of the ground";
+    EXPECT_EQ(NodesDrawn(content, approach + ", [0, 18]]"), before + 1) << "in front of it, in plain view";
+
+    // The same jump on an open track does add nodes: it is the obstacle that hides it.
+    const ContentCopy open;
+    TrackLevel().WriteTo(open);
+    EXPECT_GT(NodesDrawn(open, approach + ", [0, 22]]"), NodesDrawn(open, approach + "]"));
+}
+
 }  // namespace
 }  // namespace Pellworth::test
