@@ -58,11 +58,64 @@ struct Drawer {
         list.AddText(font, size, topLeft, ToColor(color), text.c_str());
     }
 
-    void Panel(const Rect& rect, const Vector4& color) {
+    // An image: a plain rounded panel, or one of the pictures the game names, drawn from shapes.
+    void Picture(const Rect& rect, const Vector4& color, const std::string& sprite) {
         const ImVec2 a = Flip(Vector2(rect.x(), rect.y() + rect.height()));
         const ImVec2 b = Flip(Vector2(rect.x() + rect.width(), rect.y()));
-        const float rounding = std::min(rect.width(), rect.height()) * 0.22f;
-        list.AddRectFilled(a, b, ToColor(color), rounding);
+        const float w = b.x - a.x;
+        const float h = b.y - a.y;
+        const float side = std::min(w, h);
+        const ImU32 fill = ToColor(color);
+        const ImU32 shade = ToColor(Vector4(Vector3(color) * 0.62f, color.a));
+        const ImU32 outline = ToColor(Vector4(0.1f, 0.1f, 0.14f, 0.8f * color.a));
+        const ImVec2 centre((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
+        if (sprite == "pill") {
+            list.AddRectFilled(a, b, fill, h * 0.5f);
+        } else if (sprite == "button") {
+            // A face standing on its own darker edge, so it reads as pressable.
+            const float lip = h * 0.08f;
+            list.AddRectFilled(ImVec2(a.x, a.y + lip), b, shade, side * 0.25f);
+            list.AddRectFilled(a, ImVec2(b.x, b.y - lip), fill, side * 0.25f);
+        } else if (sprite == "coin") {
+            const float r = side * 0.5f;
+            list.AddCircleFilled(centre, r, shade, 24);
+            list.AddCircleFilled(centre, r * 0.86f, fill, 24);
+            list.AddCircle(centre, r * 0.58f, shade, 24, std::max(1.0f, r * 0.1f));
+        } else if (sprite == "restart") {
+            const float r = side * 0.5f;
+            list.AddCircleFilled(centre, r, fill, 32);
+            list.AddCircle(centre, r, outline, 32, std::max(1.0f, r * 0.05f));
+        } else if (sprite == "hand") {
+            Hand(a, w, h, fill, outline);
+        } else {
+            const float rounding = side * (sprite == "panel" ? 0.12f : 0.22f);
+            list.AddRectFilled(a, b, fill, rounding);
+        }
+    }
+
+    // A pointing hand: the index finger up, the other fingers curled on the palm, the thumb aside.
+    void Hand(ImVec2 a, float w, float h, ImU32 fill, ImU32 outline) {
+        const auto at = [a, w, h](float x, float y) { return ImVec2(a.x + x * w, a.y + y * h); };
+        const float edge = std::max(1.5f, std::min(w, h) * 0.035f);
+        const struct {
+            ImVec2 from;
+            ImVec2 to;
+            float rounding;
+        } parts[] = {
+            {at(0.40f, 0.04f), at(0.60f, 0.62f), w * 0.1f},   // index finger
+            {at(0.24f, 0.46f), at(0.80f, 0.96f), w * 0.16f},  // palm with the curled fingers
+            {at(0.08f, 0.52f), at(0.32f, 0.74f), w * 0.11f},  // thumb
+        };
+        for (const auto& part : parts) {
+            list.AddRectFilled(ImVec2(part.from.x - edge, part.from.y - edge),
+                               ImVec2(part.to.x + edge, part.to.y + edge), outline, part.rounding + edge);
+        }
+        for (const auto& part : parts) {
+            list.AddRectFilled(part.from, part.to, fill, part.rounding);
+        }
+        for (const float x : {0.6f, 0.7f}) {
+            list.AddLine(at(x, 0.5f), at(x, 0.64f), outline, edge * 0.8f);
+        }
     }
 };
 
@@ -77,7 +130,7 @@ void DrawCanvasTree(Drawer& drawer, const GameObject& object, float scale) {
         }
         if (const auto* image = dynamic_cast<const Image*>(component.get())) {
             if (rect && image->color().a > 0.0f) {
-                drawer.Panel(rect->worldRect(), image->color());
+                drawer.Picture(rect->worldRect(), image->color(), image->sprite());
             }
         } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
             Vector2 anchor(object.transform().position());
