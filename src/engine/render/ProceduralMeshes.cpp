@@ -154,6 +154,7 @@ const std::map<std::string, Maker, std::less<>>& Makers() {
         {"cylinder", [] { return ProceduralMeshes::Cylinder(); }},
         {"car", [] { return ProceduralMeshes::Car(); }},
         {"gate_arch", [] { return ProceduralMeshes::GateArch(); }},
+        {"gate_arch_remove", [] { return ProceduralMeshes::GateArchRemove(); }},
         {"cone", [] { return ProceduralMeshes::Cone(); }},
         {"barrier", [] { return ProceduralMeshes::Barrier(); }},
         {"pallet", [] { return ProceduralMeshes::Pallet(); }},
@@ -247,16 +248,30 @@ Mesh ProceduralMeshes::Car() {
     return b.Finish(size);
 }
 
-Mesh ProceduralMeshes::GateArch() {
+Mesh ProceduralMeshes::GateArch() { return Gate(false); }
+
+Mesh ProceduralMeshes::GateArchRemove() { return Gate(true); }
+
+Mesh ProceduralMeshes::Gate(bool striped) {
     const Vector3 size(6.0f, 3.0f, 0.3f);
     Builder b;
     const float h = size.y / 2.0f;
     b.Box({-2.8f, 0.0f, 0.0f}, {0.4f, size.y, size.z});
     b.Box({2.8f, 0.0f, 0.0f}, {0.4f, size.y, size.z});
     b.Box({0.0f, h - 0.2f, 0.0f}, {5.2f, 0.4f, size.z});
-    // A light panel that shows where the gate counts, paler than the frame.
-    b.paint = Vector4(1.25f, 1.25f, 1.25f, 1.0f);
-    b.Box({0.0f, -0.2f, 0.0f}, {5.2f, 2.6f, 0.04f}, false);
+    // A light panel shows where the gate counts, paler than the frame. A gate that takes cars
+    // away is barred across, so that it differs by more than its colour.
+    const Vector4 pale(1.25f, 1.25f, 1.25f, 1.0f);
+    const Vector4 bar(0.72f, 0.72f, 0.72f, 1.0f);
+    constexpr int kBands = 6;
+    const float bottom = -h;
+    const float bandHeight = 2.6f / kBands;
+    for (int i = 0; i < (striped ? kBands : 1); ++i) {
+        b.paint = striped && i % 2 == 0 ? bar : pale;
+        const float height = striped ? bandHeight : 2.6f;
+        const float y = bottom + height * (static_cast<float>(i) + 0.5f);
+        b.Box({0.0f, y, 0.0f}, {5.2f, height, 0.04f}, false);
+    }
     return b.Finish(size);
 }
 

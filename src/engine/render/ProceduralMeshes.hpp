@@ -30,6 +30,8 @@ public:
     static Mesh Car();
     // Two posts, a beam and a thin panel, modelled at 6 x 3 x 0.3.
     static Mesh GateArch();
+    // The same gate with its panel barred across: the shape of a gate that takes cars away.
+    static Mesh GateArchRemove();
     // A traffic cone on its base with a white band, modelled at 0.8 x 1.2 x 0.8.
     static Mesh Cone();
     // A road barrier with a sloped profile, modelled at 4 x 1 x 0.8.
@@ -46,6 +48,9 @@ public:
     static Mesh Home();
     // Two pillars under a chequered banner, modelled at 14 x 5 x 0.5.
     static Mesh FinishArch();
+
+private:
+    static Mesh Gate(bool striped);
 };
 
 }  // namespace engine
