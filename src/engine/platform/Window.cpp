@@ -6,6 +6,8 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include <cstdlib>
+
 namespace engine {
 
 namespace {
@@ -30,14 +32,20 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     if (const auto missing = MissingDisplay()) {
         throw WindowError(*missing);
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        throw WindowError(fmt::format("no display to open a window on ({})", SDL_GetError()));
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            throw WindowError(fmt::format("no display to open a window on ({})", SDL_GetError()));
+        }
+#if !defined(__SANITIZE_ADDRESS__)
+        // Under the address sanitizer SDL keeps the X and GL libraries loaded to the end, so that
+        // leak reports can still name the library behind what they hold for the process's life.
+        std::atexit(SDL_Quit);
+#endif
     }
     // SDL falls back to drawing nowhere when no display answers; that is no window for a player,
     // unless someone chose it on purpose through SDL_VIDEODRIVER.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && !IsSet("SDL_VIDEODRIVER")) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw WindowError("no display to open a window on (neither X11 nor Wayland answered)");
     }
     auto window = std::make_unique<Window>(Key{});
@@ -64,7 +72,6 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
                                        options.width, options.height, flags);
     if (!window->_window) {
         const std::string reason = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw WindowError(fmt::format("could not open a window ({})", reason));
     }
     window->_fullscreen = options.fullscreen;
@@ -92,12 +99,8 @@ Window::~Window() {
     if (_window) {
         SDL_DestroyWindow(AsWindow(_window));
     }
-#if !defined(__SANITIZE_ADDRESS__)
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-#else
-    // Quitting unloads the X and GL libraries SDL opened, and the leak checker could then no
-    // longer name the library behind what they keep for the process's life; they stay loaded.
-#endif
+    // The video system stays up for the next window (opening it again and again is slow and, on
+    // a busy X server, not always granted); it closes when the process ends.
 }
 
 int Window::pixelWidth() const {
