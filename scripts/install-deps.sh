@@ -10,6 +10,10 @@ packages=(
   xvfb xauth libgl1-mesa-dri
 )
 
+# The ImGui package ships its SDL/OpenGL backends as documentation, which slim images leave out
+# (dpkg path-exclude for /usr/share/doc); the build compiles the OpenGL 3 one from there.
+imgui_backend=/usr/share/doc/libimgui-dev/examples/backends/imgui_impl_opengl3.cpp
+
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
@@ -17,15 +21,22 @@ for package in "${packages[@]}"; do
   fi
 done
 
-if ((${#missing[@]} == 0)); then
+if ((${#missing[@]} == 0)) && [ -f "$imgui_backend" ]; then
   exit 0
 fi
 
-echo "Installing missing packages: ${missing[*]}"
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
   sudo_cmd=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -q
-"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+if ((${#missing[@]} > 0)); then
+  echo "Installing missing packages: ${missing[*]}"
+  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+if [ ! -f "$imgui_backend" ]; then
+  echo "Reinstalling libimgui-dev with its backend sources"
+  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends --reinstall \
+    -o Dpkg::Options::="--path-include=/usr/share/doc/libimgui-dev/*" libimgui-dev
+fi
