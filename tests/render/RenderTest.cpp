@@ -6,6 +6,7 @@
 #include "engine/core/Screen.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/platform/Json.hpp"
+#include "engine/platform/LogCapture.hpp"
 #include "engine/platform/Window.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -149,6 +150,7 @@ TEST(Renderer, DrawCallsStayFlatFromOneCarToAThousand) {
     options.height = 480;
     options.hidden = true;
     const auto window = engine::Window::Open(options);
+    const engine::LogCapture log;
     engine::Renderer renderer;
     engine::Scene scene;
     engine::Screen::SetResolution(window->pixelWidth(), window->pixelHeight());
@@ -183,6 +185,7 @@ TEST(Renderer, DrawCallsStayFlatFromOneCarToAThousand) {
     ASSERT_EQ(width, window->pixelWidth());
     const std::uint8_t* centre = pixels.data() + (static_cast<std::size_t>(height / 2) * width + width / 2) * 4;
     EXPECT_GT(centre[0], centre[2] + 40) << "the middle of the picture is full of red cars";
+    EXPECT_EQ(log.Count("OpenGL refused"), 0u) << "every GL call is one the driver takes";
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include "engine/core/Scene.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/platform/Log.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/GlProgram.hpp"
 #include "engine/render/UiOverlay.hpp"
 
 #include <epoxy/gl.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -214,6 +216,7 @@ struct Renderer::Impl {
 
     RenderList list;
     FrameStats stats;
+    bool reportedGlError = false;
     std::vector<float> scratch;
 
     explicit Impl(RendererOptions rendererOptions) : options(std::move(rendererOptions)) {
@@ -581,6 +584,21 @@ struct Renderer::Impl {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        ReportGlErrors();
+    }
+
+    // A GL error means a call the driver refused; said once, not sixty times a second.
+    void ReportGlErrors() {
+        const GLenum error = glGetError();
+        if (error == GL_NO_ERROR) {
+            return;
+        }
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        if (!reportedGlError) {
+            reportedGlError = true;
+            Log::Warning(fmt::format("OpenGL refused a call while drawing a frame (error 0x{:04x}).", error));
+        }
     }
 };
 
