@@ -13,6 +13,7 @@
 #include "engine/render/PngFile.hpp"
 #include "engine/render/ProceduralMeshes.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/ui/Text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,51 @@ TEST(Renderer, DrawCallsStayFlatFromOneCarToAThousand) {
     const std::uint8_t* centre = pixels.data() + (static_cast<std::size_t>(height / 2) * width + width / 2) * 4;
     EXPECT_GT(centre[0], centre[2] + 40) << "the middle of the picture is full of red cars";
     EXPECT_EQ(log.Count("OpenGL refused"), 0u) << "every GL call is one the driver takes";
+}
+
+// The whole renderer, user interface included, on an OpenGL ES 3.0 context: the GL the game uses is
+// what a phone has, so a phone build is a build change.
+TEST(Renderer, DrawsTheSameOnOpenGlEs) {
+    engine::WindowOptions options;
+    options.width = 270;
+    options.height = 480;
+    options.hidden = true;
+    options.openGlEs = true;
+    std::unique_ptr<engine::Window> window;
+    try {
+        window = engine::Window::Open(options);
+    } catch (const engine::WindowError& error) {
+        // Mesa has had ES contexts for years; their absence is a broken machine, not a pass.
+        FAIL() << error.what();
+    }
+    const engine::LogCapture log;
+    engine::Renderer renderer;
+    engine::Scene scene;
+    engine::Screen::SetResolution(window->pixelWidth(), window->pixelHeight());
+    engine::GameObject& eye = scene.CreateGameObject("Camera");
+    eye.transform().SetPositionAndRotation({0.0f, 3.0f, -6.0f}, engine::Euler(20.0f, 0.0f, 0.0f));
+    eye.AddComponent<engine::Camera>();
+    engine::GameObject& car = scene.CreateGameObject("Car");
+    car.transform().SetPosition({0.0f, 0.685f, 0.0f});
+    car.transform().SetLocalScale({1.41f, 1.37f, 2.64f});
+    auto& mesh = car.AddComponent<engine::MeshRenderer>();
+    mesh.SetMesh(engine::ProceduralMeshes::Find("car"));
+    mesh.SetMaterial({{0.9f, 0.2f, 0.15f, 1.0f}, {0.0f, 0.0f, 0.0f}});
+    engine::GameObject& label = scene.CreateGameObject("label");
+    label.transform().SetPosition({0.0f, 2.5f, 0.0f});
+    label.AddComponent<engine::Text>().SetText("+3");
+    scene.Tick();
+    renderer.Render(scene, window->pixelWidth(), window->pixelHeight());
+    EXPECT_GT(renderer.lastFrame().uiDrawCalls, 0) << "the label went through the user interface";
+    int width = 0;
+    int height = 0;
+    const auto pixels = renderer.ReadPixels(width, height);
+    int red = 0;
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        red += pixels[i] > pixels[i + 2] + 60 && pixels[i] > pixels[i + 1] + 40 ? 1 : 0;
+    }
+    EXPECT_GT(red, 500) << "the car shows";
+    EXPECT_EQ(log.Count("OpenGL refused"), 0u);
 }
 
 }  // namespace

@@ -50,8 +50,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     }
     auto window = std::make_unique<Window>(Key{});
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.openGlEs ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        options.openGlEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -77,7 +78,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     window->_fullscreen = options.fullscreen;
     window->_context = SDL_GL_CreateContext(AsWindow(window->_window));
     if (!window->_context) {
-        throw WindowError(fmt::format("no OpenGL 3.3 core context ({})", SDL_GetError()));
+        throw WindowError(
+            fmt::format("no OpenGL {} context ({})", options.openGlEs ? "ES 3.0" : "3.3 core", SDL_GetError()));
     }
     SDL_GL_MakeCurrent(AsWindow(window->_window), static_cast<SDL_GLContext>(window->_context));
     if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) {

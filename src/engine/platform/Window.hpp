@@ -20,7 +20,8 @@ struct WindowOptions {
     bool fullscreen = false;
     bool resizable = true;
     bool vsync = true;
-    bool hidden = false;  // benchmarks and off-screen tools
+    bool hidden = false;    // benchmarks and off-screen tools
+    bool openGlEs = false;  // an OpenGL ES 3.0 context, as a phone has, instead of 3.3 core
 };
 
 // The game's one SDL window with its OpenGL 3.3 core context, current on the thread that made it.
