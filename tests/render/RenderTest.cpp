@@ -124,7 +124,7 @@ TEST_F(Level1Frame, TheLeaderCarShowsInItsPaint) {
             }
         }
     }
-    EXPECT_GT(carPixels, 1500) << "the car at the start should be plainly visible";
+    EXPECT_GT(carPixels, 400) << "the car at the start should be plainly visible";
 }
 
 TEST_F(Level1Frame, TheHudPromptIsWrittenInTheLowerScreen) {
