@@ -3,6 +3,7 @@
 #include "engine/core/SettingsReader.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ProceduralMeshes.hpp"
 #include "vehicles/IFinisher.hpp"
 
 #include <fmt/format.h>
@@ -49,6 +50,10 @@ void CountChangerView::Tint() {
         engine::Material material = renderer->material();
         material.color = engine::Vector4(color, material.color.a);
         renderer->SetMaterial(material);
+        // Barred when it takes cars away, so the sign never rests on colour alone.
+        if (auto shape = engine::ProceduralMeshes::Find(removes ? "gate_arch_remove" : "gate_arch")) {
+            renderer->SetMesh(std::move(shape));
+        }
     }
 }
 

@@ -56,7 +56,7 @@ public:
     engine::Ref<engine::GameObject> gate;
 };
 
-TEST(CountChangerEntity, LabelsAndTintsTheGateByItsOperation) {
+TEST(CountChangerEntity, LabelsTintsAndShapesTheGateByItsOperation) {
     struct Case {
         ChangeType type;
         int value;
@@ -74,6 +74,8 @@ TEST(CountChangerEntity, LabelsAndTintsTheGateByItsOperation) {
         EXPECT_EQ(rig.Label(), c.label);
         const engine::Vector4 tint = rig.Tint();
         EXPECT_EQ(tint.g > tint.r, c.adds);
+        EXPECT_EQ(rig.Part("gates/arch").GetComponent<engine::MeshRenderer>()->mesh()->name(),
+                  c.adds ? "gate_arch" : "gate_arch_remove");
     }
 }
 
