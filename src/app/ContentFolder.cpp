@@ -49,7 +49,8 @@ void RefuseUnknownKeys(const ContentFile& file, const JsonDocument& object, cons
                        std::initializer_list<std::string_view> known) {
     for (const auto& [key, unused] : object.items()) {
         if (std::find(known.begin(), known.end(), key) == known.end()) {
-            throw ContentError(file.shownName, location.empty() ? key : location + "." + key, "a known field (unknown field)");
+            throw ContentError(file.shownName, location.empty() ? key : location + "." + key,
+                               "a known field (unknown field)");
         }
     }
 }
@@ -90,8 +91,9 @@ engine::Vector3 ReadPositionOnField(const ContentFile& file, const JsonDocument&
                                     std::string_view key) {
     const JsonDocument& raw = Require(file, object, location, key, "a vector [x, y, z]");
     const std::string field = FieldName(location, key);
-    if (!raw.is_array() || raw.size() != 3 ||
-        !std::all_of(raw.begin(), raw.end(), [](const JsonDocument& v) { return v.is_number() && std::isfinite(v.get<double>()); })) {
+    if (!raw.is_array() || raw.size() != 3 || !std::all_of(raw.begin(), raw.end(), [](const JsonDocument& v) {
+            return v.is_number() && std::isfinite(v.get<double>());
+        })) {
         throw ContentError(file.shownName, field, "expected a vector [x, y, z] of numbers");
     }
     const engine::Vector3 position{raw[0].get<float>(), raw[1].get<float>(), raw[2].get<float>()};
@@ -105,17 +107,21 @@ engine::Vector3 ReadPositionOnField(const ContentFile& file, const JsonDocument&
     return position;
 }
 
-engine::Quaternion ReadOptionalRotation(const ContentFile& file, const JsonDocument& object, const std::string& location) {
+engine::Quaternion ReadOptionalRotation(const ContentFile& file, const JsonDocument& object,
+                                        const std::string& location) {
     const auto found = object.find("rotation");
     if (found == object.end()) {
         return engine::IdentityRotation();
     }
     const JsonDocument& raw = *found;
-    if (!raw.is_array() || raw.size() != 4 ||
-        !std::all_of(raw.begin(), raw.end(), [](const JsonDocument& v) { return v.is_number() && std::isfinite(v.get<double>()); })) {
-        throw ContentError(file.shownName, FieldName(location, "rotation"), "expected a rotation [x, y, z, w] of numbers");
+    if (!raw.is_array() || raw.size() != 4 || !std::all_of(raw.begin(), raw.end(), [](const JsonDocument& v) {
+            return v.is_number() && std::isfinite(v.get<double>());
+        })) {
+        throw ContentError(file.shownName, FieldName(location, "rotation"),
+                           "expected a rotation [x, y, z, w] of numbers");
     }
-    const engine::Quaternion rotation(raw[3].get<float>(), raw[0].get<float>(), raw[1].get<float>(), raw[2].get<float>());
+    const engine::Quaternion rotation(raw[3].get<float>(), raw[0].get<float>(), raw[1].get<float>(),
+                                      raw[2].get<float>());
     if (glm::length(rotation) < 1e-6f) {
         throw ContentError(file.shownName, FieldName(location, "rotation"), "expected a rotation of non-zero length");
     }
@@ -259,7 +265,7 @@ void RequireRootComponent(const ContentFile& catalogue, std::string_view field, 
                           std::string_view type) {
     const auto& components = original.root().components;
     const bool found = std::any_of(components.begin(), components.end(),
-                                   [type](const engine::ComponentSpec& spec) { return spec.type == type; });
+                                   [type](const engine::ComponentSpec& component) { return component.type == type; });
     if (!found) {
         throw ContentError(catalogue.shownName, std::string(field),
                            fmt::format("expected a template whose root object has a {} component ({} has none)", type,
@@ -285,15 +291,16 @@ const engine::TemplateNode* FindNode(const engine::TemplateNode& root, std::stri
 
 // The drawing ground shows the first child of its pointer marker as the trail while drawing.
 void RequireGroundTrail(const engine::Template& ground) {
-    for (const engine::ComponentSpec& spec : ground.root().components) {
-        if (spec.type != "Ground") {
+    for (const engine::ComponentSpec& component : ground.root().components) {
+        if (component.type != "Ground") {
             continue;
         }
-        const auto gizmo = spec.settings.find("gizmo");
-        const engine::TemplateNode* marker =
-            gizmo != spec.settings.end() && gizmo->is_string() ? FindNode(ground.root(), gizmo->get<std::string>()) : nullptr;
+        const auto gizmo = component.settings.find("gizmo");
+        const engine::TemplateNode* marker = gizmo != component.settings.end() && gizmo->is_string()
+                                                 ? FindNode(ground.root(), gizmo->get<std::string>())
+                                                 : nullptr;
         if (!marker || marker->children.empty()) {
-            throw ContentError(ground.file(), spec.location + ".gizmo",
+            throw ContentError(ground.file(), component.location + ".gizmo",
                                "expected the path of the pointer marker, an object whose first child is the trail");
         }
     }
@@ -316,7 +323,8 @@ std::vector<std::string> ReadBuildList(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     for (const JsonDocument& scene : scenes) {
         if (std::find(names.begin(), names.end(), scene.get<std::string>()) != names.end()) {
-            throw ContentError(file.shownName, "scenes", "expected each scene once, not \"" + scene.get<std::string>() + "\" twice");
+            throw ContentError(file.shownName, "scenes",
+                               "expected each scene once, not \"" + scene.get<std::string>() + "\" twice");
         }
         names.push_back(scene.get<std::string>());
     }
@@ -385,8 +393,9 @@ std::shared_ptr<const PrefabsInfo> ReadCatalogue(const std::filesystem::path& fo
 
     const JsonDocument& levels = Require(file, json, "", "levels", "the list of level files");
     if (!levels.is_array() || levels.size() < ContentFolder::kMinimumLevelCount) {
-        throw ContentError(file.shownName, "levels",
-                           fmt::format("expected a list of at least {} level files", ContentFolder::kMinimumLevelCount));
+        throw ContentError(
+            file.shownName, "levels",
+            fmt::format("expected a list of at least {} level files", ContentFolder::kMinimumLevelCount));
     }
     for (std::size_t i = 0; i < levels.size(); ++i) {
         if (!levels[i].is_string()) {

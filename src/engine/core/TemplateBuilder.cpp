@@ -119,14 +119,14 @@ GameObject& TemplateBuilder::CreateTree(const TemplateNode& node, const std::str
     object.transform().SetLocalRotation(node.rotation);
     object.transform().SetLocalScale(node.scale);
 
-    for (const ComponentSpec& spec : node.components) {
-        auto component = _scene.componentRegistry().Create(spec.type);
+    for (const ComponentSpec& described : node.components) {
+        auto component = _scene.componentRegistry().Create(described.type);
         if (!component) {
-            throw ContentError(file, spec.location + ".type", "expected the name of a component type");
+            throw ContentError(file, described.location + ".type", "expected the name of a component type");
         }
         Component& attached = *component;
         object.AttachComponent(std::move(component));
-        _pending.push_back(PendingSettings{&attached, &spec, &file, pathRoot});
+        _pending.push_back(PendingSettings{&attached, &described, &file, pathRoot});
     }
     for (const TemplateNode& child : node.children) {
         CreateTree(child, file, &object.transform(), pathRoot, false, false);
@@ -145,7 +145,7 @@ void TemplateBuilder::ApplySettings() {
     for (const PendingSettings& pending : _pending) {
         GameObject* pathRoot = pending.pathRoot;
         SettingsReader reader(
-            pending.spec->settings, *pending.file, pending.spec->location,
+            pending.described->settings, *pending.file, pending.described->location,
             [this, pathRoot](std::string_view path) { return FindForSettings(pathRoot, path); }, _scene.assets());
         pending.component->Deserialize(reader);
         reader.CheckAllRead();

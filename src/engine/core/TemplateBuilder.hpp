@@ -41,7 +41,7 @@ public:
 private:
     struct PendingSettings {
         Component* component;
-        const ComponentSpec* spec;
+        const ComponentSpec* described;
         const std::string* file;
         GameObject* pathRoot;  // null: paths start at the scene's root objects
     };
