@@ -5,8 +5,8 @@
 #include "app/GameComponents.hpp"
 #include "app/GameContent.hpp"
 #include "app/HeadlessScript.hpp"
-#include "app/RootEntity.hpp"
 #include "app/Root.hpp"
+#include "app/RootEntity.hpp"
 #include "app/ScriptDriver.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
@@ -18,11 +18,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -34,7 +34,8 @@ using Pellworth::GameState;
 class BenchContent {
 public:
     explicit BenchContent(int cars) {
-        _folder = fs::temp_directory_path() / ("convoy-bench-" + std::to_string(::getpid()) + "-" + std::to_string(cars));
+        _folder =
+            fs::temp_directory_path() / ("convoy-bench-" + std::to_string(::getpid()) + "-" + std::to_string(cars));
         fs::remove_all(_folder);
         fs::copy(CONVOY_SOURCE_CONTENT_DIR, _folder, fs::copy_options::recursive);
         const fs::path levelFile = _folder / "levels" / "level01.json";
@@ -90,7 +91,8 @@ void BM_ConvoyFrame(benchmark::State& state) {
     const auto gameState = [&scene, &root] {
         if (!root) {
             for (engine::GameObject* object : scene.rootObjects()) {
-                if (auto* enterPoint = object->GetComponent<Pellworth::EnterPoint>(); enterPoint && enterPoint->root()) {
+                if (auto* enterPoint = object->GetComponent<Pellworth::EnterPoint>();
+                    enterPoint && enterPoint->root()) {
                     root = enterPoint->root()->rootEntity().get();
                 }
             }
@@ -98,8 +100,8 @@ void BM_ConvoyFrame(benchmark::State& state) {
         return root ? root->gameStateProperty()->Value() : GameState::NONE;
     };
     // Start, draw down the field, and drive until the whole convoy is through the gate.
-    Pellworth::ScriptDriver driver(scene, input,
-                                   Pellworth::ScriptDriver::Hooks{gameState, [&scene] { return LeaderPosition(scene); }, {}});
+    Pellworth::ScriptDriver driver(
+        scene, input, Pellworth::ScriptDriver::Hooks{gameState, [&scene] { return LeaderPosition(scene); }, {}});
     driver.Run(Pellworth::HeadlessScript::Parse(R"({"steps": [
         {"until": {"state": "START", "max_frames": 5}}, {"tap": true},
         {"stroke": {"from": "leader", "world": [[0, 0], [0, 60]], "step": 2}}, {"wait": 30}]})",

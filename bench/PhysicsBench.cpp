@@ -33,8 +33,9 @@ public:
         };
         for (int i = 0; i < cars; ++i) {
             engine::GameObject& car = scene.CreateGameObject("Car" + std::to_string(i));
-            car.transform().SetPosition(spot == Spot::Exact ? engine::Vector3(0, 0.5f, 0)
-                                                            : engine::Vector3(next() * 3 - 1.5f, 0.5f, next() * 3 - 1.5f));
+            car.transform().SetPosition(spot == Spot::Exact
+                                            ? engine::Vector3(0, 0.5f, 0)
+                                            : engine::Vector3(next() * 3 - 1.5f, 0.5f, next() * 3 - 1.5f));
             car.AddComponent<engine::BoxCollider>().SetSize({1, 1, 2});
             _cars.push_back(&car.transform());
         }

@@ -33,9 +33,10 @@ std::shared_ptr<PlayerData> DataModelsPM::PrepareLoadedPlayerData(const std::str
         // The unreadable text is kept aside before the fresh record overwrites the entry, so the
         // player's progress can still be recovered by hand.
         engine::Services::Current().preferences->SetString(kCorruptKey, saveData);
-        engine::Log::Error(fmt::format("Saved progress is unreadable ({}); it is kept under \"{}\" and the game "
-                                       "starts from fresh progress.",
-                                       error.what(), kCorruptKey));
+        engine::Log::Error(
+            fmt::format("Saved progress is unreadable ({}); it is kept under \"{}\" and the game "
+                        "starts from fresh progress.",
+                        error.what(), kCorruptKey));
         data = CreateNewPlayerData();
     }
     _ctx.playerData->SetValue(data);

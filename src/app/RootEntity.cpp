@@ -53,10 +53,10 @@ void RootEntity::CreateDataModelsEntity() {
 namespace Pellworth {
 
 void RootEntity::CreateGameEntity() {
-    _gameEntity = AddUnsafe(std::make_shared<GameEntity>(GameEntity::ctx{
-        _contentLoader, _levelIndex, levelCounter, _gameState, Start, GameOver, Finish, _destroy, saveGame, playerData,
-        onClick, shopCurrencyAmount, showCanvasText, _onCustomEventRaised, _onRatingSet, _onRatingCancel,
-        _ctx.canvas, carsCount, _ctx.observer}));
+    _gameEntity = AddUnsafe(std::make_shared<GameEntity>(
+        GameEntity::ctx{_contentLoader, _levelIndex, levelCounter, _gameState, Start, GameOver, Finish, _destroy,
+                        saveGame, playerData, onClick, shopCurrencyAmount, showCanvasText, _onCustomEventRaised,
+                        _onRatingSet, _onRatingCancel, _ctx.canvas, carsCount, _ctx.observer}));
 }
 
 }  // namespace Pellworth

@@ -93,8 +93,9 @@ bool ScriptDriver::RunStep(const ScriptStep& step, std::size_t index) {
                 return true;
             },
             [&](const TapStep& tap) {
-                const engine::Vector2 point = tap.screen.value_or(engine::Vector2(
-                    static_cast<float>(engine::Screen::width()) / 2.0f, 0.9f * static_cast<float>(engine::Screen::height())));
+                const engine::Vector2 point =
+                    tap.screen.value_or(engine::Vector2(static_cast<float>(engine::Screen::width()) / 2.0f,
+                                                        0.9f * static_cast<float>(engine::Screen::height())));
                 _input->Press(kFinger, point);
                 Frame();
                 _input->Release(kFinger);
@@ -121,7 +122,8 @@ bool ScriptDriver::RunStep(const ScriptStep& step, std::size_t index) {
                 if (stroke.fromLeader) {
                     const auto leader = _hooks.leaderPosition ? _hooks.leaderPosition() : std::nullopt;
                     if (!leader) {
-                        throw ScriptError(fmt::format("steps[{}].stroke: the level has no leader car to start on", index));
+                        throw ScriptError(
+                            fmt::format("steps[{}].stroke: the level has no leader car to start on", index));
                     }
                     at = {leader->x, leader->z};
                 }
@@ -162,7 +164,8 @@ bool ScriptDriver::RunStep(const ScriptStep& step, std::size_t index) {
             [&](const ClickStep& click) {
                 const auto point = ButtonPoint(click.button);
                 if (!point) {
-                    throw ScriptError(fmt::format("steps[{}].click: no button named \"{}\" is shown", index, click.button));
+                    throw ScriptError(
+                        fmt::format("steps[{}].click: no button named \"{}\" is shown", index, click.button));
                 }
                 _input->Press(kFinger, *point);
                 Frame();

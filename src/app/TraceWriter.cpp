@@ -2,7 +2,9 @@
 
 #include "app/RootEntity.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/platform/LogLevel.hpp"
 #include "engine/rx/EveryUpdate.hpp"
+#include "engine/time/Time.hpp"
 #include "game/GameEntity.hpp"
 #include "game/GameLogicEntity.hpp"
 #include "game/LevelEntity.hpp"
@@ -10,8 +12,6 @@
 #include "ui/CoinsCounterView.hpp"
 #include "ui/GameInfoView.hpp"
 #include "ui/TutorView.hpp"
-#include "engine/platform/LogLevel.hpp"
-#include "engine/time/Time.hpp"
 
 namespace Pellworth {
 
@@ -173,12 +173,11 @@ void TraceWriter::WatchText(const engine::Text* text, std::string_view widget,
     // A widget on its way out (the last level's car counter in the frame the next level is built)
     // is no longer on the screen.
     const engine::Ref<const engine::Text> watched(text);
-    into.push_back(text->textChanged().Subscribe(
-        [this, watched, name = std::string(widget)](const std::string& value) {
-            if (watched && !watched->gameObject().destroyPending()) {
-                WidgetText(name, value);
-            }
-        }));
+    into.push_back(text->textChanged().Subscribe([this, watched, name = std::string(widget)](const std::string& value) {
+        if (watched && !watched->gameObject().destroyPending()) {
+            WidgetText(name, value);
+        }
+    }));
 }
 
 void TraceWriter::WidgetText(std::string_view widget, std::string_view text) {

@@ -2,8 +2,8 @@
 
 #include "app/GameState.hpp"
 #include "app/IRootObserver.hpp"
-#include "engine/platform/HapticKind.hpp"
 #include "engine/platform/AnalyticsParameters.hpp"
+#include "engine/platform/HapticKind.hpp"
 #include "engine/platform/IProgressionAnalytics.hpp"
 #include "engine/platform/Json.hpp"
 #include "engine/platform/Log.hpp"

@@ -27,8 +27,8 @@ public:
     // Takes ownership and hands the argument back, so creating, adopting and storing is one step.
     // After disposal it refuses (logs "disposed") and returns null.
     template <class T>
-        requires std::is_base_of_v<engine::IDisposable, T>
-    std::shared_ptr<T> AddUnsafe(const std::shared_ptr<T>& disposable) {
+    requires std::is_base_of_v<engine::IDisposable, T> std::shared_ptr<T> AddUnsafe(
+        const std::shared_ptr<T>& disposable) {
         if (!Adopt(disposable)) {
             return nullptr;
         }

@@ -18,7 +18,7 @@ namespace Tamber::Profile {
 // into a fresh record, let the presenter take the values over, and write them back when asked.
 // `T` converts to and from JSON (to_json/from_json) and is disposed after every use.
 template <class T>
-    requires std::derived_from<T, engine::IDisposable> && std::default_initializable<T>
+requires std::derived_from<T, engine::IDisposable> && std::default_initializable<T>
 class ProfilePmBase : public Framework::BaseDisposable {
 public:
     // Loads the profile; the presenter or its owner calls it once after construction.
@@ -81,9 +81,10 @@ private:
             if (profile) {
                 profile->Dispose();
             }
-            engine::Log::Error(fmt::format("The stored profile \"{}\" is unreadable ({}); it is kept as \"{}.corrupt\" "
-                                           "and the profile starts fresh.",
-                                           name, error.what(), name));
+            engine::Log::Error(
+                fmt::format("The stored profile \"{}\" is unreadable ({}); it is kept as \"{}.corrupt\" "
+                            "and the profile starts fresh.",
+                            name, error.what(), name));
             store.SetString(name + ".corrupt", text);
             return nullptr;
         }

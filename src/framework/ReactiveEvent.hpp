@@ -112,16 +112,18 @@ public:
             return engine::MakeSubscription([] {});
         }
         auto self = std::make_shared<std::weak_ptr<engine::IDisposable>>();
-        auto subscription = _observers->Add(engine::Observer<Entry>{[self, action = std::move(action)](const Entry& entry) {
-            auto own = self->lock();
-            if (!own) {
-                return;
-            }
-            own->Dispose();  // ends before the call, so a nested Notify cannot reach it twice
-            if (action) {
-                Storage::Call(action, entry);
-            }
-        }, {}});
+        auto subscription = _observers->Add(engine::Observer<Entry>{
+            [self, action = std::move(action)](const Entry& entry) {
+                auto own = self->lock();
+                if (!own) {
+                    return;
+                }
+                own->Dispose();  // ends before the call, so a nested Notify cannot reach it twice
+                if (action) {
+                    Storage::Call(action, entry);
+                }
+            },
+            {}});
         *self = subscription;
         return subscription;
     }
@@ -139,10 +141,11 @@ public:
 private:
     engine::Subscription Attach(Action action) {
         return _observers->Add(engine::Observer<Entry>{[action = std::move(action)](const Entry& entry) {
-            if (action) {
-                Storage::Call(action, entry);
-            }
-        }, {}});
+                                                           if (action) {
+                                                               Storage::Call(action, entry);
+                                                           }
+                                                       },
+                                                       {}});
     }
 
     Entry _value{};

@@ -26,8 +26,8 @@ GameEntity::GameEntity(const ctx& context)
     AddUnsafe(_onStart->Subscribe([this] { StartLevel(_ctx.levelIndex->Value()); }));
     AddUnsafe(_onGameOver->Subscribe([this] { RestartLevel(); }));
     AddUnsafe(_onFinish->Subscribe([this] { StartLevel(_ctx.levelIndex->Value() + 1); }));
-    _gamePm = AddUnsafe(std::make_shared<GamePm>(
-        GamePm::ctx{_ctx.gameState, _ctx.onClick, _ctx.GameOver, _ctx.Finish, _ctx._destroy}));
+    _gamePm = AddUnsafe(
+        std::make_shared<GamePm>(GamePm::ctx{_ctx.gameState, _ctx.onClick, _ctx.GameOver, _ctx.Finish, _ctx._destroy}));
     StartLevel(_ctx.levelIndex->Value());
 }
 
@@ -37,9 +37,11 @@ void GameEntity::CreatePlayerInput() {
 
 void GameEntity::CreateAnalytics() {
     using AdEvent = Tamber::Reactive::ReactiveEvent<Tamber::Analytics::AdType, std::string, bool>;
-    AddUnsafe(std::make_shared<Tamber::Analytics::AnalyticsControllerEntity>(Tamber::Analytics::AnalyticsControllerEntity::Ctx{
-        levelLoaded, _onFinish, _onGameOver, _ctx.levelIndex, std::make_shared<AdEvent>(), std::make_shared<AdEvent>(),
-        std::make_shared<AdEvent>(), _ctx._onRatingSet, _ctx._onRatingCancel, _ctx._onCustomEventRaised}));
+    AddUnsafe(std::make_shared<Tamber::Analytics::AnalyticsControllerEntity>(
+        Tamber::Analytics::AnalyticsControllerEntity::Ctx{levelLoaded, _onFinish, _onGameOver, _ctx.levelIndex,
+                                                          std::make_shared<AdEvent>(), std::make_shared<AdEvent>(),
+                                                          std::make_shared<AdEvent>(), _ctx._onRatingSet,
+                                                          _ctx._onRatingCancel, _ctx._onCustomEventRaised}));
 }
 
 void GameEntity::StartLevel(int levelIndex) {

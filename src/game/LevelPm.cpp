@@ -21,8 +21,7 @@ namespace Pellworth {
 
 LevelPm::LevelPm(const ctx& context)
     : _ctx(context),
-      manipulateCarsCount(
-          std::make_shared<Tamber::Reactive::ReactiveEvent<std::shared_ptr<const CountChangerObj>>>()),
+      manipulateCarsCount(std::make_shared<Tamber::Reactive::ReactiveEvent<std::shared_ptr<const CountChangerObj>>>()),
       cars(std::make_shared<CarsProperty>(std::make_shared<CarList>())),
       speed(std::make_shared<engine::ReactiveProperty<float>>(0.0f)),
       nodes(std::make_shared<NodesProperty>(std::make_shared<Sketchway::NodeList>())),
@@ -63,10 +62,10 @@ void LevelPm::SpawnHome() {
 }
 
 void LevelPm::SpawnCar() {
-    AddUnsafe(std::make_shared<CarEntity>(CarEntity::ctx{
-        _ctx.gameState, _ctx.content->GetCar(), _ctx.content->GetCarCounter(), _ctx.AddCar,
-        _ctx.Level->startCarCount, _ctx.carsCount, _ctx.canvas, cars, speed, nodes, previousCar, startMoving, crash,
-        home, inverse, _ctx._drowing}));
+    AddUnsafe(std::make_shared<CarEntity>(
+        CarEntity::ctx{_ctx.gameState, _ctx.content->GetCar(), _ctx.content->GetCarCounter(), _ctx.AddCar,
+                       _ctx.Level->startCarCount, _ctx.carsCount, _ctx.canvas, cars, speed, nodes, previousCar,
+                       startMoving, crash, home, inverse, _ctx._drowing}));
 }
 
 void LevelPm::SpawnFinish() {

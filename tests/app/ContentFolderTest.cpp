@@ -125,7 +125,8 @@ void SetCoinComponents(const ContentCopy& c, const char* components) {
 // file and which field to fix.
 TEST(ContentFolder, RefusesBrokenContentNamingFileAndField) {
     const BrokenCase cases[] = {
-        {"missing level file", [](const ContentCopy& c) { c.Remove("levels/level03.json"); }, "levels/level03.json", ""},
+        {"missing level file", [](const ContentCopy& c) { c.Remove("levels/level03.json"); }, "levels/level03.json",
+         ""},
         {"missing scene file", [](const ContentCopy& c) { c.Remove("scenes/Level2.json"); }, "scenes/Level2.json", ""},
         {"missing build list", [](const ContentCopy& c) { c.Remove("build.json"); }, "build.json", ""},
         {"missing catalogue", [](const ContentCopy& c) { c.Remove("catalogue.json"); }, "catalogue.json", ""},
@@ -148,13 +149,15 @@ TEST(ContentFolder, RefusesBrokenContentNamingFileAndField) {
         {"missing level field",
          [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j.erase("needCarCount"); }); },
          "levels/level03.json", "needCarCount"},
-        {"missing catalogue field", [](const ContentCopy& c) { EditCatalogue(c, [](JsonDocument& j) { j.erase("coin"); }); },
-         "catalogue.json", "coin"},
+        {"missing catalogue field",
+         [](const ContentCopy& c) { EditCatalogue(c, [](JsonDocument& j) { j.erase("coin"); }); }, "catalogue.json",
+         "coin"},
 
         {"car count as text",
          [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["startCarCount"] = "two"; }); },
          "levels/level03.json", "startCarCount"},
-        {"negative car count", [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["needCarCount"] = -1; }); },
+        {"negative car count",
+         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["needCarCount"] = -1; }); },
          "levels/level03.json", "needCarCount"},
         {"a demand beyond the spawn cap",
          [](const ContentCopy& c) {
@@ -167,9 +170,13 @@ TEST(ContentFolder, RefusesBrokenContentNamingFileAndField) {
              c.Edit("templates/countChanger.json", [](JsonDocument& j) { j["components"] = JsonDocument::array(); });
          },
          "catalogue.json", "countChanger"},
-        {"a spawn cap of zero", [](const ContentCopy& c) { EditCatalogue(c, [](JsonDocument& j) { j["maxSpawnedCars"] = 0; }); },
+        {"a spawn cap of zero",
+         [](const ContentCopy& c) { EditCatalogue(c, [](JsonDocument& j) { j["maxSpawnedCars"] = 0; }); },
          "catalogue.json", "maxSpawnedCars"},
-        {"vector of two", [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["homePosition"] = {0, 0}; }); },
+        {"vector of two",
+         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) {
+                                        j["homePosition"] = {0, 0};
+                                    }); },
          "levels/level03.json", "homePosition"},
         {"unknown gate type",
          [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["countChangers"][0]["type"] = "times"; }); },
@@ -195,7 +202,8 @@ TEST(ContentFolder, RefusesBrokenContentNamingFileAndField) {
          [](const ContentCopy& c) { EditCatalogue(c, [](JsonDocument& j) { j["levels"][2] = 3; }); }, "catalogue.json",
          "levels[2]"},
 
-        {"six levels", [](const ContentCopy& c) { EditCatalogue(c, [](JsonDocument& j) { KeepFirst(j["levels"], 6); }); },
+        {"six levels",
+         [](const ContentCopy& c) { EditCatalogue(c, [](JsonDocument& j) { KeepFirst(j["levels"], 6); }); },
          "catalogue.json", "levels"},
         {"five obstacle templates",
          [](const ContentCopy& c) { EditCatalogue(c, [](JsonDocument& j) { KeepFirst(j["obstacles"], 5); }); },
@@ -215,14 +223,19 @@ TEST(ContentFolder, RefusesBrokenContentNamingFileAndField) {
         {"the main scene as a level scene",
          [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["sceneNum"] = 0; }); }, "levels/level03.json",
          "sceneNum"},
-        {"negative scene number", [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["sceneNum"] = -1; }); },
-         "levels/level03.json", "sceneNum"},
+        {"negative scene number",
+         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["sceneNum"] = -1; }); }, "levels/level03.json",
+         "sceneNum"},
 
         {"home left of the field",
-         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["homePosition"] = {-15.5, 0, 0}; }); },
+         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) {
+                                        j["homePosition"] = {-15.5, 0, 0};
+                                    }); },
          "levels/level03.json", "homePosition"},
         {"finish past the far end",
-         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["finishPosition"] = {0, 0, 60.5}; }); },
+         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) {
+                                        j["finishPosition"] = {0, 0, 60.5};
+                                    }); },
          "levels/level03.json", "finishPosition"},
         {"coin behind the start",
          [](const ContentCopy& c) {
@@ -230,7 +243,9 @@ TEST(ContentFolder, RefusesBrokenContentNamingFileAndField) {
          },
          "levels/level03.json", "coinObjects[0].position"},
         {"obstacle right of the field",
-         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["obstacles"][1]["position"] = {16, 0, 30}; }); },
+         [](const ContentCopy& c) {
+             EditLevel(c, [](JsonDocument& j) { j["obstacles"][1]["position"] = {16, 0, 30}; });
+         },
          "levels/level03.json", "obstacles[1].position"},
 
         {"unknown component type in a template",
@@ -261,7 +276,8 @@ TEST(ContentFolder, RefusesBrokenContentNamingFileAndField) {
          "scenes/Main.json", "objects[0].components[0].canvas"},
         {"canvas path naming nothing",
          [](const ContentCopy& c) {
-             c.Edit("scenes/Main.json", [](JsonDocument& j) { j["objects"][0]["components"][0]["canvas"] = "Canvass"; });
+             c.Edit("scenes/Main.json",
+                    [](JsonDocument& j) { j["objects"][0]["components"][0]["canvas"] = "Canvass"; });
          },
          "scenes/Main.json", "objects[0].components[0].canvas"},
         {"build list not starting with the main scene",

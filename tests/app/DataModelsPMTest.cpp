@@ -96,10 +96,14 @@ TEST(DataModelsPM, LoadsSavedProgressAndWritesItBackInTheStoredForm) {
         const char* writtenBack;
     } cases[] = {
         {R"({"coins":25})", {0, 0, 25}, R"({"level":0,"levelCounter":0,"coins":25})"},
-        {R"({"coins":5,"extra":[1],"levelCounter":4,"level":2})", {2, 4, 5}, R"({"level":2,"levelCounter":4,"coins":5})"},
+        {R"({"coins":5,"extra":[1],"levelCounter":4,"level":2})",
+         {2, 4, 5},
+         R"({"level":2,"levelCounter":4,"coins":5})"},
         {R"({"Level":3,"LEVELCOUNTER":9})", {3, 9, 0}, R"({"level":3,"levelCounter":9,"coins":0})"},
         // Past the end of the level list, or negative: published as it is; the catalogue maps it.
-        {R"({"level":250,"levelCounter":251,"coins":0})", {250, 251, 0}, R"({"level":250,"levelCounter":251,"coins":0})"},
+        {R"({"level":250,"levelCounter":251,"coins":0})",
+         {250, 251, 0},
+         R"({"level":250,"levelCounter":251,"coins":0})"},
         {R"({"level":-4})", {-4, 0, 0}, R"({"level":-4,"levelCounter":0,"coins":0})"},
     };
     for (const auto& c : cases) {
@@ -164,11 +168,11 @@ TEST_F(DataModelsPMTest, SaveRequestWritesTheCurrentIndexAndCounterEachTime) {
 
 TEST(DataModelsPM, UnreadableTextIsKeptAsideAndTheGameStartsFresh) {
     const char* cases[] = {
-        R"({"level":3,"coins")",      // cut short
-        "null",                       // JSON null
-        "[3,1,25]",                   // an array
-        R"({"coins":4294967296})",    // out of 32-bit range
-        R"({"level":2,"coins":2.5})", // not a whole number
+        R"({"level":3,"coins")",       // cut short
+        "null",                        // JSON null
+        "[3,1,25]",                    // an array
+        R"({"coins":4294967296})",     // out of 32-bit range
+        R"({"level":2,"coins":2.5})",  // not a whole number
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
@@ -187,8 +191,8 @@ TEST(DataModelsPM, UnreadableTextIsKeptAsideAndTheGameStartsFresh) {
 }
 
 TEST_F(DataModelsPMTest, DisposedStoreWritesNothingMore) {
-    DataModelsEntity entity(DataModelsEntity::ctx{nullptr, playerData, levelIndex, levelCounter, saveGame, coins,
-                                                  roundCounter});
+    DataModelsEntity entity(
+        DataModelsEntity::ctx{nullptr, playerData, levelIndex, levelCounter, saveGame, coins, roundCounter});
     const std::size_t afterLoad = Writes().size();
     ASSERT_EQ(afterLoad, 1u);
     coins->SetValue(10);
@@ -218,9 +222,7 @@ TEST(DataModelsPMFile, ProgressSurvivesReopeningTheFile) {
         first.levelCounter->SetValue(3);
         first.saveGame->Notify();
     });
-    run([](Rig& second) {
-        EXPECT_EQ(second.Published(), (std::vector<int>{2, 3, 40}));
-    });
+    run([](Rig& second) { EXPECT_EQ(second.Published(), (std::vector<int>{2, 3, 40})); });
 }
 
 }  // namespace

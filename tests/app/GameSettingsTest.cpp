@@ -34,8 +34,8 @@ TEST(GameSettings, AttributionKeyFromEnvironmentOrFile) {
         {"file alone", std::nullopt, FileWithKey(kFileKey), kFileKey, 0, ""},
         {"an empty variable counts as unset", "", FileWithKey(kFileKey), kFileKey, 0, ""},
         {"environment alone, no file", kEnvKey, std::nullopt, kEnvKey, 0, ""},
-        {"other settings beside the key", std::nullopt, R"({"volume":3,"attributionKey":")" + std::string(kFileKey) + "\"}",
-         kFileKey, 0, ""},
+        {"other settings beside the key", std::nullopt,
+         R"({"volume":3,"attributionKey":")" + std::string(kFileKey) + "\"}", kFileKey, 0, ""},
 
         {"no key anywhere", std::nullopt, std::nullopt, std::nullopt, 1, "Attribution is off"},
         {"a file without a key", std::nullopt, "{}", std::nullopt, 1, "Attribution is off"},

@@ -15,8 +15,7 @@ constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 TEST(PlayerData, StoredFormIsExact) {
     EXPECT_EQ(PlayerData{}.ToJson(), R"({"level":0,"levelCounter":0,"coins":0})");
     EXPECT_EQ((PlayerData{12, 40, 250}).ToJson(), R"({"level":12,"levelCounter":40,"coins":250})");
-    EXPECT_EQ((PlayerData{-1, kMax, kMin}).ToJson(),
-              R"({"level":-1,"levelCounter":2147483647,"coins":-2147483648})");
+    EXPECT_EQ((PlayerData{-1, kMax, kMin}).ToJson(), R"({"level":-1,"levelCounter":2147483647,"coins":-2147483648})");
 }
 
 TEST(PlayerData, StoredFormReadsBackUnchanged) {

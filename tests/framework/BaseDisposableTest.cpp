@@ -242,7 +242,8 @@ TEST_F(BaseDisposableTest, ACompletedOperationIsHandedBackUntracked) {
     LogCapture log;
     EXPECT_EQ(owner->KeepOperation(std::shared_ptr<IAwaiter>()), nullptr);
     EXPECT_EQ(owner->KeepOperation(engine::Task()), nullptr);
-    EXPECT_EQ(log.lines(), std::vector<engine::LogLine>(2, engine::LogLine{LogLevel::Info, "can't keep null operation"}));
+    EXPECT_EQ(log.lines(),
+              std::vector<engine::LogLine>(2, engine::LogLine{LogLevel::Info, "can't keep null operation"}));
 
     owner->Dispose();
     EXPECT_EQ(done->disposals, 0) << "disposing the owner does not touch it";

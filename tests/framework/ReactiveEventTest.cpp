@@ -55,14 +55,16 @@ TEST(ReactiveEvent, NotifyAlwaysNotifiesEvenWithTheSameValue) {
 TEST(ReactiveEvent, StartsAtItsInitialValueWithoutTellingAnyone) {
     ReactiveEvent<std::string> event("level_start");
     std::vector<std::string> seen;
-    const engine::Subscription skip = event.SubscribeWithSkip([&seen](const std::string& v) { seen.push_back("skip " + v); });
+    const engine::Subscription skip =
+        event.SubscribeWithSkip([&seen](const std::string& v) { seen.push_back("skip " + v); });
     EXPECT_THAT(seen, IsEmpty());
     const engine::Subscription all = event.Subscribe([&seen](const std::string& v) { seen.push_back("all " + v); });
     EXPECT_THAT(seen, ElementsAre("all level_start"));
 
     ReactiveEvent<std::shared_ptr<int>> empty;
     bool sawNull = false;
-    const engine::Subscription nulls = empty.Subscribe([&sawNull](const std::shared_ptr<int>& v) { sawNull = v == nullptr; });
+    const engine::Subscription nulls =
+        empty.Subscribe([&sawNull](const std::shared_ptr<int>& v) { sawNull = v == nullptr; });
     EXPECT_TRUE(sawNull);
 }
 
@@ -89,9 +91,10 @@ TEST(ReactiveEvent, AMultiValueNotifyIsOneCallWithTheValuesInOrder) {
 
     ReactiveEvent<int, int, int, int> four;
     std::vector<int> values;
-    const engine::Subscription once = four.SubscribeOnceWithSkip([&values](const int& a, const int& b, const int& c, const int& d) {
-        values = {a, b, c, d};
-    });
+    const engine::Subscription once =
+        four.SubscribeOnceWithSkip([&values](const int& a, const int& b, const int& c, const int& d) {
+            values = {a, b, c, d};
+        });
     four.Notify(1, 2, 3, 4);
     four.Notify(5, 6, 7, 8);
     EXPECT_THAT(values, ElementsAre(1, 2, 3, 4));
@@ -135,7 +138,8 @@ TEST(ReactiveEvent, SubscribeOnceIsNotReachedTwiceByANestedNotify) {
 TEST(ReactiveEvent, AnErrorInAnActionReachesTheNotifierAndSkipsTheRest) {
     ReactiveEvent<int> event;
     std::vector<int> later;
-    const engine::Subscription failing = event.SubscribeWithSkip([](const int&) { throw std::runtime_error("no such gate"); });
+    const engine::Subscription failing =
+        event.SubscribeWithSkip([](const int&) { throw std::runtime_error("no such gate"); });
     const engine::Subscription counting = event.SubscribeWithSkip([&later](const int& v) { later.push_back(v); });
     EXPECT_THROW(event.Notify(1), std::runtime_error);
     EXPECT_THAT(later, IsEmpty());
@@ -145,12 +149,14 @@ TEST(ReactiveEvent, AnErrorInAnActionReachesTheNotifierAndSkipsTheRest) {
 TEST(ReactiveEvent, AfterDisposeItKeepsValuesButTellsNobody) {
     ReactiveEvent<int> event;
     std::vector<std::string> seen;
-    const engine::Subscription all = event.SubscribeWithSkip([&seen](const int& v) { seen.push_back("all " + std::to_string(v)); });
+    const engine::Subscription all =
+        event.SubscribeWithSkip([&seen](const int& v) { seen.push_back("all " + std::to_string(v)); });
     const engine::Subscription once =
         event.SubscribeOnceWithSkip([&seen](const int& v) { seen.push_back("once " + std::to_string(v)); });
     event.Dispose();
     event.Notify(3);
-    const engine::Subscription late = event.Subscribe([&seen](const int& v) { seen.push_back("late " + std::to_string(v)); });
+    const engine::Subscription late =
+        event.Subscribe([&seen](const int& v) { seen.push_back("late " + std::to_string(v)); });
     EXPECT_THAT(seen, IsEmpty());
     EXPECT_EQ(event.Value(), 3);
     event.Dispose();
@@ -163,7 +169,8 @@ TEST(ReactiveEvent, DisposingItFromASubscriberEndsTheRound) {
         seen.push_back("first " + std::to_string(v));
         event.Dispose();
     });
-    const engine::Subscription second = event.SubscribeWithSkip([&seen](const int& v) { seen.push_back("second " + std::to_string(v)); });
+    const engine::Subscription second =
+        event.SubscribeWithSkip([&seen](const int& v) { seen.push_back("second " + std::to_string(v)); });
     event.Notify(1);
     event.Notify(2);
     EXPECT_THAT(seen, ElementsAre("first 1"));

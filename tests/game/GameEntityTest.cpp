@@ -104,9 +104,8 @@ TEST_F(GameEntityTest, ALevelLoadTearsDownThenRecordsAndSavesTheIndexBeforeBuild
         }),
         values->gameState->AsObservable().Skip(1).Subscribe(
             [&](const GameState& s) { journal.push_back("state " + std::string(GameStateName(s))); }),
-        game->LevelLoaded()->Subscribe([&] {
-            journal.push_back("loaded with grounds " + std::to_string(world.CountRoots("Ground")));
-        }),
+        game->LevelLoaded()->Subscribe(
+            [&] { journal.push_back("loaded with grounds " + std::to_string(world.CountRoots("Ground"))); }),
     };
     values->gameState->SetValue(GameState::FINISH);
     journal.clear();
@@ -131,8 +130,8 @@ TEST_F(GameEntityTest, ATapOnAResultScreenLoadsTheNextOrTheSameLevelAndTrimsPast
         {"losing 3 plays 3 again", 3, GameState::GAMEOVER, 3, "levels/level04.json", 10},
         // Trimming drops the levels that stood at 0, 2, 4 and 6; 10 wraps onto position 4 of the
         // six left, the ninth level.
-        {"winning the last of 10 trims to 6 and wraps onto position 4", 9, GameState::FINISH, 10,
-         "levels/level09.json", 6},
+        {"winning the last of 10 trims to 6 and wraps onto position 4", 9, GameState::FINISH, 10, "levels/level09.json",
+         6},
         {"losing the last of 10 plays it again untrimmed", 9, GameState::GAMEOVER, 9, "levels/level10.json", 10},
     };
     for (const Case& c : cases) {

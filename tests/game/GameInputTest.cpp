@@ -42,8 +42,11 @@ TEST(GameInput, EveryFingerOnTheScreenWhenThePrimaryGoesDownIsOneTap) {
     const TapCase cases[] = {
         {"one finger: a tap as it touches, none while held or lifting",
          Device::TouchScreen,
-         {{[](auto& f) { f.Press(0, kHere); }, 1}, {Nothing, 0}, {[](auto& f) { f.Move(0, kThere); }, 0},
-          {[](auto& f) { f.Release(0); }, 0}, {Nothing, 0}}},
+         {{[](auto& f) { f.Press(0, kHere); }, 1},
+          {Nothing, 0},
+          {[](auto& f) { f.Move(0, kThere); }, 0},
+          {[](auto& f) { f.Release(0); }, 0},
+          {Nothing, 0}}},
         {"two fingers touching down in one frame",
          Device::TouchScreen,
          {{[](auto& f) {
@@ -90,8 +93,8 @@ TEST(GameInput, EveryFingerOnTheScreenWhenThePrimaryGoesDownIsOneTap) {
         const auto onClick = std::make_shared<Tamber::Reactive::ReactiveTrigger>();
         int taps = 0;
         const engine::Subscription counting = onClick->Subscribe([&taps] { ++taps; });
-        const auto input = std::make_shared<GameInput>(GameInput::ctx{
-            onClick, std::make_shared<engine::ReactiveProperty<GameState>>(GameState::START)});
+        const auto input = std::make_shared<GameInput>(
+            GameInput::ctx{onClick, std::make_shared<engine::ReactiveProperty<GameState>>(GameState::START)});
 
         for (std::size_t i = 0; i < c.frames.size(); ++i) {
             SCOPED_TRACE("frame " + std::to_string(i));
@@ -134,7 +137,11 @@ TEST(GameInput, FingersOfOneFrameAreHandledOneAfterAnotherAgainstTheNewestState)
     };
     const Case cases[] = {
         {"two fingers on the win screen: next level, then play", GameState::FINISH, 2, 4, {3, 4}, GameState::PLAY},
-        {"three fingers on the lose screen: same level, play, nothing", GameState::GAMEOVER, 3, 3, {3, 3},
+        {"three fingers on the lose screen: same level, play, nothing",
+         GameState::GAMEOVER,
+         3,
+         3,
+         {3, 3},
          GameState::PLAY},
         {"two fingers on a fresh level: play, nothing", GameState::START, 2, 3, {3}, GameState::PLAY},
     };

@@ -138,9 +138,8 @@ TEST(GameLogicEntity, AWorldBuiltAfterATeardownOutlivesItAndGoesWithTheNext) {
 
 TEST(GameLogicEntity, TheDrawingTrailStartsHiddenEvenWhereTheTemplateShowsIt) {
     const test::ContentCopy copy;
-    copy.Edit("templates/ground.json", [](engine::JsonDocument& ground) {
-        ground["children"][0]["children"][0]["active"] = true;
-    });
+    copy.Edit("templates/ground.json",
+              [](engine::JsonDocument& ground) { ground["children"][0]["children"][0]["active"] = true; });
     LevelWorld level(copy.path());
     // The edited template does show it: a plain copy of the ground has its trail on.
     engine::GameObject& plain = engine::Instantiate(*level.world.content().prefabs->ground);

@@ -43,10 +43,8 @@ TEST_F(GamePmTest, OneTapInEachStateDoesWhatThatScreenPromises) {
         int gameOvers;
     };
     const Case cases[] = {
-        {GameState::NONE, GameState::NONE, 0, 0},
-        {GameState::START, GameState::PLAY, 0, 0},
-        {GameState::PLAY, GameState::PLAY, 0, 0},
-        {GameState::FINISH, GameState::FINISH, 1, 0},
+        {GameState::NONE, GameState::NONE, 0, 0},         {GameState::START, GameState::PLAY, 0, 0},
+        {GameState::PLAY, GameState::PLAY, 0, 0},         {GameState::FINISH, GameState::FINISH, 1, 0},
         {GameState::GAMEOVER, GameState::GAMEOVER, 0, 1},
     };
     // The presenter must act on the state it was built in as well as on one that arrives later.

@@ -33,10 +33,9 @@ std::vector<std::string> GameTestScene::LoadedScenes() {
 
 std::size_t GameTestScene::CountRoots(std::string_view name) const {
     const auto roots = _scene.rootObjects();
-    return static_cast<std::size_t>(
-        std::count_if(roots.begin(), roots.end(), [name](const engine::GameObject* root) {
-            return root->name() == name && !root->destroyPending();
-        }));
+    return static_cast<std::size_t>(std::count_if(roots.begin(), roots.end(), [name](const engine::GameObject* root) {
+        return root->name() == name && !root->destroyPending();
+    }));
 }
 
 SharedValues::SharedValues(int savedLevelIndex)
@@ -58,9 +57,25 @@ SharedValues::SharedValues(int savedLevelIndex)
       carsCount(std::make_shared<engine::ReactiveProperty<int>>()) {}
 
 GameEntity::ctx SharedValues::Context(std::shared_ptr<IContent> content) const {
-    return GameEntity::ctx{std::move(content), levelIndex, levelCounter, gameState, Start, GameOver, Finish,
-                           _destroy, saveGame, playerData, onClick, shopCurrencyAmount, showCanvasText,
-                           _onCustomEventRaised, _onRatingSet, _onRatingCancel, nullptr, carsCount, observer};
+    return GameEntity::ctx{std::move(content),
+                           levelIndex,
+                           levelCounter,
+                           gameState,
+                           Start,
+                           GameOver,
+                           Finish,
+                           _destroy,
+                           saveGame,
+                           playerData,
+                           onClick,
+                           shopCurrencyAmount,
+                           showCanvasText,
+                           _onCustomEventRaised,
+                           _onRatingSet,
+                           _onRatingCancel,
+                           nullptr,
+                           carsCount,
+                           observer};
 }
 
 }  // namespace Pellworth::test

@@ -47,7 +47,9 @@ public:
     };
 
     void OnSharedValuesCreated(RootEntity& /*root*/) override {}
-    void OnLevelLoaded(int levelIndex, const LevelContainer& level) override { loads.push_back({levelIndex, level.file}); }
+    void OnLevelLoaded(int levelIndex, const LevelContainer& level) override {
+        loads.push_back({levelIndex, level.file});
+    }
 
     std::vector<Load> loads;
 };

@@ -1,8 +1,8 @@
 #include "game/LevelPm.hpp"
 
 #include "app/ContentLoader.hpp"
-#include "app/PrefabsInfo.hpp"
 #include "app/Level.hpp"
+#include "app/PrefabsInfo.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/platform/LogCapture.hpp"

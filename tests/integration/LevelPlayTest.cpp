@@ -57,7 +57,8 @@ std::string DriveScript(float toZ, const char* untilState, int maxFrames = 1500)
         {"tap": true},
         {"stroke": {"from": "leader", "world": [[0, 3], [0, )" +
            std::to_string(toZ) + R"(]], "step": 0.5}},
-        {"until": {"state": ")" + untilState + R"(", "max_frames": )" + std::to_string(maxFrames) + "}}]}";
+        {"until": {"state": ")" +
+           untilState + R"(", "max_frames": )" + std::to_string(maxFrames) + "}}]}";
 }
 
 // The events of the trace up to (not including) the first state change to `state`.
@@ -157,7 +158,7 @@ TEST(LevelPlay, GatesChangeTheCountAndTheConvoyButNeverRemoveTheLeader) {
         int count;   // after the gate
         int convoy;  // cars in the convoy after the gate
     } cases[] = {
-        {"multiply", 2, 3, 6, 6}, {"minus", 2, 5, 3, 3},   {"devide", 4, 6, 1, 1},
+        {"multiply", 2, 3, 6, 6}, {"minus", 2, 5, 3, 3},  {"devide", 4, 6, 1, 1},
         {"devide", 0, 3, 0, 1},   {"minus", 5, 2, -3, 1}, {"multiply", 0, 2, 0, 2},
     };
     for (const auto& c : cases) {
@@ -214,7 +215,8 @@ int NodesDrawn(const ContentCopy& content, const std::string& route) {
     const HeadlessGame game;
     const auto result = game.Run(R"({"steps": [
         {"until": {"state": "START", "max_frames": 5}}, {"tap": true},
-        {"stroke": {"from": "leader", "world": )" + route + R"(, "step": 100}}, {"wait": 2}]})",
+        {"stroke": {"from": "leader", "world": )" +
+                                     route + R"(, "step": 100}}, {"wait": 2}]})",
                                  content.path());
     EXPECT_EQ(result.exitCode, 0) << result.errors;
     return Count(result.trace, "haptic", "kind", "light_impact");

@@ -75,7 +75,8 @@ public:
     std::shared_ptr<engine::ReactiveProperty<std::shared_ptr<Sketchway::NodeList>>> nodes =
         std::make_shared<engine::ReactiveProperty<std::shared_ptr<Sketchway::NodeList>>>(
             std::make_shared<Sketchway::NodeList>());
-    std::shared_ptr<engine::ReactiveProperty<bool>> isfinished = std::make_shared<engine::ReactiveProperty<bool>>(false);
+    std::shared_ptr<engine::ReactiveProperty<bool>> isfinished =
+        std::make_shared<engine::ReactiveProperty<bool>>(false);
     std::shared_ptr<engine::ReactiveProperty<bool>> _drowing = std::make_shared<engine::ReactiveProperty<bool>>(false);
     std::shared_ptr<engine::ReactiveProperty<std::shared_ptr<CarList>>> cars =
         std::make_shared<engine::ReactiveProperty<std::shared_ptr<CarList>>>(std::make_shared<CarList>());

@@ -16,7 +16,8 @@ class ComponentRegistry {
 public:
     template <class T>
     void Register(std::string typeName) {
-        _factories.insert_or_assign(std::move(typeName), [] { return std::unique_ptr<Component>(std::make_unique<T>()); });
+        _factories.insert_or_assign(std::move(typeName),
+                                    [] { return std::unique_ptr<Component>(std::make_unique<T>()); });
     }
 
     bool Contains(std::string_view typeName) const { return _factories.find(typeName) != _factories.end(); }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Layer.hpp"
-#include "engine/core/Ref.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/core/Transform.hpp"
 
 #include <memory>

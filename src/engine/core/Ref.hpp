@@ -22,8 +22,7 @@ public:
     Ref(T& object) : Ref(&object) {}
 
     template <class U>
-        requires std::convertible_to<U*, T*>
-    Ref(const Ref<U>& other) : _object(other.get()), _id(other.instanceId()) {}
+    requires std::convertible_to<U*, T*> Ref(const Ref<U>& other) : _object(other.get()), _id(other.instanceId()) {}
 
     bool alive() const noexcept { return _object != nullptr && ObjectRegistry::IsAlive(_id); }
     explicit operator bool() const noexcept { return alive(); }

@@ -21,7 +21,8 @@ const LoadedScene& SceneManager::GetSceneAt(int index) const {
 }
 
 const LoadedScene* SceneManager::GetSceneByName(std::string_view name) const {
-    const auto found = std::find_if(_loaded.begin(), _loaded.end(), [name](const LoadedScene& s) { return s.name == name; });
+    const auto found =
+        std::find_if(_loaded.begin(), _loaded.end(), [name](const LoadedScene& s) { return s.name == name; });
     return found == _loaded.end() ? nullptr : &*found;
 }
 

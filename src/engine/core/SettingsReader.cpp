@@ -7,9 +7,7 @@ namespace engine {
 
 namespace {
 
-bool IsFiniteNumber(const JsonDocument& value) {
-    return value.is_number() && std::isfinite(value.get<double>());
-}
+bool IsFiniteNumber(const JsonDocument& value) { return value.is_number() && std::isfinite(value.get<double>()); }
 
 bool ReadFloats(const JsonDocument& value, std::size_t minimum, std::size_t maximum, float* out) {
     if (!value.is_array() || value.size() < minimum || value.size() > maximum) {

@@ -12,8 +12,8 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<std::string_view, 10> kNodeKeys{"name",     "active", "layer",      "position", "rotation",
-                                                     "euler",    "scale",  "components", "children", "template"};
+constexpr std::array<std::string_view, 10> kNodeKeys{"name",  "active", "layer",      "position", "rotation",
+                                                     "euler", "scale",  "components", "children", "template"};
 
 std::string Join(const std::string& location, std::string_view key) {
     return location.empty() ? std::string(key) : location + "." + std::string(key);
@@ -79,9 +79,9 @@ TemplateNode Template::ParseNode(const JsonDocument& json, const std::string& fi
         }
         node.instanceOf = findTemplate ? findTemplate(instance->get<std::string>()) : nullptr;
         if (!node.instanceOf) {
-            throw ContentError(file, Join(location, "template"),
-                               "expected the name of a template in templates/, not \"" + instance->get<std::string>() +
-                                   "\"");
+            throw ContentError(
+                file, Join(location, "template"),
+                "expected the name of a template in templates/, not \"" + instance->get<std::string>() + "\"");
         }
         if (json.contains("components") || json.contains("children")) {
             throw ContentError(file, location, "an instance of a template has no components or children of its own");
@@ -113,7 +113,8 @@ TemplateNode Template::ParseNode(const JsonDocument& json, const std::string& fi
         node.position = ReadVector(*position, file, Join(location, "position"));
     }
     if (json.contains("rotation") && json.contains("euler")) {
-        throw ContentError(file, location.empty() ? "rotation" : location, "either \"rotation\" or \"euler\", not both");
+        throw ContentError(file, location.empty() ? "rotation" : location,
+                           "either \"rotation\" or \"euler\", not both");
     }
     if (const auto rotation = json.find("rotation"); rotation != json.end()) {
         node.rotation = ReadRotation(*rotation, file, Join(location, "rotation"));
@@ -147,9 +148,8 @@ TemplateNode Template::ParseNode(const JsonDocument& json, const std::string& fi
             throw ContentError(file, Join(location, "children"), "expected a list of objects");
         }
         for (std::size_t i = 0; i < children->size(); ++i) {
-            node.children.push_back(ParseNode((*children)[i], file,
-                                              Join(location, "children[" + std::to_string(i) + "]"), registry,
-                                              findTemplate));
+            node.children.push_back(ParseNode(
+                (*children)[i], file, Join(location, "children[" + std::to_string(i) + "]"), registry, findTemplate));
         }
     }
     return node;

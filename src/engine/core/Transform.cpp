@@ -11,9 +11,7 @@ namespace engine {
 
 InstanceId Transform::instanceId() const noexcept { return _gameObject.instanceId(); }
 
-Vector3 Transform::position() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
-}
+Vector3 Transform::position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
 
 Quaternion Transform::rotation() const {
     return _parent ? glm::normalize(_parent->rotation() * _localRotation) : _localRotation;
@@ -51,8 +49,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
     const Vector3 unrotated = glm::inverse(_localRotation) * (inParent - _localPosition);
     // A zero scale axis has no inverse; leave that coordinate at 0 rather than produce infinities.
     const auto divide = [](float value, float scale) { return scale == 0.0f ? 0.0f : value / scale; };
-    return {divide(unrotated.x, _localScale.x), divide(unrotated.y, _localScale.y),
-            divide(unrotated.z, _localScale.z)};
+    return {divide(unrotated.x, _localScale.x), divide(unrotated.y, _localScale.y), divide(unrotated.z, _localScale.z)};
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {

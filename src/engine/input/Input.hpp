@@ -71,9 +71,9 @@ private:
     const Touch* PrimaryTouch() const;
 
     std::shared_ptr<IInputSource> _source;
-    std::vector<Finger> _fingers;           // ordered by finger id
-    std::vector<PointerEvent> _held;        // events waiting for the next frame
-    std::vector<int> _settledThisFrame;     // fingers whose later events wait for the next frame
+    std::vector<Finger> _fingers;        // ordered by finger id
+    std::vector<PointerEvent> _held;     // events waiting for the next frame
+    std::vector<int> _settledThisFrame;  // fingers whose later events wait for the next frame
     std::vector<Touch> _touches;
     Vector2 _pointerPosition{0.0f};
     Vector2 _mouseMotion{0.0f};

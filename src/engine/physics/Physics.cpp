@@ -40,12 +40,12 @@ bool IsFinite(const OrientedBox& box) {
 // One collider's side in Bullet. The shape outlives the object that points at it.
 struct Physics::Body {
     BoxCollider* collider = nullptr;
-    std::uint64_t order = 0;   // creation order, which orders trigger enters
-    std::uint32_t epoch = 0;   // counts the times it stopped taking part
-    std::size_t index = 0;     // slot in Physics::_bodies
-    OrientedBox box;           // as the broadphase knows it
+    std::uint64_t order = 0;  // creation order, which orders trigger enters
+    std::uint32_t epoch = 0;  // counts the times it stopped taking part
+    std::size_t index = 0;    // slot in Physics::_bodies
+    OrientedBox box;          // as the broadphase knows it
     bool inWorld = false;
-    bool trigger = false;      // as of the last sync
+    bool trigger = false;  // as of the last sync
     std::unique_ptr<btBoxShape> shape;
     std::unique_ptr<btCollisionObject> object;
 };
@@ -195,7 +195,8 @@ bool Physics::CastRay(const Ray& ray, RaycastHit& hit, float maxDistance) {
     const btVector3 from = ToBullet(unit.origin);
     const btVector3 to = ToBullet(unit.GetPoint(length));
     for (int axis = 0; axis < 3; ++axis) {
-        callback.m_rayDirectionInverse[axis] = unit.direction[axis] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / unit.direction[axis];
+        callback.m_rayDirectionInverse[axis] =
+            unit.direction[axis] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / unit.direction[axis];
         callback.m_signs[axis] = callback.m_rayDirectionInverse[axis] < 0.0f ? 1u : 0u;
     }
     callback.m_lambda_max = length;
@@ -223,8 +224,7 @@ void Physics::Step() {
     Sync();
     std::vector<Contact> contacts;
     CollectContacts(contacts);
-    std::sort(contacts.begin(), contacts.end(),
-              [](const Contact& a, const Contact& b) { return a.key < b.key; });
+    std::sort(contacts.begin(), contacts.end(), [](const Contact& a, const Contact& b) { return a.key < b.key; });
 
     std::vector<ContactKey> current;
     current.reserve(contacts.size());
@@ -242,8 +242,8 @@ void Physics::Step() {
         const bool olderIsTrigger = contact.older->trigger;
         const Body& trigger = olderIsTrigger ? *contact.older : *contact.newer;
         const Body& other = olderIsTrigger ? *contact.newer : *contact.older;
-        entries.push_back(Entry{Ref<BoxCollider>(trigger.collider), Ref<BoxCollider>(other.collider), trigger.epoch,
-                                other.epoch});
+        entries.push_back(
+            Entry{Ref<BoxCollider>(trigger.collider), Ref<BoxCollider>(other.collider), trigger.epoch, other.epoch});
     }
     _previousContacts = std::move(current);
 
@@ -320,9 +320,8 @@ void Physics::Sync() {
             if (box.halfExtents != body.box.halfExtents || !body.inWorld) {
                 body.shape->setImplicitShapeDimensions(ToBullet(box.halfExtents));
             }
-            body.object->setWorldTransform(
-                btTransform(btQuaternion(box.rotation.x, box.rotation.y, box.rotation.z, box.rotation.w),
-                            ToBullet(box.center)));
+            body.object->setWorldTransform(btTransform(
+                btQuaternion(box.rotation.x, box.rotation.y, box.rotation.z, box.rotation.w), ToBullet(box.center)));
             body.box = box;
             if (body.inWorld) {
                 world.updateSingleAabb(body.object.get());

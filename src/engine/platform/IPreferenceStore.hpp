@@ -20,4 +20,4 @@ public:
     virtual void Save() = 0;
 };
 
-} // namespace engine
+}  // namespace engine

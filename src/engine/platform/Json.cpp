@@ -13,7 +13,7 @@ bool EqualsIgnoringAsciiCase(const std::string_view a, const std::string_view b)
     return std::ranges::equal(a, b, [](const char x, const char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
-} // namespace
+}  // namespace
 
 std::string Json::ToText(const JsonDocument& document) {
     try {
@@ -70,4 +70,4 @@ std::optional<std::int32_t> Json::AsInt32(const JsonDocument& value) {
     return std::nullopt;
 }
 
-} // namespace engine
+}  // namespace engine

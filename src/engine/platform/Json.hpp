@@ -37,4 +37,4 @@ public:
     static std::optional<std::int32_t> AsInt32(const JsonDocument& value);
 };
 
-} // namespace engine
+}  // namespace engine

@@ -8,19 +8,19 @@ namespace {
 
 const char* LevelName(const LogLevel level) {
     switch (level) {
-    case LogLevel::Debug:
-        return "debug";
-    case LogLevel::Info:
-        return "info";
-    case LogLevel::Warning:
-        return "warning";
-    case LogLevel::Error:
-        return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
 
-} // namespace
+}  // namespace
 
 std::ostream& operator<<(std::ostream& out, const LogLine& line) {
     return out << LevelName(line.level) << ": " << line.text;
@@ -42,4 +42,4 @@ bool LogCapture::Contains(const std::string_view substring) const { return Count
 
 void LogCapture::Clear() { _lines.clear(); }
 
-} // namespace engine
+}  // namespace engine

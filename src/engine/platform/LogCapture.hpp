@@ -41,4 +41,4 @@ private:
     Log::ListenerId _listener;
 };
 
-} // namespace engine
+}  // namespace engine

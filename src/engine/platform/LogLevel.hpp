@@ -5,4 +5,4 @@ namespace engine {
 // How serious a log line is; listeners and captures receive it with each line.
 enum class LogLevel { Debug, Info, Warning, Error };
 
-} // namespace engine
+}  // namespace engine

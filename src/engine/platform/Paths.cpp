@@ -28,9 +28,10 @@ std::filesystem::path BaseFolder(const Paths::GetEnv& getEnv, const char* variab
     }
     const auto home = AbsoluteOrEmpty(getEnv, "HOME");
     if (home.empty()) {
-        throw PathsError(fmt::format("Cannot find the game's folders: {} is not set to an absolute path and HOME, "
-                                     "its fallback, is unset, empty or relative; set HOME or use --data-dir",
-                                     variable));
+        throw PathsError(
+            fmt::format("Cannot find the game's folders: {} is not set to an absolute path and HOME, "
+                        "its fallback, is unset, empty or relative; set HOME or use --data-dir",
+                        variable));
     }
     return home / fallbackUnderHome;
 }
@@ -43,7 +44,7 @@ void CreateFolder(const std::filesystem::path& folder, const std::string_view ro
     }
 }
 
-} // namespace
+}  // namespace
 
 Paths Paths::FromEnvironment(const GetEnv& getEnv) {
     return Paths{
@@ -61,4 +62,4 @@ void Paths::CreateAll() const {
     CreateFolder(config, "config");
 }
 
-} // namespace engine
+}  // namespace engine

@@ -40,4 +40,4 @@ struct Paths {
     bool operator==(const Paths&) const = default;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -118,7 +118,7 @@ std::filesystem::path MoveAside(const std::filesystem::path& file) {
     return target("", suffix);
 }
 
-} // namespace
+}  // namespace
 
 void PreferenceStore::DatabaseCloser::operator()(sqlite3* database) const { sqlite3_close_v2(database); }
 
@@ -130,9 +130,10 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
     } catch (const UnreadableFileError& failure) {
         // The failed connection is closed by now, so the file can be moved.
         const auto aside = MoveAside(file);
-        Log::Warning(fmt::format("The preference file '{}' was unreadable ({}); moved it to '{}' and started with "
-                                 "fresh preferences",
-                                 file.string(), failure.reason(), aside.string()));
+        Log::Warning(
+            fmt::format("The preference file '{}' was unreadable ({}); moved it to '{}' and started with "
+                        "fresh preferences",
+                        file.string(), failure.reason(), aside.string()));
     }
     return Connect(file.string(), true);
 }
@@ -273,4 +274,4 @@ void PreferenceStore::Fail(const std::string_view action, const int code) const 
     throw PreferenceStoreError(message);
 }
 
-} // namespace engine
+}  // namespace engine

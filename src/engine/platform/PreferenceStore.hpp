@@ -70,4 +70,4 @@ private:
     Statement _delete;
 };
 
-} // namespace engine
+}  // namespace engine

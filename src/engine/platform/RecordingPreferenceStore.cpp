@@ -22,4 +22,4 @@ void RecordingPreferenceStore::DeleteKey(const std::string_view key) {
 
 void RecordingPreferenceStore::Save() { ++_saveRequests; }
 
-} // namespace engine
+}  // namespace engine

@@ -33,4 +33,4 @@ private:
     int _saveRequests = 0;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -36,7 +36,7 @@ const std::string& Animator::NameOf(int id) {
     static const std::string unknown;
     const ParameterNames& names = Names();
     return id >= 0 && static_cast<std::size_t>(id) < names.names.size() ? names.names[static_cast<std::size_t>(id)]
-                                                                          : unknown;
+                                                                        : unknown;
 }
 
 void Animator::SetTrigger(std::string_view name) {

@@ -83,8 +83,8 @@ public:
     }
 
     std::size_t count() const noexcept {
-        return static_cast<std::size_t>(std::count_if(_entries.begin(), _entries.end(),
-                                                      [](const Entry& entry) { return entry.active; }));
+        return static_cast<std::size_t>(
+            std::count_if(_entries.begin(), _entries.end(), [](const Entry& entry) { return entry.active; }));
     }
 
 private:

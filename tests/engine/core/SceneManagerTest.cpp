@@ -220,9 +220,11 @@ TEST_F(SceneManagerTest, AScenesContentErrorsNameTheSceneFileAndLeaveNothingLoad
         {"stray field", R"({"objects": [], "lights": 1})", "lights", true},
         {"bad object", R"({"objects": [{"name": "A"}, {"scale": 2}]})", "objects[1].scale", true},
         {"path to another scene's object", R"({"objects": [{"name": "A",
-            "components": [{"type": "Decoration", "target": "Canvas"}]}]})", "objects[0].components[0].target", false},
+            "components": [{"type": "Decoration", "target": "Canvas"}]}]})",
+         "objects[0].components[0].target", false},
         {"wrong setting, late in the scene", R"({"objects": [{"name": "A"}, {"name": "B",
-            "components": [{"type": "Decoration", "height": "tall"}]}]})", "objects[1].components[0].height", false},
+            "components": [{"type": "Decoration", "height": "tall"}]}]})",
+         "objects[1].components[0].height", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -87,7 +87,8 @@ TEST_F(SceneTest, FrameRunsHooksStreamWaitsAndDestroysInOrder) {
             Destroy(a.gameObject());
         }
     };
-    const Subscription everyFrame = EveryUpdate().Subscribe([this](const std::int64_t&) { journal.push_back("EveryUpdate"); });
+    const Subscription everyFrame =
+        EveryUpdate().Subscribe([this](const std::int64_t&) { journal.push_back("EveryUpdate"); });
     EXPECT_THAT(journal, ElementsAre("A.Awake", "B.Awake"));
 
     EXPECT_THAT(Frame(), ElementsAre("A.Start", "B.Start", "A.Update", "B.Update", "EveryUpdate", "A.LateUpdate",
@@ -262,11 +263,13 @@ TEST_F(SceneTest, AHookThatFailsIsLoggedWithTheObjectAndTheFrameGoesOn) {
         {"Start", [](Probe& p, auto fail) { p.onStart = fail; }},
         {"Update", [](Probe& p, auto fail) { p.onUpdate = fail; }},
         {"LateUpdate", [](Probe& p, auto fail) { p.onLateUpdate = fail; }},
-        {"OnDisable", [](Probe& p, auto fail) {
+        {"OnDisable",
+         [](Probe& p, auto fail) {
              p.onDisable = fail;
              p.onUpdate = [&p] { Destroy(p.gameObject()); };
          }},
-        {"OnDestroy", [](Probe& p, auto fail) {
+        {"OnDestroy",
+         [](Probe& p, auto fail) {
              p.onDestroy = fail;
              p.onUpdate = [&p] { Destroy(p.gameObject()); };
          }},
@@ -324,8 +327,8 @@ TEST_F(SceneTest, FindsRootsAndDescendantsByPath) {
         GameObject* expected;
     };
     const Case cases[] = {
-        {"Canvas", &canvas}, {"Canvas/HUD", &hud}, {"Canvas/HUD/Label", &label}, {"HUD", nullptr},
-        {"Canvas/Label", nullptr}, {"Nothing", nullptr},
+        {"Canvas", &canvas}, {"Canvas/HUD", &hud},      {"Canvas/HUD/Label", &label},
+        {"HUD", nullptr},    {"Canvas/Label", nullptr}, {"Nothing", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

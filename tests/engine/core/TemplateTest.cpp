@@ -58,9 +58,7 @@ constexpr const char* kCar = R"({
 
 class TemplateTest : public ::testing::Test {
 protected:
-    TemplateTest() {
-        scene.componentRegistry().Register<Booster>("Booster");
-    }
+    TemplateTest() { scene.componentRegistry().Register<Booster>("Booster"); }
 
     std::shared_ptr<const Template> Parse(const std::string& text, const std::string& file = "templates/car.json") {
         return Template::Parse(Json::Parse(text), file, scene.componentRegistry(),
@@ -210,8 +208,7 @@ TEST_F(TemplateTest, ContentErrorsNameTheFileAndTheFieldAndLeaveNothingBehind) {
         {"unknown setting", R"({"components": [{"type": "Booster", "speeed": 2}]})", "components[0].speeed"},
         {"setting of the wrong type", R"({"components": [{"type": "Booster", "speed": "fast"}]})",
          "components[0].speed"},
-        {"text setting given a number", R"({"components": [{"type": "Booster", "label": 3}]})",
-         "components[0].label"},
+        {"text setting given a number", R"({"components": [{"type": "Booster", "label": 3}]})", "components[0].label"},
         {"path to nothing", R"({"children": [{"name": "Skin"}],
                                "components": [{"type": "Booster", "fire": "Skin/Fire"}]})",
          "components[0].fire"},

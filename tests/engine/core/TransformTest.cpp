@@ -37,8 +37,12 @@ TEST(Euler, ForwardFollowsTheDesignersAngles) {
         Vector3 forward;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 1}},  {{0, 90, 0}, {1, 0, 0}},  {{0, -90, 0}, {-1, 0, 0}},
-        {{0, 180, 0}, {0, 0, -1}}, {{90, 0, 0}, {0, -1, 0}}, {{0, 0, 90}, {0, 0, 1}},
+        {{0, 0, 0}, {0, 0, 1}},
+        {{0, 90, 0}, {1, 0, 0}},
+        {{0, -90, 0}, {-1, 0, 0}},
+        {{0, 180, 0}, {0, 0, -1}},
+        {{90, 0, 0}, {0, -1, 0}},
+        {{0, 0, 90}, {0, 0, 1}},
         // Roll first, then pitch, then yaw: a pitched-down car turned right still looks right and down.
         {{45, 90, 0}, {0.7071068f, -0.7071068f, 0}},
     };
@@ -127,7 +131,7 @@ TEST_F(TransformTest, FindsDescendantsByPathAndKeepsChildOrder) {
         const Transform* expected;
     };
     const Case cases[] = {
-        {"Skin", &skin}, {"Skin/Fire", &fire}, {"Wheels", &wheels}, {"", &car},
+        {"Skin", &skin},   {"Skin/Fire", &fire},    {"Wheels", &wheels},   {"", &car},
         {"Fire", nullptr}, {"Skin/Smoke", nullptr}, {"Car/Skin", nullptr},
     };
     for (const Case& c : cases) {

@@ -27,22 +27,37 @@ struct Step {
 void Play(ScriptInputSource& script, const std::vector<Step>& steps) {
     for (const Step& step : steps) {
         switch (step.act) {
-            case Act::Press: script.Press(step.finger, step.at); break;
-            case Act::Move: script.Move(step.finger, step.at); break;
-            case Act::Release: script.Release(step.finger); break;
-            case Act::Cancel: script.Cancel(step.finger); break;
-            case Act::Scroll: script.Scroll(step.at.x); break;
+            case Act::Press:
+                script.Press(step.finger, step.at);
+                break;
+            case Act::Move:
+                script.Move(step.finger, step.at);
+                break;
+            case Act::Release:
+                script.Release(step.finger);
+                break;
+            case Act::Cancel:
+                script.Cancel(step.finger);
+                break;
+            case Act::Scroll:
+                script.Scroll(step.at.x);
+                break;
         }
     }
 }
 
 const char* Name(TouchPhase phase) {
     switch (phase) {
-        case TouchPhase::Began: return "Began";
-        case TouchPhase::Moved: return "Moved";
-        case TouchPhase::Stationary: return "Stationary";
-        case TouchPhase::Ended: return "Ended";
-        case TouchPhase::Canceled: return "Canceled";
+        case TouchPhase::Began:
+            return "Began";
+        case TouchPhase::Moved:
+            return "Moved";
+        case TouchPhase::Stationary:
+            return "Stationary";
+        case TouchPhase::Ended:
+            return "Ended";
+        case TouchPhase::Canceled:
+            return "Canceled";
     }
     return "?";
 }

@@ -120,16 +120,13 @@ TEST_F(BoxColliderTest, WrongSettingsStopTheContentCheckNamingTheField) {
         const char* field;
     };
     const Case cases[] = {
-        {R"("size": [1, -2, 1])", "size"},
-        {R"("size": [1, 2])", "size"},
-        {R"("center": "middle")", "center"},
-        {R"("isTrigger": 1)", "isTrigger"},
-        {R"("trigger": true)", "trigger"},
+        {R"("size": [1, -2, 1])", "size"},  {R"("size": [1, 2])", "size"},     {R"("center": "middle")", "center"},
+        {R"("isTrigger": 1)", "isTrigger"}, {R"("trigger": true)", "trigger"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);
-        const auto broken = Parse(std::string(R"({"name": "Gate", "components": [{"type": "BoxCollider", )") +
-                                  c.settings + "}]}");
+        const auto broken =
+            Parse(std::string(R"({"name": "Gate", "components": [{"type": "BoxCollider", )") + c.settings + "}]}");
         try {
             Instantiate(*broken);
             ADD_FAILURE() << "expected a content error";

@@ -78,8 +78,8 @@ TEST_F(PhysicsRaycast, HitsTheFaceTheRayMeetsFirst) {
         for (const bool throughWorld : {true, false}) {
             SCOPED_TRACE(throughWorld ? "Physics::Raycast" : "BoxCollider::Raycast");
             RaycastHit hit;
-            const bool hits = throughWorld ? Physics::Raycast(c.ray, hit, c.maxDistance)
-                                           : box.Raycast(c.ray, hit, c.maxDistance);
+            const bool hits =
+                throughWorld ? Physics::Raycast(c.ray, hit, c.maxDistance) : box.Raycast(c.ray, hit, c.maxDistance);
             ASSERT_EQ(hits, c.hits);
             if (!c.hits) {
                 continue;
@@ -124,13 +124,17 @@ TEST_F(PhysicsRaycast, TurnedAndScaledBoxesAreHitWhereTheyStand) {
          {},
          {}},
         {"scaled along x",
-         [](BoxCollider& box) { box.transform().SetLocalScale({4, 1, 1}); },
+         [](BoxCollider& box) {
+             box.transform().SetLocalScale({4, 1, 1});
+         },
          {{-9, 0, 0}, {1, 0, 0}},
          true,
          {-4, 0, 0},
          {-1, 0, 0}},
         {"mirrored by a negative scale",
-         [](BoxCollider& box) { box.transform().SetLocalScale({-3, 1, 1}); },
+         [](BoxCollider& box) {
+             box.transform().SetLocalScale({-3, 1, 1});
+         },
          {{-9, 0, 0}, {1, 0, 0}},
          true,
          {-3, 0, 0},
@@ -197,10 +201,9 @@ TEST_F(PhysicsRaycast, FindsTheNearestColliderThatTakesPart) {
     const Case cases[] = {
         {"both take part", [](BoxCollider&) {}, "Near"},
         {"the near one is a trigger volume", [](BoxCollider& near) { near.SetIsTrigger(true); }, "Near"},
-        {"the near one ignores ray casts",
-         [](BoxCollider& near) { near.gameObject().SetLayer(Layer::IgnoreRaycast); }, "Far"},
-        {"the near one is an obstacle", [](BoxCollider& near) { near.gameObject().SetLayer(Layer::Obstacle); },
-         "Near"},
+        {"the near one ignores ray casts", [](BoxCollider& near) { near.gameObject().SetLayer(Layer::IgnoreRaycast); },
+         "Far"},
+        {"the near one is an obstacle", [](BoxCollider& near) { near.gameObject().SetLayer(Layer::Obstacle); }, "Near"},
         {"the near one is disabled", [](BoxCollider& near) { near.SetEnabled(false); }, "Far"},
         {"the near one's object is inactive", [](BoxCollider& near) { near.gameObject().SetActive(false); }, "Far"},
         {"the near one's parent is inactive",
@@ -210,14 +213,27 @@ TEST_F(PhysicsRaycast, FindsTheNearestColliderThatTakesPart) {
              parent.SetActive(false);
          },
          "Far"},
-        {"the near one moved out of the way", [](BoxCollider& near) { near.transform().SetPosition({0, 5, 0}); },
+        {"the near one moved out of the way",
+         [](BoxCollider& near) {
+             near.transform().SetPosition({0, 5, 0});
+         },
          "Far"},
         {"the near one moved behind the far one",
-         [](BoxCollider& near) { near.transform().SetPosition({20, 0, 0}); }, "Far"},
-        {"the near one shrank out of the ray's way", [](BoxCollider& near) { near.SetSize({2, 0.1f, 2}); near.SetCenter({0, 1, 0}); },
+         [](BoxCollider& near) {
+             near.transform().SetPosition({20, 0, 0});
+         },
+         "Far"},
+        {"the near one shrank out of the ray's way",
+         [](BoxCollider& near) {
+             near.SetSize({2, 0.1f, 2});
+             near.SetCenter({0, 1, 0});
+         },
          "Far"},
         {"the ray starts inside the near one",
-         [](BoxCollider& near) { near.transform().SetPosition({-10, 0, 0}); }, "Far"},
+         [](BoxCollider& near) {
+             near.transform().SetPosition({-10, 0, 0});
+         },
+         "Far"},
         {"the near one was destroyed",
          [this](BoxCollider& near) {
              Destroy(near.gameObject());

@@ -140,11 +140,11 @@ TEST_F(PhysicsTrigger, EntersComeInTheOrderTheCollidersWereMade) {
     carB.transform().SetPosition({0.5f, 0, 0});
     carA.transform().SetPosition({1, 0, 0});
     carC.transform().SetPosition({0, 0, 0});
-    EXPECT_THAT(Frame(), ElementsAre("Gate1 <- C", "C <- Gate1",          //
-                                     "Gate2 <- C", "C <- Gate2",          //
-                                     "Gate1 <- A", "A <- Gate1",          //
-                                     "Gate1 <- B", "B <- Gate1",          //
-                                     "Gate2 <- A", "A <- Gate2",          //
+    EXPECT_THAT(Frame(), ElementsAre("Gate1 <- C", "C <- Gate1",  //
+                                     "Gate2 <- C", "C <- Gate2",  //
+                                     "Gate1 <- A", "A <- Gate1",  //
+                                     "Gate1 <- B", "B <- Gate1",  //
+                                     "Gate2 <- A", "A <- Gate2",  //
                                      "Gate2 <- B", "B <- Gate2"));
 }
 

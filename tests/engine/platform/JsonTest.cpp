@@ -52,17 +52,17 @@ TEST(Json, FindMemberPrefersTheExactNameThenTheFirstCaselessOne) {
     const auto object = Json::Parse(R"({"Coins":1,"coins":2,"COINS":3,"needCarCount":4,"":5,"Élan":6})");
     struct Case {
         const char* name;
-        std::optional<int> expected; // nullopt: no member
+        std::optional<int> expected;  // nullopt: no member
     };
     const Case cases[] = {
         {"coins", 2},
         {"COINS", 3},
-        {"cOiNs", 1}, // no exact match: the first one in document order
+        {"cOiNs", 1},  // no exact match: the first one in document order
         {"needcarcount", 4},
         {"NEEDCARCOUNT", 4},
         {"", 5},
         {"Élan", 6},
-        {"élan", std::nullopt}, // only ASCII letters fold
+        {"élan", std::nullopt},  // only ASCII letters fold
         {"coin", std::nullopt},
         {"coins ", std::nullopt},
     };
@@ -77,7 +77,7 @@ TEST(Json, FindMemberPrefersTheExactNameThenTheFirstCaselessOne) {
         }
     }
 
-    EXPECT_EQ(Json::FindMember(object, "coins"), &object["coins"]); // a pointer into the document
+    EXPECT_EQ(Json::FindMember(object, "coins"), &object["coins"]);  // a pointer into the document
 }
 
 TEST(Json, FindMemberOfSomethingElseIsNull) {
@@ -119,5 +119,5 @@ TEST(Json, AsInt32TakesOnlyIntegersThatFit) {
     }
 }
 
-} // namespace
-} // namespace engine
+}  // namespace
+}  // namespace engine

@@ -31,7 +31,7 @@ TEST(LogCapture, CountsLinesContainingTheText) {
         std::size_t count;
     };
     const Case cases[] = {
-        {"coin", 2}, // a line counts once however often it holds the text; case matters
+        {"coin", 2},  // a line counts once however often it holds the text; case matters
         {"gate passed", 1},
         {"passed ", 0},
         {"", 4},
@@ -58,5 +58,5 @@ TEST(LogCapture, StopsListeningWhenItEnds) {
     EXPECT_EQ(outer.lines().size(), 2u);
 }
 
-} // namespace
-} // namespace engine
+}  // namespace
+}  // namespace engine

@@ -55,7 +55,7 @@ TEST(Log, RemovedListenerHearsNothingWhileOthersGoOn) {
     Log::Debug("both");
     Log::RemoveListener(firstId);
     Log::Debug("second only");
-    Log::RemoveListener(firstId); // removing twice is harmless
+    Log::RemoveListener(firstId);  // removing twice is harmless
     Log::RemoveListener(secondId);
     Log::Debug("nobody");
     EXPECT_EQ(first, 1);
@@ -144,5 +144,5 @@ TEST(Log, FileThatCannotBeOpenedIsOneWarningAndNoFile) {
     EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
 }
 
-} // namespace
-} // namespace engine
+}  // namespace
+}  // namespace engine

@@ -58,7 +58,7 @@ TEST(Paths, FromEnvironmentRefusesAMissingHomeWhenItIsNeeded) {
     struct Case {
         const char* name;
         Environment environment;
-        const char* variable; // the one that needed HOME
+        const char* variable;  // the one that needed HOME
     };
     const Case cases[] = {
         {"nothing set", {}, "XDG_DATA_HOME"},
@@ -113,5 +113,5 @@ TEST(Paths, CreateAllNamesTheFolderItCouldNotMake) {
     }
 }
 
-} // namespace
-} // namespace engine
+}  // namespace
+}  // namespace engine

@@ -192,7 +192,7 @@ TEST(PreferenceStore, UnreadableFileIsMovedAsideAndReplaced) {
     struct Case {
         const char* name;
         std::string bytes;
-        std::string walBytes; // empty: no -wal companion
+        std::string walBytes;  // empty: no -wal companion
     };
     const Case cases[] = {
         {"text", "{\"coins\": 12}\n", ""},
@@ -266,7 +266,7 @@ TEST(PreferenceStore, EmptyFileIsAFreshStoreNotABrokenOne) {
     const auto store = PreferenceStore::Open(file);
     store->SetString("level", "1");
     EXPECT_TRUE(capture.lines().empty());
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 3); // file, -wal, -shm
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 3);  // file, -wal, -shm
 }
 
 TEST(PreferenceStore, OpenFailureNamesTheFileAndTheReason) {
@@ -282,5 +282,5 @@ TEST(PreferenceStore, OpenFailureNamesTheFileAndTheReason) {
     }
 }
 
-} // namespace
-} // namespace engine
+}  // namespace
+}  // namespace engine

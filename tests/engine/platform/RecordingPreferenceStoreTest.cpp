@@ -9,7 +9,7 @@ TEST(RecordingPreferenceStore, RecordsEveryWriteInOrderAndCountsSaves) {
     RecordingPreferenceStore store;
     store.SetString("coins", "5");
     store.SetString("level", "2");
-    store.SetString("coins", "5"); // an unchanged value is still a write the game made
+    store.SetString("coins", "5");  // an unchanged value is still a write the game made
     store.DeleteKey("level");
     store.Save();
     store.Save();
@@ -20,5 +20,5 @@ TEST(RecordingPreferenceStore, RecordsEveryWriteInOrderAndCountsSaves) {
     EXPECT_FALSE(store.HasKey("level"));
 }
 
-} // namespace
-} // namespace engine
+}  // namespace
+}  // namespace engine

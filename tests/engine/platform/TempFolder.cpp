@@ -25,7 +25,7 @@ std::string CurrentTestName() {
     return name;
 }
 
-} // namespace
+}  // namespace
 
 TempFolder::TempFolder() {
     std::random_device random;
@@ -61,4 +61,4 @@ std::string TempFolder::ReadFile(const std::filesystem::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-} // namespace engine::test
+}  // namespace engine::test

@@ -24,4 +24,4 @@ private:
     std::filesystem::path _path;
 };
 
-} // namespace engine::test
+}  // namespace engine::test

@@ -280,8 +280,9 @@ TEST(Camera, ReadsItsLensFromTemplateSettings) {
         Scene scene;
         Camera& camera = MakeCamera(scene, {}, {});
         const JsonDocument settings = Json::Parse(settingsCase.settings);
-        SettingsReader reader(settings, "templates/camera.json", "Camera.Camera",
-                              [](std::string_view) { return nullptr; }, scene.assets());
+        SettingsReader reader(
+            settings, "templates/camera.json", "Camera.Camera", [](std::string_view) { return nullptr; },
+            scene.assets());
         if (settingsCase.failingField) {
             try {
                 camera.Deserialize(reader);

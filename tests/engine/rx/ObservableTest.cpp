@@ -59,7 +59,8 @@ TEST(Observable, FirstPassesOneValueThenCompletesAndDetaches) {
     };
     const Case cases[] = {
         {"first", [](const Observable<int>& s) { return s.First(); }, {"1", "completed"}},
-        {"first even", [](const Observable<int>& s) { return s.Where([](const int& v) { return v % 2 == 0; }).First(); },
+        {"first even",
+         [](const Observable<int>& s) { return s.Where([](const int& v) { return v % 2 == 0; }).First(); },
          {"2", "completed"}},
         {"first after skipping one", [](const Observable<int>& s) { return s.Skip(1).First(); }, {"2", "completed"}},
     };
@@ -112,7 +113,8 @@ TEST(EveryUpdate, DeliversTheFrameNumberOncePerFrame) {
     std::vector<std::int64_t> frames;
     const Subscription every = EveryUpdate().Subscribe([&frames](const std::int64_t& f) { frames.push_back(f); });
     std::vector<std::int64_t> third;
-    const Subscription once = EveryUpdate().Skip(2).First().Subscribe([&third](const std::int64_t& f) { third.push_back(f); });
+    const Subscription once =
+        EveryUpdate().Skip(2).First().Subscribe([&third](const std::int64_t& f) { third.push_back(f); });
     for (int i = 0; i < 4; ++i) {
         scene.Tick();
     }

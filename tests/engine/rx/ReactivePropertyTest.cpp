@@ -166,8 +166,8 @@ TEST(ReactiveProperty, AsObservableSeesTheSameStreamAndCompletesOnceTheValueIsGo
     auto value = std::make_unique<ReactiveProperty<int>>(4);
     const Observable<int> observable = value->AsObservable();
     std::vector<std::string> journal;
-    const Subscription skipping = observable.Skip(1).Subscribe([&](const int& v) { journal.push_back(std::to_string(v)); },
-                                                               [&] { journal.push_back("completed"); });
+    const Subscription skipping = observable.Skip(1).Subscribe(
+        [&](const int& v) { journal.push_back(std::to_string(v)); }, [&] { journal.push_back("completed"); });
     value->SetValue(5);
     value.reset();
     const Subscription late = observable.Subscribe([&](const int& v) { journal.push_back(std::to_string(v)); },

@@ -29,15 +29,15 @@ enum class Wait { NextFrame, EndOfFrame, Delay };
 Task WaitThenMark(Wait kind, bool& localFreed, bool& resumed) {
     const Local local(localFreed);
     switch (kind) {
-    case Wait::NextFrame:
-        co_await NextFrame();
-        break;
-    case Wait::EndOfFrame:
-        co_await EndOfFrame();
-        break;
-    case Wait::Delay:
-        co_await Delay(150);
-        break;
+        case Wait::NextFrame:
+            co_await NextFrame();
+            break;
+        case Wait::EndOfFrame:
+            co_await EndOfFrame();
+            break;
+        case Wait::Delay:
+            co_await Delay(150);
+            break;
     }
     resumed = true;
 }
