@@ -30,15 +30,7 @@ GameObject& TemplateBuilder::Build(const Template& original, Transform* parent, 
 }
 
 std::vector<GameObject*> TemplateBuilder::BuildScene(const SceneAsset& asset) {
-    try {
-        for (const TemplateNode& node : asset.objects()) {
-            _sceneRoots.push_back(&CreateTree(node, asset.file(), nullptr, nullptr, true, true));
-        }
-        ApplySettings();
-    } catch (...) {
-        RemoveCreated();
-        throw;
-    }
+    CreateScene(asset);
     Activate();
     return _sceneRoots;
 }
@@ -55,6 +47,11 @@ void TemplateBuilder::Check(const Template& original) {
 }
 
 void TemplateBuilder::CheckScene(const SceneAsset& asset) {
+    CreateScene(asset);
+    RemoveCreated();
+}
+
+void TemplateBuilder::CreateScene(const SceneAsset& asset) {
     try {
         for (const TemplateNode& node : asset.objects()) {
             _sceneRoots.push_back(&CreateTree(node, asset.file(), nullptr, nullptr, true, true));
@@ -64,7 +61,6 @@ void TemplateBuilder::CheckScene(const SceneAsset& asset) {
         RemoveCreated();
         throw;
     }
-    RemoveCreated();
 }
 
 void TemplateBuilder::RemoveCreated() {

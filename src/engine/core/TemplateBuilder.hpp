@@ -50,6 +50,8 @@ private:
                            bool startsTree, bool sceneLevel);
     void HoldInactive(GameObject& object, bool active);
     // Undoes a build that failed part-way, whatever it had made so far.
+    // Every object of the scene made and set up, still held inactive; on failure nothing stays.
+    void CreateScene(const SceneAsset& asset);
     void RemoveCreated();
     void ApplySettings();
     void Activate();

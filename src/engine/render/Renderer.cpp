@@ -231,18 +231,20 @@ struct Renderer::Impl {
         glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
         glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
 
+        // Sky, shadows and billboards all draw the unit quad: its corners are their attribute 0.
+        const auto bindQuadCorners = [this] {
+            glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+        };
         glGenVertexArrays(1, &skyVao);
         glBindVertexArray(skyVao);
-        glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+        bindQuadCorners();
 
         glGenBuffers(1, &shadowBuffer);
         glGenVertexArrays(1, &shadowVao);
         glBindVertexArray(shadowVao);
-        glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+        bindQuadCorners();
         glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer);
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
@@ -254,9 +256,7 @@ struct Renderer::Impl {
         glGenBuffers(1, &billboardBuffer);
         glGenVertexArrays(1, &billboardVao);
         glBindVertexArray(billboardVao);
-        glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+        bindQuadCorners();
         glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer);
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 9 * sizeof(float), nullptr);
