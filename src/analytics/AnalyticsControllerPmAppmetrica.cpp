@@ -1,5 +1,6 @@
 #include "analytics/AnalyticsControllerPmAppmetrica.hpp"
 
+#include "engine/core/Math.hpp"
 #include "engine/core/Services.hpp"
 
 namespace Tamber::Analytics {
@@ -56,7 +57,7 @@ void AnalyticsControllerPmAppmetrica::OnRatingCancel() {
 
 void AnalyticsControllerPmAppmetrica::SendAnalyticsProgressEvent(AnalyticsEventType eventType) {
     appMetricaReportData.clear();
-    appMetricaReportData["level"] = _ctx.levelIndex->Value() + 1;
+    appMetricaReportData["level"] = engine::SaturatingAdd(_ctx.levelIndex->Value(), 1);
     _sdk->ReportEvent(EventName(eventType), appMetricaReportData);
     _sdk->SendEventsBuffer();
 }

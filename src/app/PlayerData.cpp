@@ -1,11 +1,45 @@
 #include "app/PlayerData.hpp"
 
 #include "engine/platform/Json.hpp"
+#include "engine/platform/Log.hpp"
+
+#include <fmt/format.h>
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 namespace Pellworth {
+
+namespace {
+
+// A whole number beyond 32 bits (a counter an old build let run over) is read as the nearest one
+// in range, so progress never goes backwards; anything else is not a progress record.
+std::int32_t ReadInt32(const engine::JsonDocument& member, std::string_view name) {
+    if (const auto value = engine::Json::AsInt32(member)) {
+        return *value;
+    }
+    constexpr auto low = std::numeric_limits<std::int32_t>::min();
+    constexpr auto high = std::numeric_limits<std::int32_t>::max();
+    std::int32_t nearest = 0;
+    if (member.is_number_unsigned()) {
+        nearest = high;
+    } else if (member.is_number_integer()) {
+        nearest = member.get<std::int64_t>() < 0 ? low : high;
+    } else if (member.is_number_float() && std::isfinite(member.get<double>()) &&
+               std::trunc(member.get<double>()) == member.get<double>() &&
+               std::fabs(member.get<double>()) > static_cast<double>(high)) {
+        nearest = member.get<double>() < 0.0 ? low : high;
+    } else {
+        throw PlayerDataError("\"" + std::string(name) + "\" is not a 32-bit integer");
+    }
+    engine::Log::Warning(fmt::format("Saved progress: \"{}\" is {}, out of range; it is read as {}.", name,
+                                     engine::Json::ToText(member), nearest));
+    return nearest;
+}
+
+}  // namespace
 
 std::string PlayerData::ToJson() const {
     engine::JsonDocument json = engine::JsonDocument::object();
@@ -36,11 +70,7 @@ PlayerData PlayerData::FromJson(std::string_view text) {
         if (!member) {
             continue;
         }
-        const auto value = engine::Json::AsInt32(*member);
-        if (!value) {
-            throw PlayerDataError("\"" + std::string(name) + "\" is not a 32-bit integer");
-        }
-        *field = *value;
+        *field = ReadInt32(*member, name);
     }
     return data;
 }

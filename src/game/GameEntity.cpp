@@ -2,6 +2,7 @@
 
 #include "analytics/AnalyticsControllerEntity.hpp"
 
+#include "engine/core/Math.hpp"
 #include "engine/core/Scene.hpp"
 
 #include <string>
@@ -25,7 +26,7 @@ GameEntity::GameEntity(const ctx& context)
     CreateAnalytics();
     AddUnsafe(_onStart->Subscribe([this] { StartLevel(_ctx.levelIndex->Value()); }));
     AddUnsafe(_onGameOver->Subscribe([this] { RestartLevel(); }));
-    AddUnsafe(_onFinish->Subscribe([this] { StartLevel(_ctx.levelIndex->Value() + 1); }));
+    AddUnsafe(_onFinish->Subscribe([this] { StartLevel(engine::SaturatingAdd(_ctx.levelIndex->Value(), 1)); }));
     _gamePm = AddUnsafe(
         std::make_shared<GamePm>(GamePm::ctx{_ctx.gameState, _ctx.onClick, _ctx.GameOver, _ctx.Finish, _ctx._destroy}));
     StartLevel(_ctx.levelIndex->Value());

@@ -1,5 +1,6 @@
 #include "ui/GameInfoView.hpp"
 
+#include "engine/core/Math.hpp"
 #include "engine/core/Services.hpp"
 #include "engine/core/SettingsReader.hpp"
 
@@ -25,7 +26,7 @@ void GameInfoView::SetMain(const ctx& context) {
 
 void GameInfoView::LevelConunter(int i) {
     if (levelnumText) {
-        levelnumText->SetText(fmt::format("Level {0}", i + 1));
+        levelnumText->SetText(fmt::format("Level {0}", engine::SaturatingAdd(i, 1)));
     }
 }
 
@@ -36,7 +37,7 @@ void GameInfoView::ReactGameState(GameState _state) {
         case GameState::START:
             SetVisible(winBack.get(), "winBack", false);
             SetPrompt("SWIPE TO DRAW");
-            _ctx.levelCounter->SetValue(_ctx.levelCounter->Value() + 1);
+            _ctx.levelCounter->SetValue(engine::SaturatingAdd(_ctx.levelCounter->Value(), 1));
             break;
         case GameState::PLAY:
             SetVisible(restart ? &restart->gameObject() : nullptr, "restart", true);
@@ -58,7 +59,7 @@ void GameInfoView::ReactGameState(GameState _state) {
 
 void GameInfoView::SendGAProgressionEvent(engine::ProgressionStatus status) {
     if (_progression) {
-        _progression->NewProgressionEvent(status, std::to_string(_ctx._levelIndex->Value() + 1));
+        _progression->NewProgressionEvent(status, std::to_string(engine::SaturatingAdd(_ctx._levelIndex->Value(), 1)));
     }
 }
 

@@ -51,11 +51,13 @@ TEST(AnalyticsController, LevelEventsCarryTheOneBasedLevelNumber) {
         int index;
         std::shared_ptr<Reactive::ReactiveTrigger> signal;
         const char* event;
+        int level;
     };
     const Case cases[] = {
-        {"the first level starts", 0, sources.levelStart, "level_start"},
-        {"it is won", 0, sources.levelComplete, "level_complete"},
-        {"the eighth level is lost", 7, sources.levelFailed, "level_fail"},
+        {"the first level starts", 0, sources.levelStart, "level_start", 1},
+        {"it is won", 0, sources.levelComplete, "level_complete", 1},
+        {"the eighth level is lost", 7, sources.levelFailed, "level_fail", 8},
+        {"the last index there can be", 2147483647, sources.levelStart, "level_start", 2147483647},
     };
     int sends = 0;
     for (const Case& c : cases) {
@@ -63,12 +65,12 @@ TEST(AnalyticsController, LevelEventsCarryTheOneBasedLevelNumber) {
         sources.levelIndex->SetValue(c.index);
         c.signal->Notify();
         EXPECT_EQ(sources.Last().name, c.event);
-        EXPECT_EQ(sources.Last().parameters, (AnalyticsParameters{{"level", c.index + 1}}));
+        EXPECT_EQ(sources.Last().parameters, (AnalyticsParameters{{"level", c.level}}));
         EXPECT_EQ(sources.analytics->sendCount(), ++sends) << "every event is sent at once";
     }
     controller->Dispose();
     sources.levelStart->Notify();
-    EXPECT_EQ(sources.analytics->events().size(), 3u) << "a disposed controller reports nothing";
+    EXPECT_EQ(sources.analytics->events().size(), 4u) << "a disposed controller reports nothing";
 }
 
 TEST(AnalyticsController, RatingsAndCustomEventsAreReportedAsGiven) {

@@ -105,6 +105,10 @@ TEST(DataModelsPM, LoadsSavedProgressAndWritesItBackInTheStoredForm) {
          {250, 251, 0},
          R"({"level":250,"levelCounter":251,"coins":0})"},
         {R"({"level":-4})", {-4, 0, 0}, R"({"level":-4,"levelCounter":0,"coins":0})"},
+        // A balance past 32 bits is held at the top, never wrapped to a debt.
+        {R"({"level":3,"coins":99999999999})",
+         {3, 0, 2147483647},
+         R"({"level":3,"levelCounter":0,"coins":2147483647})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.saved);
@@ -171,7 +175,7 @@ TEST(DataModelsPM, UnreadableTextIsKeptAsideAndTheGameStartsFresh) {
         R"({"level":3,"coins")",       // cut short
         "null",                        // JSON null
         "[3,1,25]",                    // an array
-        R"({"coins":4294967296})",     // out of 32-bit range
+        R"({"coins":"many"})",         // not a number
         R"({"level":2,"coins":2.5})",  // not a whole number
     };
     for (const char* text : cases) {

@@ -1,5 +1,7 @@
 #include "app/PlayerData.hpp"
 
+#include "engine/platform/LogCapture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -50,6 +52,13 @@ TEST(PlayerData, ReadsTextByTheRecordsRules) {
         {"negative values", R"({"level":-3,"levelCounter":-1,"coins":-10})", {-3, -1, -10}},
         {"32-bit limits", R"({"level":2147483647,"coins":-2147483648})", {kMax, 0, kMin}},
         {"negative zero", R"({"coins":-0})", {0, 0, 0}},
+        // A counter pushed past 32 bits reads as the nearest value in range, so progress never
+        // goes backwards.
+        {"above 32 bits", R"({"coins":2147483648})", {0, 0, kMax}},
+        {"below 32 bits", R"({"level":-2147483649})", {kMin, 0, 0}},
+        {"far above 64 bits",
+         R"({"coins":99999999999999999999,"levelCounter":-99999999999999999999})",
+         {0, kMin, kMax}},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -59,6 +68,14 @@ TEST(PlayerData, ReadsTextByTheRecordsRules) {
         EXPECT_EQ(read.levelCounter, c.expected.levelCounter);
         EXPECT_EQ(read.coins, c.expected.coins);
     }
+}
+
+TEST(PlayerData, SaysOnceForEachNumberReadAsTheNearestInRange) {
+    const engine::LogCapture log;
+    const PlayerData read = PlayerData::FromJson(R"({"level":1,"levelCounter":-5000000000,"coins":5000000000})");
+    EXPECT_EQ(read.level, 1);
+    EXPECT_EQ(log.Count("out of range"), 2u);
+    EXPECT_TRUE(log.Contains("\"coins\" is 5000000000, out of range; it is read as 2147483647"));
 }
 
 // What the progress store must not take for a record: it keeps such text aside and starts fresh.
@@ -76,9 +93,6 @@ TEST(PlayerData, RefusesTextThatIsNotARecord) {
         {"a number", "3"},
         {"a string", R"("{\"level\":3}")"},
         {"true", "true"},
-        {"above 32 bits", R"({"coins":2147483648})"},
-        {"below 32 bits", R"({"level":-2147483649})"},
-        {"far above 64 bits", R"({"coins":99999999999999999999})"},
         {"a fraction", R"({"coins":2.5})"},
         {"a whole number written as a float", R"({"level":1.0})"},
         {"an exponent", R"({"coins":1e3})"},
@@ -91,6 +105,17 @@ TEST(PlayerData, RefusesTextThatIsNotARecord) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_THROW(PlayerData::FromJson(c.text), PlayerDataError) << c.text;
+    }
+}
+
+// Saved text nested this deep once brought down every start; it is now simply not a record.
+TEST(PlayerData, RefusesDeeplyNestedTextNamingTheDepth) {
+    const std::string text = R"({"level":1,"x":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+    try {
+        PlayerData::FromJson(text);
+        ADD_FAILURE() << "read as a record";
+    } catch (const PlayerDataError& error) {
+        EXPECT_NE(std::string(error.what()).find("nested deeper than 64 levels"), std::string::npos) << error.what();
     }
 }
 

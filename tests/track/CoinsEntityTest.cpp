@@ -87,6 +87,14 @@ TEST(CoinsEntity, TheWholeConvoyOverOneCoinCollectsItOnce) {
     EXPECT_FALSE(coin.GetComponent<engine::BoxCollider>()->enabled());
 }
 
+TEST(CoinsEntity, ABalanceAtTheTopStaysThere) {
+    CoinsRig rig;
+    rig.shopCurrencyAmount->SetValue(2147483647 - 4);
+    rig.Add({0, 0, 10});
+    rig.DriveConvoyAlong(10);
+    EXPECT_EQ(rig.shopCurrencyAmount->Value(), 2147483647);
+}
+
 TEST(CoinsEntity, ThreeCoinsAreWorthThirty) {
     CoinsRig rig;
     rig.Add({-4, 0, 10});

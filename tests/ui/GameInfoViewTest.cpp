@@ -90,6 +90,16 @@ TEST(Hud, EachGameStateSetsThePromptThePanelsAndTheProgressionEvents) {
     }
 }
 
+TEST(Hud, CountersAtTheTopOfTheRangeStayThere) {
+    Hud h;
+    h.Boot(R"({"level":2147483647,"levelCounter":2147483647,"coins":0})");
+    EXPECT_EQ(h.hud->levelnumTextWidget()->text(), "Level 2147483647");
+    EXPECT_EQ(h.root->levelCounterProperty()->Value(), 2147483647);
+    h.root->gameStateProperty()->SetValue(GameState::PLAY);
+    ASSERT_EQ(h.progression->events().size(), 1u);
+    EXPECT_EQ(h.progression->events()[0].progression, "2147483647");
+}
+
 TEST(Hud, TheProgressionNameIsTheLevelJustPlayed) {
     Hud h;
     h.Boot(R"({"level":6,"levelCounter":9,"coins":0})");

@@ -3,6 +3,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
+#include <limits>
+
 namespace engine {
 
 using Vector2 = glm::vec2;
@@ -29,5 +32,13 @@ bool IsZero(Vector3 v);
 
 // Angle in degrees (0 to 180) between two directions; 0 when either is (almost) zero.
 float Angle(Vector3 from, Vector3 to);
+
+// a + b held at the ends of int's range, for counters a long-lived save could push over the top.
+constexpr int SaturatingAdd(int a, int b) noexcept {
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    constexpr std::int64_t low = std::numeric_limits<int>::min();
+    constexpr std::int64_t high = std::numeric_limits<int>::max();
+    return static_cast<int>(sum < low ? low : (sum > high ? high : sum));
+}
 
 }  // namespace engine
