@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
+#include <optional>
+#include <string>
 #include <regex>
 
 namespace {
@@ -26,6 +29,24 @@ std::optional<Pellworth::LaunchOptions::Size> ParseSize(const std::string& text)
     }
     return Pellworth::LaunchOptions::Size{width, height};
 }
+
+// A whole number of frames, 0 to the largest int; the run counts frames in an int.
+std::optional<int> ParseFrames(const std::string& text) {
+    static const std::regex pattern(R"([0-9]{1,10})");
+    if (!std::regex_match(text, pattern)) {
+        return std::nullopt;
+    }
+    const long long frames = std::stoll(text);
+    if (frames > std::numeric_limits<int>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<int>(frames);
+}
+
+// An empty file or folder name is a mistake (an unset shell variable, say), not a request for none.
+const CLI::Validator kNotEmpty(
+    [](std::string& text) { return text.empty() ? std::string("expected a name, not an empty text") : std::string(); },
+    "NAME");
 
 // An installed game reads the content installed beside it (bin/../share/convoy/content); a
 // build run from its build folder reads the source tree's.
@@ -60,15 +81,22 @@ int main(int argc, char** argv) {
     bool windowed = false;
 
     cli.add_flag("--headless", headless, "Run the game without a window (for scripts, tests and servers)");
-    cli.add_option("--frames", options.frames,
+    std::string frames;
+    cli.add_option("--frames", frames,
                    "Number of frames to run, then quit (headless default 1; a window runs until closed)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return ParseFrames(text) ? std::string()
+                                         : "expected a whole number of frames from 0 to 2147483647, not '" + text + "'";
+            },
+            "N"));
     cli.add_option("--content", contentFolder, "Read the game's content from this folder")
         ->check(CLI::ExistingDirectory);
-    cli.add_option("--data-dir", dataFolder, "Keep saved progress, logs and settings in this folder");
+    cli.add_option("--data-dir", dataFolder, "Keep saved progress, logs and settings in this folder")->check(kNotEmpty);
     cli.add_option("--script", script, "Feed the game the scripted input of this JSON file, then quit")
         ->check(CLI::ExistingFile);
-    cli.add_option("--trace", trace, "Write what happens in a headless run to this file as JSON Lines");
+    cli.add_option("--trace", trace, "Write what happens in a headless run to this file as JSON Lines")
+        ->check(kNotEmpty);
     cli.add_option("--size", size, "Open the window at this size in points, for example 540x960")
         ->check(CLI::Validator(
             [](std::string& text) { return ParseSize(text) ? std::string() : "expected WxH, each from 160 to 16384"; },
@@ -77,7 +105,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--windowed", windowed, "Play in a window even if full screen was chosen before")
         ->excludes(fullscreenFlag);
     cli.add_flag("--mute", options.muted, "Start with the sound off (M switches it)");
-    cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame to this file (use with --frames N)");
+    cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame to this file (use with --frames N)")
+        ->check(kNotEmpty);
 
     try {
         cli.parse(argc, argv);
@@ -88,6 +117,9 @@ int main(int argc, char** argv) {
 
     options.contentFolder = contentFolder;
     options.framesGiven = cli.count("--frames") > 0;
+    if (options.framesGiven) {
+        options.frames = *ParseFrames(frames);
+    }
     if (!dataFolder.empty()) {
         options.dataFolder = dataFolder;
     }

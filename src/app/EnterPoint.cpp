@@ -5,6 +5,8 @@
 #include "engine/platform/Log.hpp"
 #include "engine/time/Time.hpp"
 
+#include <exception>
+
 namespace Pellworth {
 
 void EnterPoint::Deserialize(engine::SettingsReader& settings) {
@@ -39,7 +41,13 @@ void EnterPoint::Start() {
             [](bool /*isGameShown*/) {});
     }
     engine::Time::SetTargetFrameRate(60);
-    _root = Root::CreateRoot(Root::ctx{prefabs, gameInfoView, coinsCounterView, canvas, tutor, _observer});
+    try {
+        _root = Root::CreateRoot(Root::ctx{prefabs, gameInfoView, coinsCounterView, canvas, tutor, _observer});
+    } catch (const std::exception& error) {
+        // Still logged by the scene's boundary; kept so the run can stop instead of showing no level.
+        _startFailure = error.what();
+        throw;
+    }
     ConnectAttribution();
 }
 

@@ -7,6 +7,8 @@
 #include "engine/core/Transform.hpp"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace Pellworth {
 
@@ -17,6 +19,8 @@ public:
     void Deserialize(engine::SettingsReader& settings) override;
 
     const std::shared_ptr<Root>& root() const noexcept { return _root; }
+    // Why the game could not be built, when it could not: the run cannot go on without it.
+    const std::optional<std::string>& startFailure() const noexcept { return _startFailure; }
 
     // Lets an outside watcher (the headless trace) see the game from its first value on; set before
     // the first frame.
@@ -38,6 +42,7 @@ private:
     engine::Ref<TutorView> tutor;
     std::shared_ptr<Root> _root;
     std::shared_ptr<IRootObserver> _observer;
+    std::optional<std::string> _startFailure;
 };
 
 }  // namespace Pellworth

@@ -18,6 +18,8 @@ public:
     virtual void OnSharedValuesCreated(RootEntity& root) = 0;
     // A level has been loaded, built and set to START.
     virtual void OnLevelLoaded(int levelIndex, const LevelContainer& level) = 0;
+    // The root is about to go, whole or half built: nothing of it may be touched after this.
+    virtual void OnRootGone() = 0;
 };
 
 }  // namespace Pellworth

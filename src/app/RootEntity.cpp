@@ -27,11 +27,9 @@ RootEntity::RootEntity(const ctx& context)
       _onRatingCancel(std::make_shared<ReactiveTrigger>()),
       showCanvasText(std::make_shared<ReactiveEvent<CnavasTextObject>>()),
       roundCounter(std::make_shared<engine::ReactiveProperty<int>>()),
-      carsCount(std::make_shared<engine::ReactiveProperty<int>>()) {
-    // The shared values are never adopted: they live exactly as long as this object.
-    if (_ctx.observer) {
-        _ctx.observer->OnSharedValuesCreated(*this);
-    }
+      carsCount(std::make_shared<engine::ReactiveProperty<int>>()),
+      // The shared values are never adopted: they live exactly as long as this object.
+      _observerScope(_ctx.observer, *this) {
     CreateContentLoader();
     CreateDataModelsEntity();
     CreateGameEntity();

@@ -7,6 +7,7 @@
 #include "app/IRootObserver.hpp"
 #include "app/PlayerData.hpp"
 #include "app/PrefabsInfo.hpp"
+#include "app/RootObserverScope.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
@@ -95,6 +96,8 @@ private:
     std::shared_ptr<Tamber::Reactive::ReactiveEvent<CnavasTextObject>> showCanvasText;
     Property<int> roundCounter;
     Property<int> carsCount;
+    // Last, so that an outside watch ends before any value above is freed.
+    RootObserverScope _observerScope;
 };
 
 }  // namespace Pellworth

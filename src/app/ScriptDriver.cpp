@@ -34,6 +34,7 @@ ScriptDriver::Outcome ScriptDriver::Run(const HeadlessScript& script) {
         if (std::holds_alternative<QuitStep>(script.steps[i])) {
             return Outcome::Completed;
         }
+        _stepIndex = i;
         try {
             if (!RunStep(script.steps[i], i)) {
                 return Outcome::TimedOut;
@@ -51,7 +52,11 @@ void ScriptDriver::Frame() { _scene.Tick(); }
 engine::Vector2 ScriptDriver::ScreenPoint(engine::Vector2 world) const {
     const engine::Camera* camera = engine::Camera::main();
     if (!camera) {
-        throw ScriptError("the scene has no main camera to aim the finger with");
+        // Before the first frame nothing is built yet, so a finger has nowhere to land.
+        throw ScriptError(fmt::format(
+            "steps[{}]: nothing is on the screen yet to aim the finger at; wait for the level first, for example "
+            "with {{\"until\": {{\"state\": \"START\"}}}}",
+            _stepIndex));
     }
     const float height = _hooks.groundHeight ? _hooks.groundHeight(world.x, world.y) : 0.0f;
     const engine::Vector3 screen = camera->WorldToScreenPoint({world.x, height, world.y});

@@ -48,6 +48,7 @@ private:
     std::shared_ptr<engine::ScriptInputSource> _input;
     Hooks _hooks;
     std::string _failure;
+    std::size_t _stepIndex = 0;  // the step being played, for messages
 };
 
 }  // namespace Pellworth

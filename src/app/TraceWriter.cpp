@@ -45,10 +45,10 @@ std::shared_ptr<TraceWriter> TraceWriter::Open(const std::filesystem::path& file
     if (!out) {
         throw TraceError("cannot write the trace file " + file.string());
     }
-    return std::make_shared<TraceWriter>(std::move(out));
+    return std::make_shared<TraceWriter>(std::move(out), file);
 }
 
-TraceWriter::TraceWriter(std::ofstream out) : _out(std::move(out)) {
+TraceWriter::TraceWriter(std::ofstream out, std::filesystem::path file) : _out(std::move(out)), _file(std::move(file)) {
     _logListener = engine::Log::AddListener([this](engine::LogLevel level, std::string_view text) {
         engine::JsonDocument event = Event("log");
         event["level"] = LevelName(level);
@@ -93,6 +93,12 @@ void TraceWriter::OnSharedValuesCreated(RootEntity& root) {
         _subscriptions.push_back(
             tutor->visibilityChanged().Subscribe([this](const bool& visible) { WidgetVisible("tutor", visible); }));
     }
+}
+
+void TraceWriter::OnRootGone() {
+    _subscriptions.clear();
+    _carCounterSubscriptions.clear();
+    _root = nullptr;
 }
 
 void TraceWriter::OnLevelLoaded(int levelIndex, const LevelContainer& level) {
@@ -204,8 +210,16 @@ void TraceWriter::End(GameState state, int levelIndex, int carsCount, int coins)
 }
 
 void TraceWriter::Write(engine::JsonDocument event) {
-    _out << engine::Json::ToText(event) << '\n';
+    if (_failure) {
+        return;
+    }
+    // Saved text or a log line may hold bytes that are not UTF-8; the trace shows them replaced
+    // rather than letting a watcher's write break the game it watches.
+    _out << event.dump(-1, ' ', false, engine::JsonDocument::error_handler_t::replace) << '\n';
     _out.flush();  // a run that crashes still leaves every line before the crash
+    if (!_out) {
+        _failure = "cannot write the trace file " + _file.string() + " (the disk may be full)";
+    }
 }
 
 }  // namespace Pellworth

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <string>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -31,13 +32,14 @@ class TraceWriter final : public IRootObserver {
 public:
     static std::shared_ptr<TraceWriter> Open(const std::filesystem::path& file);
 
-    explicit TraceWriter(std::ofstream out);
+    TraceWriter(std::ofstream out, std::filesystem::path file);
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;
     ~TraceWriter() override;
 
     void OnSharedValuesCreated(RootEntity& root) override;
     void OnLevelLoaded(int levelIndex, const LevelContainer& level) override;
+    void OnRootGone() override;
 
     void Saved(std::string_view text);
     // An event handed to the event-analytics service, and one to the progression service.
@@ -46,6 +48,8 @@ public:
     void Haptic(engine::HapticKind kind);
     // The last line of every run.
     void End(GameState state, int levelIndex, int carsCount, int coins);
+    // What kept a line from reaching the file, if anything did; the run reports it at its end.
+    const std::optional<std::string>& failure() const noexcept { return _failure; }
 
 private:
     void Write(engine::JsonDocument event);
@@ -61,6 +65,8 @@ private:
     std::vector<engine::Subscription> _carCounterSubscriptions;  // the current level's label only
     engine::Log::ListenerId _logListener{};
     std::optional<std::size_t> _convoyCars;
+    std::filesystem::path _file;
+    std::optional<std::string> _failure;
 };
 
 }  // namespace Pellworth

@@ -50,6 +50,7 @@ public:
     void OnLevelLoaded(int levelIndex, const LevelContainer& level) override {
         loads.push_back({levelIndex, level.file});
     }
+    void OnRootGone() override {}
 
     std::vector<Load> loads;
 };

@@ -66,4 +66,45 @@ TEST(WindowOptions, OptionsThatMakeNoSenseAreRefused) {
     }
 }
 
+// Each refusal is one line that names the option and what it takes, whatever the bad value.
+TEST(WindowOptions, BadValuesAreRefusedNamingTheOptionAndItsRange) {
+    const TempFolder data;
+    const struct {
+        std::vector<std::string> arguments;
+        const char* message;
+    } cases[] = {
+        {{"--frames", "-1"}, "from 0 to 2147483647"},
+        {{"--frames", "abc"}, "from 0 to 2147483647"},
+        {{"--frames", ""}, "from 0 to 2147483647"},
+        {{"--frames", "99999999999"}, "from 0 to 2147483647"},
+        {{"--frames", "2.5"}, "from 0 to 2147483647"},
+        {{"--trace", ""}, "--trace"},
+        {{"--screenshot", ""}, "--screenshot"},
+        {{"--data-dir", ""}, "--data-dir"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " '" + c.arguments[1] + "'");
+        std::vector<std::string> full = {"--headless"};
+        if (c.arguments[0] != "--data-dir") {
+            full.insert(full.end(), {"--data-dir", data.path().string()});
+        }
+        full.insert(full.end(), c.arguments.begin(), c.arguments.end());
+        const ConvoyRun run = Convoy("-u DISPLAY -u WAYLAND_DISPLAY", full);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find(c.arguments[0]), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("e+"), std::string::npos) << "no float limits:\n" << run.err;
+    }
+}
+
+TEST(WindowOptions, ATraceThatCannotBeWrittenEndsTheRunWithOneMessage) {
+    const TempFolder data;
+    const ConvoyRun run = Convoy("-u DISPLAY -u WAYLAND_DISPLAY",
+                                 {"--headless", "--frames", "3", "--data-dir", data.path().string(), "--trace", "/dev/full"});
+    EXPECT_NE(run.exitCode, 0);
+    const auto message = run.err.find("convoy: cannot write the trace file /dev/full");
+    ASSERT_NE(message, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("convoy: ", message + 1), std::string::npos) << "one message:\n" << run.err;
+}
+
 }  // namespace

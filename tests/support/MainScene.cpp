@@ -12,10 +12,13 @@ MainScene::MainScene(std::filesystem::path contentFolder) : _contentFolder(std::
     _scene.services().preferences = _store;
 }
 
-void MainScene::Boot() {
+void MainScene::Boot(std::shared_ptr<IRootObserver> observer) {
     _content = ContentFolder::Load(_contentFolder, _scene);
     _scene.sceneManager().SetBuildList(_content.scenes);
     _scene.sceneManager().LoadScene(0);
+    if (observer) {
+        enterPoint().SetRootObserver(std::move(observer));
+    }
     _scene.Tick();
 }
 

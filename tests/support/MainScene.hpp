@@ -18,8 +18,9 @@ class MainScene final {
 public:
     explicit MainScene(std::filesystem::path contentFolder = CONVOY_SOURCE_CONTENT_DIR);
 
-    // Reads the content, loads the main scene and runs its first frame, in which EnterPoint starts.
-    void Boot();
+    // Reads the content, loads the main scene and runs its first frame, in which EnterPoint starts
+    // (watched from the start by the observer, when there is one).
+    void Boot(std::shared_ptr<IRootObserver> observer = nullptr);
 
     engine::Scene& scene() { return _scene; }
     engine::Services& services() { return _scene.services(); }
