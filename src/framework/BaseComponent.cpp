@@ -56,32 +56,12 @@ std::shared_ptr<IDisposableAwaiter> BaseComponent::KeepOperation(engine::Task ta
 }
 
 std::shared_ptr<IDisposableAwaiter> BaseComponent::Keep(const std::shared_ptr<IDisposableAwaiter>& awaiter) {
-    if (!_operations) {
-        _operations = std::make_shared<std::unordered_set<std::shared_ptr<IDisposableAwaiter>>>();
-    }
-    _operations->insert(awaiter);
-    // The awaiter may outlive this component; its completion then finds no set to change.
-    std::weak_ptr<std::unordered_set<std::shared_ptr<IDisposableAwaiter>>> weakOperations = _operations;
-    std::weak_ptr<IDisposableAwaiter> weakAwaiter = awaiter;
-    awaiter->OnCompleted([weakOperations, weakAwaiter] {
-        const auto operations = weakOperations.lock();
-        const auto finished = weakAwaiter.lock();
-        if (operations && finished) {
-            operations->erase(finished);
-        }
-    });
+    _operations.Add(awaiter);
     return awaiter;
 }
 
 void BaseComponent::OnDestroy() {
-    if (const auto operations = std::exchange(_operations, nullptr)) {
-        // Copied out and dropped first, so that an operation ending meanwhile changes nothing here.
-        const std::vector<std::shared_ptr<IDisposableAwaiter>> pending(operations->begin(), operations->end());
-        operations->clear();
-        for (const auto& operation : pending) {
-            operation->Dispose();
-        }
-    }
+    _operations.CancelAll();
     ReleaseFields();
 }
 

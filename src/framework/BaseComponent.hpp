@@ -3,9 +3,9 @@
 #include "engine/core/Component.hpp"
 #include "engine/time/Task.hpp"
 #include "framework/IDisposableAwaiter.hpp"
+#include "framework/PendingOperations.hpp"
 
 #include <memory>
-#include <unordered_set>
 
 namespace Tamber::Framework {
 
@@ -26,8 +26,7 @@ protected:
 private:
     std::shared_ptr<IDisposableAwaiter> Keep(const std::shared_ptr<IDisposableAwaiter>& awaiter);
 
-    // Shared only so that a completion can tell through a weak pointer whether it still exists.
-    std::shared_ptr<std::unordered_set<std::shared_ptr<IDisposableAwaiter>>> _operations;
+    PendingOperations _operations;
 };
 
 }  // namespace Tamber::Framework

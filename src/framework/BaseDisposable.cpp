@@ -58,15 +58,7 @@ void BaseDisposable::Dispose() {
     }
     _isDisposed = true;
 
-    if (const auto operations = std::exchange(_operations, nullptr)) {
-        // Copied out and dropped first: an operation that ends while another one is disposed must
-        // find no set to change under this loop.
-        const std::vector<std::shared_ptr<IDisposableAwaiter>> pending(operations->begin(), operations->end());
-        operations->clear();
-        for (const auto& operation : pending) {
-            operation->Dispose();
-        }
-    }
+    _operations.CancelAll();
 
     for (auto it = _mainThreadDisposables.rbegin(); it != _mainThreadDisposables.rend(); ++it) {
         if (*it) {
@@ -120,7 +112,7 @@ std::shared_ptr<IDisposableAwaiter> BaseDisposable::KeepOperation(const std::sha
     if (!disposable) {
         disposable = std::make_shared<DisposableAwaiterAdapter>(awaiter);
     }
-    TrackOperation(disposable);
+    _operations.Add(disposable);
     return disposable;
 }
 
@@ -138,7 +130,7 @@ std::shared_ptr<IDisposableAwaiter> BaseDisposable::KeepOperation(engine::Task t
     if (awaiter->IsCompleted()) {
         return awaiter;
     }
-    TrackOperation(awaiter);
+    _operations.Add(awaiter);
     return awaiter;
 }
 
@@ -156,24 +148,6 @@ engine::Ref<engine::GameObject> BaseDisposable::AttachComponent(engine::Ref<engi
     }
     _engineObjects.push_back(object);
     return object;
-}
-
-void BaseDisposable::TrackOperation(const std::shared_ptr<IDisposableAwaiter>& awaiter) {
-    if (!_operations) {
-        _operations = std::make_shared<std::unordered_set<std::shared_ptr<IDisposableAwaiter>>>();
-    }
-    _operations->insert(awaiter);
-    // The caller may hold the awaiter longer than this object lives (or than it stays undisposed),
-    // so the completion reaches the set only if it still exists.
-    std::weak_ptr<std::unordered_set<std::shared_ptr<IDisposableAwaiter>>> weakOperations = _operations;
-    std::weak_ptr<IDisposableAwaiter> weakAwaiter = awaiter;
-    awaiter->OnCompleted([weakOperations, weakAwaiter] {
-        const auto operations = weakOperations.lock();
-        const auto finished = weakAwaiter.lock();
-        if (operations && finished) {
-            operations->erase(finished);
-        }
-    });
 }
 
 }  // namespace Tamber::Framework

@@ -5,10 +5,10 @@
 #include "engine/core/Ref.hpp"
 #include "engine/time/Task.hpp"
 #include "framework/IDisposableAwaiter.hpp"
+#include "framework/PendingOperations.hpp"
 
 #include <memory>
 #include <type_traits>
-#include <unordered_set>
 #include <vector>
 
 namespace Tamber::Framework {
@@ -52,14 +52,11 @@ protected:
 
 private:
     bool Adopt(const std::shared_ptr<engine::IDisposable>& disposable);
-    void TrackOperation(const std::shared_ptr<IDisposableAwaiter>& awaiter);
 
     bool _isDisposed = false;
     std::vector<std::shared_ptr<engine::IDisposable>> _mainThreadDisposables;
     std::vector<engine::Ref<engine::GameObject>> _engineObjects;
-    // Shared only so that a completion can find out, through a weak pointer, whether the set (and
-    // this object) still exists; only this object holds it.
-    std::shared_ptr<std::unordered_set<std::shared_ptr<IDisposableAwaiter>>> _operations;
+    PendingOperations _operations;
 };
 
 }  // namespace Tamber::Framework
