@@ -57,7 +57,7 @@ TraceWriter::TraceWriter(std::ofstream out, std::filesystem::path file) : _out(s
     });
 }
 
-TraceWriter::~TraceWriter() { engine::Log::RemoveListener(_logListener); }
+TraceWriter::~TraceWriter() = default;
 
 void TraceWriter::OnSharedValuesCreated(RootEntity& root) {
     _root = &root;

@@ -63,7 +63,7 @@ private:
     RootEntity* _root = nullptr;
     std::vector<engine::Subscription> _subscriptions;
     std::vector<engine::Subscription> _carCounterSubscriptions;  // the current level's label only
-    engine::Log::ListenerId _logListener{};
+    engine::Subscription _logListener;
     std::optional<std::size_t> _convoyCars;
     std::filesystem::path _file;
     std::optional<std::string> _failure;

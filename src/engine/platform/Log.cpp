@@ -53,13 +53,13 @@ spdlog::level::level_enum ToSpdlogLevel(const LogLevel level) {
 // listener may add or remove listeners (a LogCapture ending) while a line is on its way.
 class ListenerSink final : public spdlog::sinks::base_sink<spdlog::details::null_mutex> {
 public:
-    Log::ListenerId Add(Log::Listener listener) {
-        const auto id = Log::ListenerId{_nextId++};
+    std::uint64_t Add(Log::Listener listener) {
+        const auto id = _nextId++;
         _listeners.emplace_back(id, std::make_shared<const Log::Listener>(std::move(listener)));
         return id;
     }
 
-    void Remove(const Log::ListenerId id) {
+    void Remove(const std::uint64_t id) {
         std::erase_if(_listeners, [id](const auto& entry) { return entry.first == id; });
     }
 
@@ -79,7 +79,7 @@ protected:
     void flush_() override {}
 
 private:
-    std::vector<std::pair<Log::ListenerId, std::shared_ptr<const Log::Listener>>> _listeners;
+    std::vector<std::pair<std::uint64_t, std::shared_ptr<const Log::Listener>>> _listeners;
     std::uint64_t _nextId = 1;
 };
 
@@ -177,8 +177,15 @@ void Log::CloseFile() {
 
 void Log::SetConsoleLevel(const LogLevel level) { State().console->set_level(ToSpdlogLevel(level)); }
 
-Log::ListenerId Log::AddListener(Listener listener) { return State().listeners->Add(std::move(listener)); }
-
-void Log::RemoveListener(const ListenerId id) { State().listeners->Remove(id); }
+Subscription Log::AddListener(Listener listener) {
+    const std::shared_ptr<ListenerSink>& sink = State().listeners;
+    const std::uint64_t id = sink->Add(std::move(listener));
+    // A handle may outlive the log's own state at the very end of the process.
+    return MakeSubscription([weakSink = std::weak_ptr<ListenerSink>(sink), id] {
+        if (const auto alive = weakSink.lock()) {
+            alive->Remove(id);
+        }
+    });
+}
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/platform/LogLevel.hpp"
+#include "engine/rx/Subscription.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -14,7 +15,6 @@ namespace engine {
 class Log final {
 public:
     using Listener = std::function<void(LogLevel, std::string_view)>;
-    enum class ListenerId : std::uint64_t {};
 
     Log() = delete;
 
@@ -36,9 +36,9 @@ public:
     static void SetConsoleLevel(LogLevel level);
 
     // The listener gets the level and the bare text of every line, without time stamp. An
-    // exception thrown by a listener reaches the caller of the logging function.
-    static ListenerId AddListener(Listener listener);
-    static void RemoveListener(ListenerId id);
+    // exception thrown by a listener reaches the caller of the logging function. The listener hears
+    // lines until the handle is disposed or dropped, which is safe even while a line is delivered.
+    [[nodiscard]] static Subscription AddListener(Listener listener);
 };
 
 }  // namespace engine

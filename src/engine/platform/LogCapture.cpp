@@ -31,7 +31,7 @@ LogCapture::LogCapture()
           _lines.push_back({level, std::string(text)});
       })) {}
 
-LogCapture::~LogCapture() { Log::RemoveListener(_listener); }
+LogCapture::~LogCapture() = default;
 
 std::size_t LogCapture::Count(const std::string_view substring) const {
     return static_cast<std::size_t>(std::ranges::count_if(

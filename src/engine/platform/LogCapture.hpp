@@ -38,7 +38,7 @@ public:
 
 private:
     std::vector<LogLine> _lines;
-    Log::ListenerId _listener;
+    Subscription _listener;
 };
 
 }  // namespace engine

@@ -37,10 +37,11 @@ TEST(Log, ListenersGetTheLevelAndTheTextAsGiven) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         std::vector<std::pair<LogLevel, std::string>> received;
-        const auto id = Log::AddListener(
+        const Subscription listening = Log::AddListener(
             [&received](const LogLevel level, const std::string_view text) { received.emplace_back(level, text); });
         c.write(c.text);
-        Log::RemoveListener(id);
+        listening->Dispose();
+        c.write(c.text);
         ASSERT_EQ(received.size(), 1u);
         EXPECT_EQ(received[0].first, c.level);
         EXPECT_EQ(received[0].second, c.text);
@@ -50,24 +51,24 @@ TEST(Log, ListenersGetTheLevelAndTheTextAsGiven) {
 TEST(Log, RemovedListenerHearsNothingWhileOthersGoOn) {
     int first = 0;
     int second = 0;
-    const auto firstId = Log::AddListener([&first](LogLevel, std::string_view) { ++first; });
-    const auto secondId = Log::AddListener([&second](LogLevel, std::string_view) { ++second; });
+    Subscription firstListening = Log::AddListener([&first](LogLevel, std::string_view) { ++first; });
+    Subscription secondListening = Log::AddListener([&second](LogLevel, std::string_view) { ++second; });
     Log::Debug("both");
-    Log::RemoveListener(firstId);
+    firstListening->Dispose();
     Log::Debug("second only");
-    Log::RemoveListener(firstId);  // removing twice is harmless
-    Log::RemoveListener(secondId);
+    firstListening->Dispose();  // disposing twice is harmless
+    secondListening.reset();    // so is dropping the handle
     Log::Debug("nobody");
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 2);
 }
 
 TEST(Log, ListenerMayRemoveItselfWhileALineIsDelivered) {
-    std::optional<Log::ListenerId> self;
+    Subscription self;
     int selfCalls = 0;
     self = Log::AddListener([&](LogLevel, std::string_view) {
         ++selfCalls;
-        Log::RemoveListener(*self);
+        self->Dispose();
     });
     const LogCapture capture;
     Log::Debug("one");
@@ -78,9 +79,10 @@ TEST(Log, ListenerMayRemoveItselfWhileALineIsDelivered) {
 
 TEST(Log, ListenerFailureReachesTheCaller) {
     const ConsoleLevelGuard quiet(LogLevel::Error);
-    const auto id = Log::AddListener([](LogLevel, std::string_view) { throw std::runtime_error("trace disk full"); });
+    Subscription failing =
+        Log::AddListener([](LogLevel, std::string_view) { throw std::runtime_error("trace disk full"); });
     EXPECT_THROW(Log::Info("anything"), std::runtime_error);
-    Log::RemoveListener(id);
+    failing.reset();
     EXPECT_NO_THROW(Log::Info("after"));
 }
 
