@@ -1,5 +1,6 @@
 #include "engine/core/Scene.hpp"
 
+#include "engine/core/Assert.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/TypeName.hpp"
 #include "engine/physics/Physics.hpp"
@@ -280,9 +281,9 @@ void Scene::DestroyTree(GameObject& root) {
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* object = *it;
         for (const auto& component : object->_components) {
-            _behaviours[component->_behaviourIndex] = nullptr;
+            ReleaseBehaviourSlot(*component);
         }
-        _objects[object->_sceneIndex].reset();
+        ReleaseObjectSlot(*object);
     }
     _hasReleasedSlots = true;
 }
@@ -300,10 +301,39 @@ void Scene::DestroyComponentNow(Component& component) {
         Invoke(component, "OnDestroy", [&component] { component.OnDestroy(); });
     }
     component.StopAllCoroutines();
-    _behaviours[component._behaviourIndex] = nullptr;
+    ReleaseBehaviourSlot(component);
     auto& owned = component._gameObject->_components;
     std::erase_if(owned, [&component](const auto& candidate) { return candidate.get() == &component; });
     _hasReleasedSlots = true;
+}
+
+void Scene::ReleaseBehaviourSlot(const Component& component) noexcept {
+    std::size_t index = component._behaviourIndex;
+    const bool indexed = index < _behaviours.size() && _behaviours[index] == &component;
+    ENGINE_ASSERT(indexed, "a component's slot index is out of step with the scene's component list");
+    if (!indexed) {
+        const auto found = std::find(_behaviours.begin(), _behaviours.end(), &component);
+        if (found == _behaviours.end()) {
+            return;
+        }
+        index = static_cast<std::size_t>(found - _behaviours.begin());
+    }
+    _behaviours[index] = nullptr;
+}
+
+void Scene::ReleaseObjectSlot(const GameObject& object) noexcept {
+    std::size_t index = object._sceneIndex;
+    const bool indexed = index < _objects.size() && _objects[index].get() == &object;
+    ENGINE_ASSERT(indexed, "an object's slot index is out of step with the scene's object list");
+    if (!indexed) {
+        const auto found = std::find_if(_objects.begin(), _objects.end(),
+                                        [&object](const auto& candidate) { return candidate.get() == &object; });
+        if (found == _objects.end()) {
+            return;
+        }
+        index = static_cast<std::size_t>(found - _objects.begin());
+    }
+    _objects[index].reset();  // last: this frees the object
 }
 
 void Scene::ReleaseDestroyed() {

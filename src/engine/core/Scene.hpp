@@ -105,6 +105,9 @@ private:
     void FlushDestroyQueue();
     void DestroyTree(GameObject& root);
     void DestroyComponentNow(Component& component);
+    // Empty the slot of a destroyed component or object; the slot index it keeps says where.
+    void ReleaseBehaviourSlot(const Component& component) noexcept;
+    void ReleaseObjectSlot(const GameObject& object) noexcept;
     void ReleaseDestroyed();
     void LogCallbackError(const Component& component, std::string_view callbackName,
                           const std::exception_ptr& error) const noexcept;

@@ -1,5 +1,6 @@
 #include "engine/physics/Physics.hpp"
 
+#include "engine/core/Assert.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Layer.hpp"
@@ -212,8 +213,9 @@ bool Physics::CastRay(const Ray& ray, RaycastHit& hit, float maxDistance) {
 }
 
 void Physics::Step() {
+    ENGINE_ASSERT(!_stepping, "Physics::Step called from a trigger callback");
     if (_stepping) {
-        return;  // a trigger callback cannot run a step inside the step
+        return;  // a step inside the step would report its contacts twice
     }
     _stepping = true;
     struct Done {
@@ -282,6 +284,16 @@ void Physics::Disable(Body& body) noexcept {
 }
 
 void Physics::Remove(Body& body) noexcept {
+    const bool indexed = body.index < _bodies.size() && _bodies[body.index].get() == &body;
+    ENGINE_ASSERT(indexed, "a physics body's slot index is out of step with the body list");
+    if (!indexed) {
+        const auto found = std::find_if(_bodies.begin(), _bodies.end(),
+                                        [&body](const auto& candidate) { return candidate.get() == &body; });
+        if (found == _bodies.end()) {
+            return;  // not ours: freeing anything here would free the wrong body
+        }
+        body.index = static_cast<std::size_t>(found - _bodies.begin());
+    }
     if (body.inWorld) {
         _world->collisionWorld->removeCollisionObject(body.object.get());
     }

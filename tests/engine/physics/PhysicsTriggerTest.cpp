@@ -299,6 +299,19 @@ TEST_F(PhysicsTrigger, AFailingCallbackIsLoggedAndTheStepGoesOn) {
     EXPECT_EQ(log.Count("Gate (Listener.OnTriggerEnter): gate broke"), 2u);
 }
 
+// Only the engine steps the world; a step from inside a callback is an engine fault. Debug and
+// sanitizer builds stop at it, a release build ignores the inner step.
+TEST_F(PhysicsTrigger, AStepInsideAStepIsAnEngineFault) {
+    BoxCollider& gate = AddGate("Gate", {0, 0, 0}, {4, 4, 4});
+    AddCar("A", {0, 0, 0});
+    ListenerOf(gate).onEnter = [this](BoxCollider&) { scene.physics().Step(); };
+#ifdef NDEBUG
+    EXPECT_THAT(Frame(), ElementsAre("Gate <- A", "A <- Gate"));
+#else
+    EXPECT_DEATH(Frame(), "engine assertion failed.*Physics::Step called from a trigger callback");
+#endif
+}
+
 TEST_F(PhysicsTrigger, DestroyedCollidersLeaveTheWorld) {
     BoxCollider& gate = AddGate("Gate", {0, 0, 0});
     BoxCollider& car = AddCar("Car", {0, 0, 0});
