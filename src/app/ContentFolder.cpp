@@ -9,10 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <map>
-#include <sstream>
 
 namespace Pellworth {
 
@@ -32,14 +30,14 @@ struct ContentFile {
 ContentFile ReadFile(const std::filesystem::path& folder, const std::string& relative) {
     const std::filesystem::path path = folder / relative;
     const std::string shown = path.string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw ContentError(shown, "", "expected the file to exist and be readable");
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
     try {
-        return ContentFile{relative, shown, engine::Json::Parse(text.str())};
+        text = engine::Json::ReadFile(path);
+    } catch (const engine::JsonError& error) {
+        throw ContentError(shown, "", error.what());
+    }
+    try {
+        return ContentFile{relative, shown, engine::Json::Parse(text)};
     } catch (const std::exception& error) {
         throw ContentError(shown, "", std::string("expected valid JSON (") + error.what() + ")");
     }
@@ -143,13 +141,20 @@ E ReadEnum(const ContentFile& file, const JsonDocument& object, const std::strin
     throw ContentError(file.shownName, FieldName(location, "type"), "expected " + expected);
 }
 
-const JsonDocument* OptionalList(const ContentFile& file, const JsonDocument& object, std::string_view key) {
+// A level's list of one kind of object, `what` naming them for the author.
+const JsonDocument* OptionalObjectList(const ContentFile& file, const JsonDocument& object, std::string_view key,
+                                       std::string_view what) {
     const auto found = object.find(key);
     if (found == object.end()) {
         return nullptr;
     }
     if (!found->is_array()) {
         throw ContentError(file.shownName, std::string(key), "expected a list");
+    }
+    if (found->size() > ContentFolder::kMaxLevelObjects) {
+        throw ContentError(
+            file.shownName, std::string(key),
+            fmt::format("expected at most {} {}, not {}", ContentFolder::kMaxLevelObjects, what, found->size()));
     }
     return &*found;
 }
@@ -179,7 +184,7 @@ std::shared_ptr<const LevelContainer> ReadLevel(const ContentFile& file, int sce
     level->homePosition = ReadPositionOnField(file, json, "", "homePosition");
     level->finishPosition = ReadPositionOnField(file, json, "", "finishPosition");
 
-    if (const JsonDocument* list = OptionalList(file, json, "countChangers")) {
+    if (const JsonDocument* list = OptionalObjectList(file, json, "countChangers", "gates")) {
         for (std::size_t i = 0; i < list->size(); ++i) {
             const std::string location = fmt::format("countChangers[{}]", i);
             const JsonDocument& entry = (*list)[i];
@@ -195,7 +200,7 @@ std::shared_ptr<const LevelContainer> ReadLevel(const ContentFile& file, int sce
             level->countChangers.push_back(std::move(gate));
         }
     }
-    if (const JsonDocument* list = OptionalList(file, json, "obstacles")) {
+    if (const JsonDocument* list = OptionalObjectList(file, json, "obstacles", "obstacles")) {
         for (std::size_t i = 0; i < list->size(); ++i) {
             const std::string location = fmt::format("obstacles[{}]", i);
             const JsonDocument& entry = (*list)[i];
@@ -210,7 +215,7 @@ std::shared_ptr<const LevelContainer> ReadLevel(const ContentFile& file, int sce
             level->obstacles.push_back(std::move(obstacle));
         }
     }
-    if (const JsonDocument* list = OptionalList(file, json, "coinObjects")) {
+    if (const JsonDocument* list = OptionalObjectList(file, json, "coinObjects", "coins")) {
         for (std::size_t i = 0; i < list->size(); ++i) {
             const std::string location = fmt::format("coinObjects[{}]", i);
             const JsonDocument& entry = (*list)[i];
@@ -234,7 +239,8 @@ TemplateMap ReadTemplates(const std::filesystem::path& folder, const engine::Com
     }
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(templates)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".json") {
+        // Not only regular files: anything else by a template's name is refused when it is read.
+        if (entry.path().extension() == ".json") {
             names.push_back(entry.path().stem().string());
         }
     }

@@ -22,6 +22,9 @@ public:
     static constexpr float kFieldMaxZ = 60.0f;
     // Trimming the level list removes four levels and must leave some to play.
     static constexpr std::size_t kMinimumLevelCount = 7;
+    // Each gate, obstacle and coin is a body of its own in the physics world and a model drawn every
+    // frame; a few dozen fill the road, and thousands would stall every frame.
+    static constexpr std::size_t kMaxLevelObjects = 256;
 
     static GameContent Load(const std::filesystem::path& folder, engine::Scene& scene);
 };

@@ -5,8 +5,6 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace Pellworth {
@@ -18,10 +16,15 @@ std::optional<engine::JsonDocument> ReadSettingsFile(const std::filesystem::path
     if (!std::filesystem::exists(settingsFile, error)) {
         return std::nullopt;
     }
-    std::ifstream in(settingsFile, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto json = in ? engine::Json::TryParse(text.str()) : std::nullopt;
+    std::string text;
+    try {
+        text = engine::Json::ReadFile(settingsFile);
+    } catch (const engine::JsonError& failure) {
+        engine::Log::Warning(fmt::format("The settings file {} cannot be read ({}); using the default settings.",
+                                         settingsFile.string(), failure.what()));
+        return std::nullopt;
+    }
+    auto json = engine::Json::TryParse(text);
     if (!json || !json->is_object()) {
         engine::Log::Warning(fmt::format("The settings file {} is not a JSON object; using the default settings.",
                                          settingsFile.string()));

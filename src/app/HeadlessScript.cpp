@@ -5,14 +5,18 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <string>
 
 namespace Pellworth {
 
 namespace {
 
 using engine::JsonDocument;
+
+// A finger moving less than this a frame, or points this far out, would keep a run going for
+// ever: float steps stop adding up to the distance left.
+constexpr double kSmallestStrokeStep = 0.01;
+constexpr double kFarthestPoint = 10000.0;
 
 class StepReader {
 public:
@@ -25,6 +29,9 @@ public:
     engine::Vector2 Point(const JsonDocument& value, std::string_view key, std::string_view expectation) const {
         if (!value.is_array() || value.size() != 2 || !IsNumber(value[0]) || !IsNumber(value[1])) {
             Fail(key, expectation);
+        }
+        if (std::fabs(value[0].get<double>()) > kFarthestPoint || std::fabs(value[1].get<double>()) > kFarthestPoint) {
+            Fail(key, fmt::format("{} within {} units of the origin", expectation, kFarthestPoint));
         }
         return {value[0].get<float>(), value[1].get<float>()};
     }
@@ -93,9 +100,9 @@ ScriptStep ReadStep(const JsonDocument& json, const StepReader& reader) {
                 }
                 stroke.fromLeader = true;
             } else if (member == "step") {
-                if (!memberValue.is_number() || !(memberValue.get<double>() > 0.0) ||
+                if (!memberValue.is_number() || !(memberValue.get<double>() >= kSmallestStrokeStep) ||
                     !std::isfinite(memberValue.get<double>())) {
-                    reader.Fail("stroke.step", "a number of world units above 0");
+                    reader.Fail("stroke.step", fmt::format("a number of world units of at least {}", kSmallestStrokeStep));
                 }
                 stroke.step = memberValue.get<float>();
             } else if (member != "world") {
@@ -144,13 +151,13 @@ ScriptStep ReadStep(const JsonDocument& json, const StepReader& reader) {
 }  // namespace
 
 HeadlessScript HeadlessScript::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw ScriptError(fmt::format("{}: expected a readable script file", file.string()));
+    std::string text;
+    try {
+        text = engine::Json::ReadFile(file);
+    } catch (const engine::JsonError& error) {
+        throw ScriptError(fmt::format("{}: {}", file.string(), error.what()));
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    return Parse(text, file.string());
 }
 
 HeadlessScript HeadlessScript::Parse(std::string_view text, const std::string& fileName) {

@@ -5,8 +5,7 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <sstream>
+#include <string>
 
 namespace Pellworth {
 
@@ -16,15 +15,18 @@ PlayerSettings PlayerSettings::Load(const std::filesystem::path& file) {
     if (!std::filesystem::exists(file, error)) {
         return settings;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const auto json = in ? engine::Json::TryParse(text.str()) : std::nullopt;
     const auto broken = [&file](const std::string& what) {
         engine::Log::Warning(
             fmt::format("The player settings {} {}; using the default settings.", file.string(), what));
         return PlayerSettings{};
     };
+    std::string text;
+    try {
+        text = engine::Json::ReadFile(file);
+    } catch (const engine::JsonError& failure) {
+        return broken(fmt::format("cannot be read ({})", failure.what()));
+    }
+    const auto json = engine::Json::TryParse(text);
     if (!json || !json->is_object()) {
         return broken("are not a JSON object");
     }

@@ -6,10 +6,15 @@
 #include "engine/core/Scene.hpp"
 #include "engine/core/SceneAsset.hpp"
 #include "engine/core/SettingsReader.hpp"
+#include "engine/core/Template.hpp"
+#include "engine/platform/Json.hpp"
+#include "engine/platform/TempFolder.hpp"
 #include "support/ContentCopy.hpp"
+#include "support/Fifo.hpp"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -28,6 +33,26 @@ public:
 };
 
 void KeepFirst(JsonDocument& list, std::ptrdiff_t count) { list.erase(list.begin() + count, list.end()); }
+
+// `count` copies of one level object, all standing at one point.
+JsonDocument Copies(std::size_t count, const char* object) {
+    JsonDocument list = JsonDocument::array();
+    for (std::size_t i = 0; i < count; ++i) {
+        list.push_back(JsonDocument::parse(object));
+    }
+    return list;
+}
+
+constexpr const char* kGate = R"({"position":[0,0,20],"type":3,"value":2})";
+constexpr const char* kObstacle = R"({"position":[1,0,30],"type":5})";
+constexpr const char* kCoin = R"({"position":[0,0,40]})";
+
+// The level file written out and padded with spaces to exactly `bytes`.
+void PadLevelTo(const ContentCopy& c, const std::string& relative, std::uintmax_t bytes) {
+    std::string text = engine::test::TempFolder::ReadFile(c.path() / relative);
+    text.resize(static_cast<std::size_t>(bytes), ' ');
+    c.Write(relative, text);
+}
 
 struct GameScene {
     GameScene() {
@@ -85,6 +110,21 @@ TEST(ContentFolder, AcceptsContentAtItsLimits) {
          }},
         {"the last level scene",
          [](const ContentCopy& c) { c.Edit("levels/level01.json", [](JsonDocument& j) { j["sceneNum"] = 5; }); }},
+        {"as many gates, obstacles and coins as a level may hold",
+         [](const ContentCopy& c) {
+             c.Edit("levels/level01.json", [](JsonDocument& j) {
+                 j["countChangers"] = Copies(ContentFolder::kMaxLevelObjects, kGate);
+                 j["obstacles"] = Copies(ContentFolder::kMaxLevelObjects, kObstacle);
+                 j["coinObjects"] = Copies(ContentFolder::kMaxLevelObjects, kCoin);
+             });
+         }},
+        {"a level file as large as a file may be",
+         [](const ContentCopy& c) { PadLevelTo(c, "levels/level01.json", engine::Json::kMaxFileBytes); }},
+        {"a level file that is a link to a regular file",
+         [](const ContentCopy& c) {
+             std::filesystem::rename(c.path() / "levels/level01.json", c.path() / "levels/first.json");
+             std::filesystem::create_symlink("first.json", c.path() / "levels/level01.json");
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -302,6 +342,119 @@ TEST(ContentFolder, RefusesBrokenContentNamingFileAndField) {
             EXPECT_NE(message.find(c.field), std::string::npos) << message;
             EXPECT_FALSE(error.expectation().empty());
         }
+    }
+}
+
+// The bounds that keep a wrong file from crashing the start, stalling every frame or filling
+// memory: each stops the game with one message naming file, field and the bound.
+TEST(ContentFolder, RefusesContentPastItsBoundsNamingTheBound) {
+    const struct {
+        const char* what;
+        std::function<void(const ContentCopy&)> change;
+        const char* file;
+        std::string field;
+        const char* mentions;
+    } cases[] = {
+        {"257 gates",
+         [](const ContentCopy& c) {
+             EditLevel(
+                 c, [](JsonDocument& j) { j["countChangers"] = Copies(ContentFolder::kMaxLevelObjects + 1, kGate); });
+         },
+         "levels/level03.json", "countChangers", "at most 256 gates"},
+        {"10,000 obstacles at one point",
+         [](const ContentCopy& c) {
+             EditLevel(c, [](JsonDocument& j) { j["obstacles"] = Copies(10'000, kObstacle); });
+         },
+         "levels/level03.json", "obstacles", "at most 256 obstacles"},
+        {"100,000 coins at one point, written compactly",
+         [](const ContentCopy& c) {
+             JsonDocument level =
+                 engine::Json::Parse(engine::test::TempFolder::ReadFile(c.path() / "levels/level03.json"));
+             level["coinObjects"] = Copies(100'000, kCoin);
+             c.Write("levels/level03.json", level.dump());
+         },
+         "levels/level03.json", "coinObjects", "at most 256 coins"},
+        {"a level file one byte too large",
+         [](const ContentCopy& c) { PadLevelTo(c, "levels/level03.json", engine::Json::kMaxFileBytes + 1); },
+         "levels/level03.json", "", "a file of at most 4 MiB"},
+        {"a level nested 100,000 deep",
+         [](const ContentCopy& c) {
+             c.Write("levels/level03.json",
+                     R"({"startCarCount":1,"x":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}");
+         },
+         "levels/level03.json", "", "nested deeper than 64 levels"},
+        {"a scene's children nested past the bound",
+         [](const ContentCopy& c) {
+             c.Edit("scenes/Level2.json", [](JsonDocument& j) {
+                 JsonDocument node = {{"name", "Leaf"}};
+                 for (int i = 1; i < engine::Template::kMaxChildDepth; ++i) {
+                     node = {{"name", "Link"}, {"children", JsonDocument::array({std::move(node)})}};
+                 }
+                 j["objects"][0]["children"][0]["children"] = JsonDocument::array({std::move(node)});
+             });
+         },
+         "scenes/Level2.json",
+         [] {
+             std::string field = "objects[0]";
+             for (int i = 0; i < engine::Template::kMaxChildDepth; ++i) {
+                 field += ".children[0]";
+             }
+             return field + ".children";
+         }(),
+         "at most 16 levels deep"},
+        {"a folder in place of a level file",
+         [](const ContentCopy& c) {
+             c.Remove("levels/level03.json");
+             std::filesystem::create_directory(c.path() / "levels/level03.json");
+         },
+         "levels/level03.json", "", "a regular file, not a folder"},
+        {"a folder in place of a template",
+         [](const ContentCopy& c) {
+             c.Remove("templates/coin.json");
+             std::filesystem::create_directory(c.path() / "templates/coin.json");
+         },
+         "templates/coin.json", "", "a regular file, not a folder"},
+        {"a device in place of the build list",
+         [](const ContentCopy& c) {
+             c.Remove("build.json");
+             std::filesystem::create_symlink("/dev/zero", c.path() / "build.json");
+         },
+         "build.json", "", "a regular file, not a device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ContentCopy content;
+        c.change(content);
+        GameScene game;
+        try {
+            game.Load(content.path());
+            ADD_FAILURE() << "loaded";
+        } catch (const engine::ContentError& error) {
+            EXPECT_TRUE(error.file().ends_with(c.file)) << error.file();
+            EXPECT_EQ(error.field(), c.field) << error.what();
+            EXPECT_NE(error.expectation().find(c.mentions), std::string::npos) << error.what();
+        }
+    }
+}
+
+// Opening a FIFO to read waits for a writer, which would hold up the start for ever; the check
+// refuses it without opening it.
+TEST(ContentFolder, RefusesAFifoInPlaceOfAContentFileWithoutOpeningIt) {
+    for (const char* relative :
+         {"levels/level03.json", "templates/coin.json", "catalogue.json", "scenes/Level2.json"}) {
+        SCOPED_TRACE(relative);
+        const ContentCopy content;
+        const test::Fifo fifo(content.path() / relative);
+        GameScene game;
+        try {
+            game.Load(content.path());
+            ADD_FAILURE() << "loaded";
+        } catch (const engine::ContentError& error) {
+            EXPECT_TRUE(error.file().ends_with(relative)) << error.file();
+            EXPECT_EQ(error.field(), "");
+            EXPECT_NE(error.expectation().find("a regular file, not a FIFO"), std::string::npos) << error.what();
+        }
+        EXPECT_FALSE(fifo.opened());
     }
 }
 

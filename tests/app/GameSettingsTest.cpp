@@ -1,11 +1,16 @@
 #include "app/GameSettings.hpp"
 
+#include "engine/platform/Json.hpp"
 #include "engine/platform/LogCapture.hpp"
 #include "engine/platform/TempFolder.hpp"
+#include "support/Fifo.hpp"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -87,6 +92,51 @@ TEST(GameSettings, AttributionKeyFromEnvironmentOrFile) {
                 EXPECT_EQ(line.text.find(*c.environment), std::string::npos) << line;
             }
             EXPECT_EQ(line.text.find("FILEKEY"), std::string::npos) << line;
+        }
+    }
+}
+
+// A settings file the game cannot read is one line and the default settings, never a wait: a
+// FIFO in its place is not even opened.
+TEST(GameSettings, ASettingsFileThatCannotBeReadIsOneLine) {
+    const struct {
+        const char* what;
+        std::function<std::unique_ptr<test::Fifo>(const std::filesystem::path&)> make;
+        const char* named;
+    } cases[] = {
+        {"a FIFO", [](const std::filesystem::path& file) { return std::make_unique<test::Fifo>(file); },
+         "a regular file, not a FIFO"},
+        {"a folder",
+         [](const std::filesystem::path& file) {
+             std::filesystem::create_directory(file);
+             return nullptr;
+         },
+         "a regular file, not a folder"},
+        {"a file past the size bound",
+         [](const std::filesystem::path& file) {
+             TempFolder::WriteFile(file, FileWithKey(kFileKey) + std::string(engine::Json::kMaxFileBytes, ' '));
+             return nullptr;
+         },
+         "a file of at most 4 MiB"},
+    };
+    const auto getEnv = [](const char* name) -> const char* {
+        return std::string_view(name) == "CONVOY_ATTRIBUTION_KEY" ? kEnvKey : nullptr;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempFolder folder;
+        const auto settingsFile = folder / "settings.json";
+        const auto fifo = c.make(settingsFile);
+        const engine::LogCapture log;
+        const GameSettings settings = GameSettings::Load(settingsFile, getEnv);
+
+        ASSERT_TRUE(settings.attributionKey.has_value());
+        EXPECT_EQ(settings.attributionKey->secret(), kEnvKey);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].text.find(settingsFile.string()), std::string::npos) << log.lines()[0].text;
+        EXPECT_NE(log.lines()[0].text.find(c.named), std::string::npos) << log.lines()[0].text;
+        if (fifo) {
+            EXPECT_FALSE(fifo->opened());
         }
     }
 }

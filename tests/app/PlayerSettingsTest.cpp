@@ -1,9 +1,16 @@
 #include "app/PlayerSettings.hpp"
 
 #include "../engine/platform/TempFolder.hpp"
+#include "engine/platform/Json.hpp"
 #include "engine/platform/LogCapture.hpp"
+#include "support/Fifo.hpp"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
 
 namespace Pellworth {
 namespace {
@@ -53,6 +60,51 @@ TEST(PlayerSettings, ABrokenFileFallsBackToDefaultsWithOneLine) {
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_NE(log.lines()[0].text.find(file.string()), std::string::npos) << log.lines()[0].text;
         EXPECT_NE(log.lines()[0].text.find(c.named), std::string::npos) << log.lines()[0].text;
+    }
+}
+
+// Whatever stands in place of the file, the game starts with the defaults: it never waits on a
+// FIFO and never reads more than a settings file can hold.
+TEST(PlayerSettings, AFileThatCannotBeReadMeansDefaultsWithOneLine) {
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<test::Fifo>(const std::filesystem::path&)> make;
+        const char* named;
+    } cases[] = {
+        {"a FIFO", [](const std::filesystem::path& file) { return std::make_unique<test::Fifo>(file); },
+         "a regular file, not a FIFO"},
+        {"a folder",
+         [](const std::filesystem::path& file) {
+             std::filesystem::create_directory(file);
+             return nullptr;
+         },
+         "a regular file, not a folder"},
+        {"a file past the size bound",
+         [](const std::filesystem::path& file) {
+             TempFolder::WriteFile(file, "{}" + std::string(engine::Json::kMaxFileBytes, ' '));
+             return nullptr;
+         },
+         "a file of at most 4 MiB"},
+        {"nested 100,000 deep",
+         [](const std::filesystem::path& file) {
+             TempFolder::WriteFile(file, R"({"muted":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}");
+             return nullptr;
+         },
+         "not a JSON object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempFolder folder;
+        const auto file = PlayerSettings::FileIn(folder.path());
+        const auto fifo = c.make(file);
+        engine::LogCapture log;
+        EXPECT_EQ(PlayerSettings::Load(file), PlayerSettings{});
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].text.find(file.string()), std::string::npos) << log.lines()[0].text;
+        EXPECT_NE(log.lines()[0].text.find(c.named), std::string::npos) << log.lines()[0].text;
+        if (fifo) {
+            EXPECT_FALSE(fifo->opened());
+        }
     }
 }
 

@@ -159,11 +159,16 @@ TEST_F(ProfilePmBaseTest, SavedValuesComeBackInANewPresenter) {
 }
 
 TEST_F(ProfilePmBaseTest, UnreadableTextIsKeptAsideAndTheDefaultsStay) {
-    const char* const unreadable[] = {
-        "{\"cars\":", "[1, 2]", R"({"cars":"many","colour":"blue"})", R"({"colour":"blue"})", "42",
+    const std::string unreadable[] = {
+        "{\"cars\":",
+        "[1, 2]",
+        R"({"cars":"many","colour":"blue"})",
+        R"({"colour":"blue"})",
+        "42",
+        R"({"cars":7,"colour":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}",
     };
-    for (const char* text : unreadable) {
-        SCOPED_TRACE(text);
+    for (const std::string& text : unreadable) {
+        SCOPED_TRACE(text.substr(0, 40));
         journal.clear();
         store().SetString("garage", text);
         engine::LogCapture log;

@@ -5,8 +5,13 @@
 #include "engine/core/Scene.hpp"
 #include "engine/core/TemplateBuilder.hpp"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -51,10 +56,23 @@ Quaternion ReadRotation(const JsonDocument& json, const std::string& file, const
     return glm::normalize(rotation);
 }
 
-}  // namespace
+// What every node of one file is read against.
+struct NodeSource {
+    const std::string& file;
+    const ComponentRegistry& registry;
+    const Template::TemplateFinder& findTemplate;
+    std::string_view self;  // the template being read, empty for a scene
+};
 
-TemplateNode Template::ParseNode(const JsonDocument& json, const std::string& file, const std::string& location,
-                                 const ComponentRegistry& registry, const TemplateFinder& findTemplate) {
+std::string TooDeep() {
+    return fmt::format("expected children nested at most {} levels deep", Template::kMaxChildDepth);
+}
+
+// `depth` counts the levels of children above the node; it is checked before going one deeper, so
+// however deep the file nests, the reading stops at the bound.
+TemplateNode ReadNode(const NodeSource& source, const JsonDocument& json, const std::string& location,
+                      const int depth) {
+    const std::string& file = source.file;
     const std::string where = location.empty() ? std::string("object") : location;
     if (!json.is_object()) {
         throw ContentError(file, where, "expected an object");
@@ -77,11 +95,21 @@ TemplateNode Template::ParseNode(const JsonDocument& json, const std::string& fi
         if (!instance->is_string()) {
             throw ContentError(file, Join(location, "template"), "expected the name of a template");
         }
-        node.instanceOf = findTemplate ? findTemplate(instance->get<std::string>()) : nullptr;
+        const std::string instanceName = instance->get<std::string>();
+        if (!source.self.empty() && instanceName == source.self) {
+            throw ContentError(file, Join(location, "template"),
+                               "expected another template; a template cannot hold an instance of itself");
+        }
+        node.instanceOf = source.findTemplate ? source.findTemplate(instanceName) : nullptr;
         if (!node.instanceOf) {
-            throw ContentError(
-                file, Join(location, "template"),
-                "expected the name of a template in templates/, not \"" + instance->get<std::string>() + "\"");
+            throw ContentError(file, Join(location, "template"),
+                               "expected the name of a template in templates/, not \"" + instanceName + "\"");
+        }
+        // The template is read already, so it cannot lead back here; it can only be too deep.
+        if (depth + node.instanceOf->depth() > Template::kMaxChildDepth) {
+            throw ContentError(file, Join(location, "template"),
+                               fmt::format("{} (\"{}\" nests {} levels, and this object stands {} deep)", TooDeep(),
+                                           instanceName, node.instanceOf->depth(), depth));
         }
         if (json.contains("components") || json.contains("children")) {
             throw ContentError(file, location, "an instance of a template has no components or children of its own");
@@ -136,7 +164,7 @@ TemplateNode Template::ParseNode(const JsonDocument& json, const std::string& fi
                 throw ContentError(file, componentLocation, "expected an object with a \"type\"");
             }
             const std::string type = component["type"].get<std::string>();
-            if (!registry.Contains(type)) {
+            if (!source.registry.Contains(type)) {
                 throw ContentError(file, componentLocation + ".type",
                                    "expected the name of a component type, not \"" + type + "\"");
             }
@@ -147,19 +175,49 @@ TemplateNode Template::ParseNode(const JsonDocument& json, const std::string& fi
         if (!children->is_array()) {
             throw ContentError(file, Join(location, "children"), "expected a list of objects");
         }
+        if (!children->empty() && depth >= Template::kMaxChildDepth) {
+            throw ContentError(file, Join(location, "children"), TooDeep());
+        }
         for (std::size_t i = 0; i < children->size(); ++i) {
-            node.children.push_back(ParseNode(
-                (*children)[i], file, Join(location, "children[" + std::to_string(i) + "]"), registry, findTemplate));
+            node.children.push_back(
+                ReadNode(source, (*children)[i], Join(location, "children[" + std::to_string(i) + "]"), depth + 1));
         }
     }
     return node;
 }
 
+// Walks with a list of its own rather than by calls, so it holds for any tree put together in code.
+int DepthBelow(const TemplateNode& root) {
+    int deepest = 0;
+    std::vector<std::pair<const TemplateNode*, int>> open{{&root, 0}};
+    while (!open.empty()) {
+        const auto [node, depth] = open.back();
+        open.pop_back();
+        deepest = std::max(deepest, depth + (node->instanceOf ? node->instanceOf->depth() : 0));
+        for (const TemplateNode& child : node->children) {
+            open.emplace_back(&child, depth + 1);
+        }
+    }
+    return deepest;
+}
+
+}  // namespace
+
+TemplateNode Template::ParseNode(const JsonDocument& json, const std::string& file, const std::string& location,
+                                 const ComponentRegistry& registry, const TemplateFinder& findTemplate) {
+    return ReadNode(NodeSource{file, registry, findTemplate, {}}, json, location, 0);
+}
+
 std::shared_ptr<const Template> Template::Parse(const JsonDocument& json, std::string file,
                                                 const ComponentRegistry& registry, const TemplateFinder& findTemplate) {
-    TemplateNode root = ParseNode(json, file, "", registry, findTemplate);
+    const auto name = json.find("name");
+    const std::string self = name != json.end() && name->is_string() ? name->get<std::string>() : std::string();
+    TemplateNode root = ReadNode(NodeSource{file, registry, findTemplate, self}, json, "", 0);
     return std::make_shared<const Template>(std::move(file), std::move(root));
 }
+
+Template::Template(std::string file, TemplateNode root)
+    : _file(std::move(file)), _root(std::move(root)), _depth(DepthBelow(_root)) {}
 
 GameObject& Instantiate(const Template& original, Transform* parent) {
     return TemplateBuilder(Scene::Current()).Build(original, parent);

@@ -44,6 +44,12 @@ class Template {
 public:
     using TemplateFinder = std::function<std::shared_ptr<const Template>(std::string_view name)>;
 
+    // How many levels of children may stand below the root of a template or of a scene's object,
+    // the objects of the templates it holds instances of included. Reading and building go one
+    // call deeper per level; shipped content nests four, and a file nested this deep still lies
+    // well inside the JSON depth bound, so its author hears which field goes too deep.
+    static constexpr int kMaxChildDepth = 16;
+
     static std::shared_ptr<const Template> Parse(const JsonDocument& json, std::string file,
                                                  const ComponentRegistry& registry,
                                                  const TemplateFinder& findTemplate = {});
@@ -51,16 +57,19 @@ public:
     const std::string& name() const noexcept { return _root.name; }
     const std::string& file() const noexcept { return _file; }
     const TemplateNode& root() const noexcept { return _root; }
+    // The levels of children below the root, through the templates it holds instances of.
+    int depth() const noexcept { return _depth; }
 
     // Reads the nodes of a template or scene file.
     static TemplateNode ParseNode(const JsonDocument& json, const std::string& file, const std::string& location,
                                   const ComponentRegistry& registry, const TemplateFinder& findTemplate);
 
-    Template(std::string file, TemplateNode root) : _file(std::move(file)), _root(std::move(root)) {}
+    Template(std::string file, TemplateNode root);
 
 private:
     std::string _file;
     TemplateNode _root;
+    int _depth;
 };
 
 // Builds a copy of the template in the current scene, at the template's own local placement.

@@ -1,10 +1,13 @@
 #include "engine/core/TemplateBuilder.hpp"
 
 #include "engine/core/Component.hpp"
+#include "engine/core/ContentError.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/SceneAsset.hpp"
 #include "engine/core/SettingsReader.hpp"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -13,7 +16,7 @@ namespace engine {
 GameObject& TemplateBuilder::Build(const Template& original, Transform* parent, const std::optional<Pose>& pose) {
     GameObject* root = nullptr;
     try {
-        root = &CreateTree(original.root(), original.file(), nullptr, nullptr, true, false);
+        root = &CreateTree(original.root(), original.file(), nullptr, nullptr, true, false, 0);
         if (parent) {
             root->transform().SetParent(parent, false);
         }
@@ -37,7 +40,7 @@ std::vector<GameObject*> TemplateBuilder::BuildScene(const SceneAsset& asset) {
 
 void TemplateBuilder::Check(const Template& original) {
     try {
-        CreateTree(original.root(), original.file(), nullptr, nullptr, true, false);
+        CreateTree(original.root(), original.file(), nullptr, nullptr, true, false, 0);
         ApplySettings();
     } catch (...) {
         RemoveCreated();
@@ -54,7 +57,7 @@ void TemplateBuilder::CheckScene(const SceneAsset& asset) {
 void TemplateBuilder::CreateScene(const SceneAsset& asset) {
     try {
         for (const TemplateNode& node : asset.objects()) {
-            _sceneRoots.push_back(&CreateTree(node, asset.file(), nullptr, nullptr, true, true));
+            _sceneRoots.push_back(&CreateTree(node, asset.file(), nullptr, nullptr, true, true, 0));
         }
         ApplySettings();
     } catch (...) {
@@ -76,11 +79,17 @@ void TemplateBuilder::RemoveCreated() {
 }
 
 GameObject& TemplateBuilder::CreateTree(const TemplateNode& node, const std::string& file, Transform* parent,
-                                        GameObject* pathRoot, bool startsTree, bool sceneLevel) {
+                                        GameObject* pathRoot, bool startsTree, bool sceneLevel, const int depth) {
+    // Every level is one call deeper. Read content never gets here (reading stops at the bound), but
+    // a tree put together in code is held to the same bound.
+    if (depth > Template::kMaxChildDepth) {
+        throw ContentError(file, node.location,
+                           fmt::format("expected children nested at most {} levels deep", Template::kMaxChildDepth));
+    }
     if (node.instanceOf) {
         // An instance keeps its template's paths; only its name and placement are the node's own.
         GameObject& instance =
-            CreateTree(node.instanceOf->root(), node.instanceOf->file(), parent, nullptr, true, false);
+            CreateTree(node.instanceOf->root(), node.instanceOf->file(), parent, nullptr, true, false, depth);
         instance.SetName(node.name);
         instance.SetLayer(node.layer);
         instance.transform().SetLocalPosition(node.position);
@@ -125,7 +134,7 @@ GameObject& TemplateBuilder::CreateTree(const TemplateNode& node, const std::str
         _pending.push_back(PendingSettings{&attached, &described, &file, pathRoot});
     }
     for (const TemplateNode& child : node.children) {
-        CreateTree(child, file, &object.transform(), pathRoot, false, false);
+        CreateTree(child, file, &object.transform(), pathRoot, false, false, depth + 1);
     }
     return object;
 }

@@ -46,8 +46,9 @@ private:
         GameObject* pathRoot;  // null: paths start at the scene's root objects
     };
 
+    // `depth` is the node's levels of children below its tree's root, instances counted through.
     GameObject& CreateTree(const TemplateNode& node, const std::string& file, Transform* parent, GameObject* pathRoot,
-                           bool startsTree, bool sceneLevel);
+                           bool startsTree, bool sceneLevel, int depth);
     void HoldInactive(GameObject& object, bool active);
     // Undoes a build that failed part-way, whatever it had made so far.
     // Every object of the scene made and set up, still held inactive; on failure nothing stays.

@@ -8,9 +8,11 @@
 #include "engine/core/TemplateBuilder.hpp"
 #include "engine/platform/Json.hpp"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -235,6 +237,133 @@ TEST_F(TemplateTest, ContentErrorsNameTheFileAndTheFieldAndLeaveNothingBehind) {
         }
         EXPECT_EQ(scene.objectCount(), objectsBefore);
     }
+}
+
+// An object with one child, that child with one child, and so on, `levels` levels of children deep.
+JsonDocument NestedChildren(int levels) {
+    JsonDocument node = {{"name", "Leaf"}};
+    for (int i = 0; i < levels; ++i) {
+        JsonDocument parent = {{"name", "Link"}};
+        parent["children"] = JsonDocument::array();
+        parent["children"].push_back(std::move(node));
+        node = std::move(parent);
+    }
+    return node;
+}
+
+std::string ChildPath(int levels) {
+    std::string path;
+    for (int i = 0; i < levels; ++i) {
+        path += i == 0 ? "children[0]" : ".children[0]";
+    }
+    return path;
+}
+
+// Children nested past the bound, however far past, end in one content error at the first level
+// too deep, in a template and in a scene, instances of other templates counted through.
+TEST_F(TemplateTest, ChildrenNestedPastTheBoundAreRefusedNamingTheField) {
+    templates["Deepest"] =
+        Template::Parse(NestedChildren(Template::kMaxChildDepth), "templates/deepest.json", scene.componentRegistry());
+    const auto finder = [this](std::string_view name) -> std::shared_ptr<const Template> {
+        const auto found = templates.find(std::string(name));
+        return found == templates.end() ? nullptr : found->second;
+    };
+    JsonDocument holdsDeepest = NestedChildren(0);
+    holdsDeepest["children"] = JsonDocument::array({{{"template", "Deepest"}}});
+    JsonDocument isDeepest = {{"template", "Deepest"}};
+
+    const struct {
+        const char* what;
+        JsonDocument json;
+        const char* location;  // where the file's object stands: empty in a template, objects[i] in a scene
+        std::string field;     // empty: read and built
+    } cases[] = {
+        {"a template at the bound", NestedChildren(Template::kMaxChildDepth), "", ""},
+        {"a template one level past it", NestedChildren(Template::kMaxChildDepth + 1), "",
+         ChildPath(Template::kMaxChildDepth) + ".children"},
+        {"a template 50,000 levels deep", NestedChildren(50'000), "",
+         ChildPath(Template::kMaxChildDepth) + ".children"},
+        {"a scene object at the bound", NestedChildren(Template::kMaxChildDepth), "objects[2]", ""},
+        {"a scene object 5,000 levels deep", NestedChildren(5'000), "objects[2]",
+         "objects[2]." + ChildPath(Template::kMaxChildDepth) + ".children"},
+        {"an instance of the deepest template as the root", isDeepest, "objects[0]", ""},
+        {"an instance of the deepest template one level down", holdsDeepest, "", "children[0].template"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            const TemplateNode node =
+                Template::ParseNode(c.json, "templates/car.json", c.location, scene.componentRegistry(), finder);
+            EXPECT_TRUE(c.field.empty()) << "read";
+            const auto copy = std::make_shared<const Template>("templates/car.json", node);
+            EXPECT_LE(copy->depth(), Template::kMaxChildDepth);
+            Instantiate(*copy);
+        } catch (const ContentError& error) {
+            EXPECT_EQ(error.field(), c.field);
+            EXPECT_EQ(error.file(), "templates/car.json");
+            EXPECT_THAT(error.expectation(),
+                        ::testing::HasSubstr(fmt::format("at most {} levels deep", Template::kMaxChildDepth)));
+        }
+    }
+}
+
+// A template is finished before another can name it, so no template leads back to itself; naming
+// itself, directly or through another, is refused where the name stands.
+TEST_F(TemplateTest, ATemplateThatHoldsItselfIsRefused) {
+    const struct {
+        const char* what;
+        std::function<void()> read;
+        const char* field;
+        const char* expectation;
+    } cases[] = {
+        {"directly", [this] { Parse(R"({"name": "Trailer", "children": [{"template": "Trailer"}]})"); },
+         "children[0].template", "itself"},
+        {"directly, with an earlier one of that name known",
+         [this] {
+             templates["Trailer"] = Parse(R"({"name": "Trailer"})");
+             Parse(R"({"name": "Trailer", "children": [{"name": "Hitch", "children": [{"template": "Trailer"}]}]})");
+         },
+         "children[0].children[0].template", "itself"},
+        {"through another",
+         [this] {
+             templates["Ping"] = Parse(R"({"name": "Ping", "children": [{"template": "Pong"}]})");
+             templates["Pong"] = Parse(R"({"name": "Pong", "children": [{"template": "Ping"}]})");
+         },
+         "children[0].template", "not \"Pong\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        templates.clear();
+        try {
+            c.read();
+            ADD_FAILURE() << "no content error";
+        } catch (const ContentError& error) {
+            EXPECT_EQ(error.field(), c.field);
+            EXPECT_THAT(error.expectation(), ::testing::HasSubstr(c.expectation));
+        }
+    }
+}
+
+// Trees put together in code go through the same bound when they are built.
+TEST_F(TemplateTest, BuildingATreeNestedPastTheBoundLeavesNothingBehind) {
+    TemplateNode root;
+    root.name = "Root";
+    TemplateNode* last = &root;
+    for (int i = 0; i < 1'000; ++i) {
+        last->children.emplace_back();
+        last = &last->children.back();
+        last->name = "Link";
+        last->location = ChildPath(i + 1);
+    }
+    const Template deep("templates/code.json", std::move(root));
+    scene.CreateGameObject("Bystander");
+    try {
+        Instantiate(deep);
+        ADD_FAILURE() << "no content error";
+    } catch (const ContentError& error) {
+        EXPECT_EQ(error.field(), ChildPath(Template::kMaxChildDepth + 1));
+    }
+    EXPECT_EQ(scene.objectCount(), 1u);
 }
 
 // A component whose construction fails: the half-built copy must go away as well.

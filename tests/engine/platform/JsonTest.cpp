@@ -48,6 +48,75 @@ TEST(Json, TryParseGivesTheDocument) {
     EXPECT_EQ(Json::Parse(prefix), JsonDocument::array({1}));
 }
 
+std::string Nested(const std::string& open, const std::string& inner, const std::string& close, int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) {
+        text += open;
+    }
+    text += inner;
+    for (int i = 0; i < depth; ++i) {
+        text += close;
+    }
+    return text;
+}
+
+std::string ObjectOfMembers(std::size_t count) {
+    std::string text = "{";
+    for (std::size_t i = 0; i < count; ++i) {
+        text += (i == 0 ? "\"m" : ",\"m") + std::to_string(i) + "\":0";
+    }
+    return text + "}";
+}
+
+std::string ArrayOfObjects(std::size_t count) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < count; ++i) {
+        text += i == 0 ? R"({"a":0})" : R"(,{"a":0})";
+    }
+    return text + "]";
+}
+
+// Text past the bounds must be refused by both ways of reading, with a message that names the
+// bound, and without crashing however far past it goes.
+TEST(Json, TextPastTheBoundsIsRefusedNamingTheBound) {
+    const struct {
+        const char* what;
+        std::string text;
+        const char* named;  // null: the text is read
+    } cases[] = {
+        {"arrays 64 deep", Nested("[", "1", "]", Json::kMaxDepth), nullptr},
+        {"objects 64 deep", Nested("{\"a\":", "{}", "}", Json::kMaxDepth - 1), nullptr},
+        {"arrays and objects 64 deep", Nested("[{\"a\":", R"({"b":[]})", "}]", Json::kMaxDepth / 2 - 1), nullptr},
+        {"arrays 65 deep", Nested("[", "1", "]", Json::kMaxDepth + 1), "nested deeper than 64 levels"},
+        {"objects 65 deep", Nested("{\"a\":", "{}", "}", Json::kMaxDepth), "nested deeper than 64 levels"},
+        {"saved progress 100,000 deep", R"({"level":1,"x":)" + Nested("[", "", "]", 100'000) + "}",
+         "nested deeper than 64 levels"},
+        {"100,000 deep and never closed", Nested("[", "", "", 100'000), "nested deeper than 64 levels"},
+        {"brackets inside a string", "[\"" + Nested("[{", R"(\"}]\\)", "", 200) + "\"]", nullptr},
+        {"brackets inside a key", "{\"" + std::string(200, '[') + "\":1}", nullptr},
+        {"an object of 1024 members", ObjectOfMembers(Json::kMaxMembers), nullptr},
+        {"an object of 1025 members", ObjectOfMembers(Json::kMaxMembers + 1), "more than 1024 members"},
+        {"colons inside strings", "{\"a\":\"" + std::string(5000, ':') + "\"}", nullptr},
+        {"many small objects side by side", ArrayOfObjects(20'000), nullptr},
+        {"a long flat array", "[" + Nested("0,", "0", "", 200'000) + "]", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.named) {
+            EXPECT_TRUE(Json::TryParse(c.text).has_value());
+            EXPECT_NO_THROW(Json::Parse(c.text));
+            continue;
+        }
+        EXPECT_FALSE(Json::TryParse(c.text).has_value());
+        try {
+            Json::Parse(c.text);
+            ADD_FAILURE() << "no JsonError";
+        } catch (const JsonError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos) << error.what();
+        }
+    }
+}
+
 TEST(Json, FindMemberPrefersTheExactNameThenTheFirstCaselessOne) {
     const auto object = Json::Parse(R"({"Coins":1,"coins":2,"COINS":3,"needCarCount":4,"":5,"Élan":6})");
     struct Case {

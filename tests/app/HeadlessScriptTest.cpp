@@ -1,0 +1,81 @@
+#include "app/HeadlessScript.hpp"
+
+#include "engine/platform/Json.hpp"
+#include "engine/platform/TempFolder.hpp"
+#include "support/Fifo.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Pellworth {
+namespace {
+
+using engine::test::TempFolder;
+
+constexpr const char* kScript = R"({"steps": [{"wait": 2}, {"tap": true}]})";
+
+TEST(HeadlessScript, LoadReadsARegularFileOrALinkToOne) {
+    const TempFolder folder;
+    TempFolder::WriteFile(folder / "play.json", kScript);
+    std::filesystem::create_symlink("play.json", folder / "linked.json");
+    for (const char* name : {"play.json", "linked.json"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(HeadlessScript::Load(folder / name).steps.size(), 2u);
+    }
+}
+
+// A script that cannot be read stops the run with one message naming the file and what is wrong;
+// a FIFO in its place is refused without being opened, so the run never waits on it.
+TEST(HeadlessScript, LoadRefusesWhatIsNotARegularFileOfBoundedSize) {
+    const struct {
+        const char* what;
+        std::function<std::unique_ptr<test::Fifo>(const std::filesystem::path&)> make;
+        const char* named;
+    } cases[] = {
+        {"no file", [](const std::filesystem::path&) { return nullptr; }, "expected the file to exist"},
+        {"a FIFO", [](const std::filesystem::path& file) { return std::make_unique<test::Fifo>(file); },
+         "a regular file, not a FIFO"},
+        {"a folder",
+         [](const std::filesystem::path& file) {
+             std::filesystem::create_directory(file);
+             return nullptr;
+         },
+         "a regular file, not a folder"},
+        {"a file past the size bound",
+         [](const std::filesystem::path& file) {
+             TempFolder::WriteFile(file, kScript + std::string(engine::Json::kMaxFileBytes, ' '));
+             return nullptr;
+         },
+         "a file of at most 4 MiB"},
+        {"steps nested 100,000 deep",
+         [](const std::filesystem::path& file) {
+             TempFolder::WriteFile(file, R"({"steps":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}");
+             return nullptr;
+         },
+         "expected valid JSON"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempFolder folder;
+        const auto file = folder / "play.json";
+        const auto fifo = c.make(file);
+        try {
+            HeadlessScript::Load(file);
+            ADD_FAILURE() << "loaded";
+        } catch (const ScriptError& error) {
+            const std::string message = error.what();
+            EXPECT_EQ(message.find(file.string() + ": "), 0u) << message;
+            EXPECT_NE(message.find(c.named), std::string::npos) << message;
+        }
+        if (fifo) {
+            EXPECT_FALSE(fifo->opened());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace Pellworth
