@@ -12,10 +12,12 @@
 #include "app/TracedProgressionAnalytics.hpp"
 #include "app/WindowedRun.hpp"
 #include "engine/core/ContentError.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/input/ScriptInputSource.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/RaycastHit.hpp"
+#include "engine/platform/DataFolderLock.hpp"
 #include "engine/platform/JsonLinesEventAnalytics.hpp"
 #include "engine/platform/JsonLinesProgressionAnalytics.hpp"
 #include "engine/platform/Log.hpp"
@@ -27,10 +29,18 @@
 #include "vehicles/Ground.hpp"
 
 #include <iostream>
+#include <stdexcept>
 
 namespace Pellworth {
 
 namespace {
+
+// The game could not be built at its start (its saved data unusable, say): a run without it would
+// show no level, so it ends here.
+class GameStartError final : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 int Refuse(const std::string& message) {
     std::cerr << "convoy: " << message << '\n';
@@ -107,6 +117,15 @@ int GameApp::Run() {
     engine::Log::OpenFile(paths.LogFile(), !_options.headless);
     const GameSettings settings = GameSettings::Load(paths.SettingsFile(), _getEnv);
 
+    // Two games saving into one data folder would each overwrite the other's progress, so the
+    // second one stops. Held until the saved data below is closed.
+    std::optional<engine::DataFolderLock> dataFolderLock;
+    try {
+        dataFolderLock.emplace(paths.data);
+    } catch (const engine::DataFolderLockError& error) {
+        return Refuse(error.what());
+    }
+
     int exitCode = kExitSuccess;
     {
         engine::Scene scene;
@@ -161,36 +180,46 @@ int GameApp::Run() {
             return Refuse("the main scene has no EnterPoint to start the game with");
         }
         enterPoint->SetRootObserver(trace);
+        scene.AddFrameStep(engine::FramePhase::Render, [startUp = engine::Ref<EnterPoint>(enterPoint)] {
+            if (const EnterPoint* alive = startUp.get(); alive && alive->startFailure()) {
+                throw GameStartError("the game could not start: " + *alive->startFailure());
+            }
+        });
 
         const auto rootEntity = [enterPoint]() -> RootEntity* {
             return enterPoint->root() ? enterPoint->root()->rootEntity().get() : nullptr;
         };
-        if (script) {
-            ScriptDriver driver(scene, input,
-                                ScriptDriver::Hooks{
-                                    [rootEntity] {
-                                        RootEntity* root = rootEntity();
-                                        return root ? root->gameStateProperty()->Value() : GameState::NONE;
-                                    },
-                                    [&scene] { return LeaderPosition(scene); },
-                                    [&scene](float x, float z) { return GroundHeight(scene, x, z); },
-                                });
-            try {
-                if (driver.Run(*script) == ScriptDriver::Outcome::TimedOut) {
-                    std::cerr << "convoy: " << driver.failure() << '\n';
-                    exitCode = kExitTimedOut;
+        try {
+            if (script) {
+                ScriptDriver driver(scene, input,
+                                    ScriptDriver::Hooks{
+                                        [rootEntity] {
+                                            RootEntity* root = rootEntity();
+                                            return root ? root->gameStateProperty()->Value() : GameState::NONE;
+                                        },
+                                        [&scene] { return LeaderPosition(scene); },
+                                        [&scene](float x, float z) { return GroundHeight(scene, x, z); },
+                                    });
+                try {
+                    if (driver.Run(*script) == ScriptDriver::Outcome::TimedOut) {
+                        std::cerr << "convoy: " << driver.failure() << '\n';
+                        exitCode = kExitTimedOut;
+                    }
+                } catch (const ScriptError& error) {
+                    std::cerr << "convoy: " << (_options.script ? _options.script->string() + ": " : "") << error.what()
+                              << '\n';
+                    exitCode = kExitBadInput;
                 }
-            } catch (const ScriptError& error) {
-                std::cerr << "convoy: " << (_options.script ? _options.script->string() + ": " : "") << error.what()
-                          << '\n';
-                exitCode = kExitBadInput;
+            } else if (window) {
+                window->Run();
+            } else {
+                for (int frame = 0; frame < _options.frames; ++frame) {
+                    scene.Tick();
+                }
             }
-        } else if (window) {
-            window->Run();
-        } else {
-            for (int frame = 0; frame < _options.frames; ++frame) {
-                scene.Tick();
-            }
+        } catch (const GameStartError& error) {
+            std::cerr << "convoy: " << error.what() << '\n';
+            exitCode = kExitBadInput;
         }
         if (window) {
             if (const auto failure = window->WriteScreenshot()) {
@@ -205,6 +234,11 @@ int GameApp::Run() {
             } else {
                 trace->End(GameState::NONE, 0, 0, 0);
             }
+        }
+        // Lost lines would make a run that checks its trace pass on nothing.
+        if (trace && trace->failure() && exitCode == kExitSuccess) {
+            std::cerr << "convoy: " << *trace->failure() << '\n';
+            exitCode = kExitBadInput;
         }
         // Leaving the scope destroys the main scene: its EnterPoint disposes the whole game
         // before the saved data is closed.

@@ -80,6 +80,11 @@ TEST(GameFlow, BadScriptsAndTimeoutsEndWithTheirExitCodes) {
         {"unknown step", R"({"steps": [{"jump": 3}]})", 2, "steps[0].jump"},
         {"bad until state", R"({"steps": [{"until": {"state": "WON"}}]})", 2, "steps[0].until.state"},
         {"release without press", R"({"steps": [{"release": true}]})", 2, "steps[0]"},
+        {"press before anything is shown", R"({"steps": [{"press": {"world": [0, 0]}}]})", 2,
+         "steps[0]: nothing is on the screen yet"},
+        {"a stroke that would never arrive", R"({"steps": [{"stroke": {"world": [[0, 5]], "step": 1e-50}}]})", 2,
+         "steps[0].stroke.step: expected a number of world units of at least 0.01"},
+        {"a point too far out to reach", R"({"steps": [{"move": {"world": [1e9, 0]}}]})", 2, "steps[0].move"},
         {"state never reached", R"({"steps": [{"until": {"state": "FINISH", "max_frames": 20}}]})", 3,
          "did not become FINISH within 20 frames"},
     };
@@ -90,6 +95,17 @@ TEST(GameFlow, BadScriptsAndTimeoutsEndWithTheirExitCodes) {
         EXPECT_EQ(result.exitCode, c.exitCode);
         EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
     }
+}
+
+// The trace only watches: saved text that is not UTF-8 is kept aside as usual, and the game starts.
+TEST(GameFlow, SavedTextThatIsNotUtf8NeitherStopsTheGameNorTheTrace) {
+    const HeadlessGame game;
+    game.SaveProgress("{\"level\":1,\"x\":\"\xff\xfe\"}");
+    const auto result = game.Run(R"({"steps": [{"until": {"state": "START", "max_frames": 30}}]})");
+
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_EQ(result.Events("level_loaded").size(), 1u);
+    EXPECT_EQ(result.End()["state"], "START");
 }
 
 TEST(GameFlow, EveryLogLineAndTheEndReachTheTrace) {

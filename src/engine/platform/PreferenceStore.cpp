@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <ctime>
+#include <sstream>
 #include <system_error>
 #include <utility>
 
@@ -31,6 +32,23 @@ private:
 bool IsUnreadableFileCode(const int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Another program may hold the file for a moment (a backup, a look with a database tool); a save
+// that waits that long is better than a save that is lost.
+constexpr int kBusyWaitMilliseconds = 5000;
+
+[[noreturn]] void Fail(sqlite3* database, const std::string& location, const std::string_view action, const int code) {
+    const std::string reason = database != nullptr ? sqlite3_errmsg(database) : sqlite3_errstr(code);
+    if (IsUnreadableFileCode(code)) {
+        throw UnreadableFileError(fmt::format("Preference file '{}': cannot {}: {}", location, action, reason), reason);
+    }
+    if ((code & 0xff) == SQLITE_READONLY) {
+        // The file, its folder or its log is read-only: nothing the game does can fix that, so
+        // the message is about the file as a whole.
+        throw PreferenceStoreError(fmt::format("Preference file '{}' cannot be written: {}", location, reason));
+    }
+    throw PreferenceStoreError(fmt::format("Preference file '{}': cannot {}: {}", location, action, reason));
 }
 
 // Resets the statement when a call is done with it: a SELECT left stepping would keep a read
@@ -66,6 +84,18 @@ std::string ColumnText(sqlite3_stmt* statement, const int column) {
         return {};
     }
     return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes));
+}
+
+// The check lists one problem a line, under a heading per database; the first tells enough for a
+// one-line warning.
+std::string FirstProblem(const std::string& verdict) {
+    std::istringstream lines(verdict);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && !line.starts_with("***")) {
+            return line;
+        }
+    }
+    return verdict;
 }
 
 std::string UtcStamp() {
@@ -125,153 +155,222 @@ void PreferenceStore::DatabaseCloser::operator()(sqlite3* database) const { sqli
 void PreferenceStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& file) {
-    try {
-        return Connect(file.string(), true);
-    } catch (const UnreadableFileError& failure) {
-        // The failed connection is closed by now, so the file can be moved.
-        const auto aside = MoveAside(file);
-        Log::Warning(
-            fmt::format("The preference file '{}' was unreadable ({}); moved it to '{}' and started with "
-                        "fresh preferences",
-                        file.string(), failure.reason(), aside.string()));
-    }
-    return Connect(file.string(), true);
+    return std::make_unique<PreferenceStore>(Key{}, file.string(), true);
 }
 
-std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() { return Connect(":memory:", false); }
+std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
+    return std::make_unique<PreferenceStore>(Key{}, ":memory:", false);
+}
 
-std::unique_ptr<PreferenceStore> PreferenceStore::Connect(const std::string& location, const bool isFile) {
+PreferenceStore::PreferenceStore(Key, std::string location, const bool isFile)
+    : _location(std::move(location)), _isFile(isFile) {
+    try {
+        _connection = Connect();
+    } catch (const UnreadableFileError& failure) {
+        if (!_isFile) {
+            throw;
+        }
+        Replace(failure.reason(), true);
+    }
+}
+
+PreferenceStore::~PreferenceStore() = default;
+
+PreferenceStore::Connection PreferenceStore::Connect() const {
     sqlite3* raw = nullptr;
-    const int code = sqlite3_open_v2(location.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    Database database(raw);
+    const int code = sqlite3_open_v2(_location.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Connection connection;
+    connection.database.reset(raw);
+    sqlite3* const database = connection.database.get();
     if (code != SQLITE_OK) {
-        const char* reason = database ? sqlite3_errmsg(database.get()) : sqlite3_errstr(code);
-        throw PreferenceStoreError(fmt::format("Preference file '{}': cannot open it: {}", location, reason));
+        const char* reason = database != nullptr ? sqlite3_errmsg(database) : sqlite3_errstr(code);
+        throw PreferenceStoreError(fmt::format("Preference file '{}': cannot open it: {}", _location, reason));
     }
     // Closing normally checkpoints and deletes the -wal file. Until the file has proved readable,
     // a failed attempt must leave it and its companions untouched for moving aside.
-    sqlite3_db_config(database.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    return std::make_unique<PreferenceStore>(Key{}, std::move(database), location, isFile);
-}
+    sqlite3_db_config(database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(database, kBusyWaitMilliseconds);
+    // SQLite quietly opens a file it may not write read-only; a game on such a store would play
+    // and lose every save, so it stops here instead.
+    if (sqlite3_db_readonly(database, "main") == 1) {
+        throw PreferenceStoreError(
+            fmt::format("Preference file '{}' cannot be written: {}", _location, sqlite3_errstr(SQLITE_READONLY)));
+    }
 
-PreferenceStore::PreferenceStore(Key, Database database, std::string location, const bool isFile)
-    : _database(std::move(database)), _location(std::move(location)), _isFile(isFile) {
+    const auto prepare = [&](const std::string_view sql) {
+        sqlite3_stmt* statement = nullptr;
+        const int prepared = sqlite3_prepare_v3(database, sql.data(), static_cast<int>(sql.size()),
+                                                SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+        Statement owned(statement);
+        if (prepared != SQLITE_OK) {
+            Fail(database, _location, fmt::format("prepare \"{}\"", sql), prepared);
+        }
+        return owned;
+    };
+    const auto execute = [&](const std::string_view sql) {
+        const auto statement = prepare(sql);
+        const int stepped = sqlite3_step(statement.get());
+        if (stepped != SQLITE_DONE && stepped != SQLITE_ROW) {
+            Fail(database, _location, fmt::format("run \"{}\"", sql), stepped);
+        }
+    };
+
     if (_isFile) {
         // The first statement reads the file, so this is where a file that is not a database shows.
-        const auto journal = Prepare("PRAGMA journal_mode=WAL");
+        const auto journal = prepare("PRAGMA journal_mode=WAL");
         const StatementUse use(journal.get());
-        const int code = sqlite3_step(journal.get());
-        if (code != SQLITE_ROW) {
-            Fail("set its journal mode", code);
+        const int stepped = sqlite3_step(journal.get());
+        if (stepped != SQLITE_ROW) {
+            Fail(database, _location, "set its journal mode", stepped);
         }
         if (const auto mode = ColumnText(journal.get(), 0); mode != "wal") {
             // Still safe with a rollback journal and full sync, only slower; not worth refusing to start.
             Log::Warning(
                 fmt::format("Preference file '{}' stays in {} journal mode: WAL is not available", _location, mode));
         }
+
+        // A readable header says nothing about the pages behind it. The store is small, so reading
+        // all of it now costs little and finds damage before the game has built anything on it.
+        const auto check = prepare("PRAGMA quick_check");
+        const StatementUse checking(check.get());
+        const int checked = sqlite3_step(check.get());
+        if (checked != SQLITE_ROW) {
+            Fail(database, _location, "check it", checked);
+        }
+        if (const auto verdict = ColumnText(check.get(), 0); verdict != "ok") {
+            const auto reason = fmt::format("{} ({})", sqlite3_errstr(SQLITE_CORRUPT), FirstProblem(verdict));
+            throw UnreadableFileError(fmt::format("Preference file '{}': {}", _location, reason), reason);
+        }
     }
     // A commit is on disk when SetString returns, even if the machine loses power right after.
-    Execute("PRAGMA synchronous=FULL");
-    Execute("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)");
-    _get = Prepare("SELECT value FROM prefs WHERE key = ?1");
-    _set =
-        Prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
-    _delete = Prepare("DELETE FROM prefs WHERE key = ?1");
-    sqlite3_db_config(_database.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    _opening = false;
+    execute("PRAGMA synchronous=FULL");
+    execute("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)");
+    // Taking the write lock once waits out another program's write at start, and if that never
+    // ends, the start stops with it rather than the game's first save.
+    execute("BEGIN IMMEDIATE");
+    execute("COMMIT");
+
+    connection.get = prepare("SELECT value FROM prefs WHERE key = ?1");
+    connection.set =
+        prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    connection.erase = prepare("DELETE FROM prefs WHERE key = ?1");
+    sqlite3_db_config(database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return connection;
 }
 
-PreferenceStore::~PreferenceStore() = default;
+PreferenceStore::Connection& PreferenceStore::Connected() const {
+    // A repair that failed halfway (the damaged file could not be moved, say) left no connection;
+    // the next call tries again rather than touching a closed one.
+    if (!_connection.database) {
+        _connection = Connect();
+    }
+    return _connection;
+}
+
+void PreferenceStore::Replace(const std::string& reason, const bool atStart) const {
+    if (_connection.database) {
+        // The damaged file's log stays as it is, for rescue: a checkpoint would write it into the
+        // damaged pages and delete it.
+        sqlite3_db_config(_connection.database.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
+    {
+        // Statements are finalized before the database closes, and the file is closed before it moves.
+        const Connection closing = std::move(_connection);
+    }
+    const auto aside = MoveAside(_location);
+    Log::Warning(fmt::format("The preference file '{}' {} unreadable ({}); moved it to '{}' and {} fresh preferences",
+                             _location, atStart ? "was" : "became", reason, aside.string(),
+                             atStart ? "started with" : "went on with"));
+    _connection = Connect();
+}
+
+template <typename Operation>
+auto PreferenceStore::Repairing(Operation operation) const {
+    try {
+        return operation(Connected());
+    } catch (const UnreadableFileError& failure) {
+        if (!_isFile) {
+            throw;
+        }
+        Replace(failure.reason(), false);
+    }
+    // Once more on the fresh store. The game writes its whole record on every save, so the next
+    // save puts back everything the player has.
+    return operation(Connected());
+}
 
 std::string PreferenceStore::GetString(const std::string_view key) const {
-    const StatementUse use(_get.get());
-    if (const int code = BindText(use.get(), 1, key); code != SQLITE_OK) {
-        Fail(fmt::format("read key '{}'", key), code);
-    }
-    const int code = sqlite3_step(use.get());
-    if (code == SQLITE_ROW) {
-        return ColumnText(use.get(), 0);
-    }
-    if (code != SQLITE_DONE) {
-        Fail(fmt::format("read key '{}'", key), code);
-    }
-    return {};
+    return Repairing([&](const Connection& connection) -> std::string {
+        const StatementUse use(connection.get.get());
+        if (const int code = BindText(use.get(), 1, key); code != SQLITE_OK) {
+            Fail(connection.database.get(), _location, fmt::format("read key '{}'", key), code);
+        }
+        const int code = sqlite3_step(use.get());
+        if (code == SQLITE_ROW) {
+            return ColumnText(use.get(), 0);
+        }
+        if (code != SQLITE_DONE) {
+            Fail(connection.database.get(), _location, fmt::format("read key '{}'", key), code);
+        }
+        return {};
+    });
 }
 
 void PreferenceStore::SetString(const std::string_view key, const std::string_view value) {
-    const StatementUse use(_set.get());
-    int code = BindText(use.get(), 1, key);
-    if (code == SQLITE_OK) {
-        code = BindText(use.get(), 2, value);
-    }
-    if (code == SQLITE_OK) {
-        code = sqlite3_step(use.get());
-    }
-    if (code != SQLITE_DONE) {
-        Fail(fmt::format("write key '{}'", key), code);
-    }
+    Repairing([&](const Connection& connection) {
+        const StatementUse use(connection.set.get());
+        int code = BindText(use.get(), 1, key);
+        if (code == SQLITE_OK) {
+            code = BindText(use.get(), 2, value);
+        }
+        if (code == SQLITE_OK) {
+            code = sqlite3_step(use.get());
+        }
+        if (code != SQLITE_DONE) {
+            Fail(connection.database.get(), _location, fmt::format("write key '{}'", key), code);
+        }
+    });
 }
 
 bool PreferenceStore::HasKey(const std::string_view key) const {
-    const StatementUse use(_get.get());
-    if (const int code = BindText(use.get(), 1, key); code != SQLITE_OK) {
-        Fail(fmt::format("read key '{}'", key), code);
-    }
-    const int code = sqlite3_step(use.get());
-    if (code != SQLITE_ROW && code != SQLITE_DONE) {
-        Fail(fmt::format("read key '{}'", key), code);
-    }
-    return code == SQLITE_ROW;
+    return Repairing([&](const Connection& connection) {
+        const StatementUse use(connection.get.get());
+        if (const int code = BindText(use.get(), 1, key); code != SQLITE_OK) {
+            Fail(connection.database.get(), _location, fmt::format("read key '{}'", key), code);
+        }
+        const int code = sqlite3_step(use.get());
+        if (code != SQLITE_ROW && code != SQLITE_DONE) {
+            Fail(connection.database.get(), _location, fmt::format("read key '{}'", key), code);
+        }
+        return code == SQLITE_ROW;
+    });
 }
 
 void PreferenceStore::DeleteKey(const std::string_view key) {
-    const StatementUse use(_delete.get());
-    int code = BindText(use.get(), 1, key);
-    if (code == SQLITE_OK) {
-        code = sqlite3_step(use.get());
-    }
-    if (code != SQLITE_DONE) {
-        Fail(fmt::format("delete key '{}'", key), code);
-    }
+    Repairing([&](const Connection& connection) {
+        const StatementUse use(connection.erase.get());
+        int code = BindText(use.get(), 1, key);
+        if (code == SQLITE_OK) {
+            code = sqlite3_step(use.get());
+        }
+        if (code != SQLITE_DONE) {
+            Fail(connection.database.get(), _location, fmt::format("delete key '{}'", key), code);
+        }
+    });
 }
 
 void PreferenceStore::Save() {
     if (!_isFile) {
         return;
     }
-    // Passive: never waits for readers, and the data is already committed anyway.
-    const int code = sqlite3_wal_checkpoint_v2(_database.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    if (code != SQLITE_OK && code != SQLITE_BUSY) {
-        Fail("checkpoint it", code);
-    }
-}
-
-PreferenceStore::Statement PreferenceStore::Prepare(const std::string_view sql) const {
-    sqlite3_stmt* raw = nullptr;
-    const int code = sqlite3_prepare_v3(_database.get(), sql.data(), static_cast<int>(sql.size()),
-                                        SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
-    Statement statement(raw);
-    if (code != SQLITE_OK) {
-        Fail(fmt::format("prepare \"{}\"", sql), code);
-    }
-    return statement;
-}
-
-void PreferenceStore::Execute(const std::string_view sql) const {
-    const auto statement = Prepare(sql);
-    const int code = sqlite3_step(statement.get());
-    if (code != SQLITE_DONE && code != SQLITE_ROW) {
-        Fail(fmt::format("run \"{}\"", sql), code);
-    }
-}
-
-void PreferenceStore::Fail(const std::string_view action, const int code) const {
-    const std::string reason = sqlite3_errmsg(_database.get());
-    const auto message = fmt::format("Preference file '{}': cannot {}: {}", _location, action, reason);
-    if (_opening && IsUnreadableFileCode(code)) {
-        throw UnreadableFileError(message, reason);
-    }
-    throw PreferenceStoreError(message);
+    Repairing([&](const Connection& connection) {
+        // Passive: never waits for readers, and the data is already committed anyway.
+        const int code =
+            sqlite3_wal_checkpoint_v2(connection.database.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if (code != SQLITE_OK && code != SQLITE_BUSY) {
+            Fail(connection.database.get(), _location, "checkpoint it", code);
+        }
+    });
 }
 
 }  // namespace engine

@@ -32,16 +32,26 @@ class PreferenceStore final : public IPreferenceStore {
     };
     using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
     using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+    // One open connection and the statements prepared on it, which only it can run.
+    struct Connection {
+        Database database;
+        // Declared after the database so they are finalized before it closes.
+        Statement get;
+        Statement set;
+        Statement erase;
+    };
 
 public:
-    // A file that is not a database is moved aside (with one warning) and replaced by a fresh
-    // store: a player is better off starting over than not starting, and the old file is kept
-    // for rescue. Other failures throw PreferenceStoreError.
+    // A file that is damaged or not a database, found so at start or at any call later, is moved
+    // aside (with one warning) and replaced by a fresh store, and the call is made on that: a
+    // player is better off starting over than not playing, and the old file is kept for rescue.
+    // A store that cannot be written throws PreferenceStoreError at Open, as do other failures
+    // at any time.
     static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file);
     static std::unique_ptr<PreferenceStore> OpenInMemory();
 
     // Only Open and OpenInMemory can make the key.
-    PreferenceStore(Key, Database database, std::string location, bool isFile);
+    PreferenceStore(Key, std::string location, bool isFile);
     ~PreferenceStore() override;
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
@@ -54,20 +64,16 @@ public:
     void Save() override;
 
 private:
-    static std::unique_ptr<PreferenceStore> Connect(const std::string& location, bool isFile);
-    Statement Prepare(std::string_view sql) const;
-    void Execute(std::string_view sql) const;
-    [[noreturn]] void Fail(std::string_view action, int code) const;
+    Connection Connect() const;
+    Connection& Connected() const;
+    void Replace(const std::string& reason, bool atStart) const;
+    template <typename Operation>
+    auto Repairing(Operation operation) const;
 
-    Database _database;
     std::string _location;
     bool _isFile;
-    // While true, a file that turns out not to be a database is recoverable by moving it aside.
-    bool _opening = true;
-    // Declared after the database so they are finalized before it closes.
-    Statement _get;
-    Statement _set;
-    Statement _delete;
+    // Mutable because a read, too, may find the file damaged and carry on with a fresh one.
+    mutable Connection _connection;
 };
 
 }  // namespace engine

@@ -4,24 +4,36 @@
 #include "engine/platform/RecordingPreferenceStore.hpp"
 #include "engine/platform/TempFolder.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace engine {
 namespace {
 
-// A raw connection for looking at the file the way another program would.
+// A raw connection for looking at the file the way another program would, or for writing to it
+// as another program might.
 class RawDatabase final {
 public:
-    explicit RawDatabase(const std::filesystem::path& file) {
-        if (sqlite3_open_v2(file.c_str(), &_database, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    explicit RawDatabase(const std::filesystem::path& file, const int flags = SQLITE_OPEN_READONLY) {
+        if (sqlite3_open_v2(file.c_str(), &_database, flags, nullptr) != SQLITE_OK) {
             ADD_FAILURE() << "cannot open " << file << ": " << sqlite3_errmsg(_database);
         }
     }
@@ -50,6 +62,14 @@ public:
         }
         sqlite3_finalize(statement);
         return rows;
+    }
+
+    void Run(const std::string& sql) const {
+        char* error = nullptr;
+        if (sqlite3_exec(_database, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+            ADD_FAILURE() << sql << ": " << (error != nullptr ? error : "no message");
+        }
+        sqlite3_free(error);
     }
 
 private:
@@ -184,6 +204,41 @@ std::string DamagedStoreBytes() {
     return bytes;
 }
 
+// A store of ours with enough entries to fill several pages, closed so that all of them are in the
+// main file.
+std::filesystem::path WriteFullStore(const std::filesystem::path& file) {
+    const auto store = PreferenceStore::Open(file);
+    store->SetString("coins", "99");
+    for (int i = 0; i < 300; ++i) {
+        store->SetString(fmt::format("filler {}", i), std::string(100, static_cast<char>('a' + i % 26)));
+    }
+    return file;
+}
+
+std::size_t PageSize(const std::string& bytes) {
+    // Big-endian at offset 16; 1 stands for 65536.
+    const auto size =
+        static_cast<std::size_t>(static_cast<unsigned char>(bytes[16]) << 8 | static_cast<unsigned char>(bytes[17]));
+    return size == 1 ? 65536 : size;
+}
+
+// Overwrites the pages from the second on, leaving the file header and the table of tables whole,
+// the way a failing disk damages a file without SQLite seeing it at a glance.
+std::string DamagePagesAfterTheFirst(std::string bytes, const std::size_t pages) {
+    const auto pageSize = PageSize(bytes);
+    for (std::size_t i = pageSize; i < std::min(bytes.size(), pageSize * (pages + 1)); ++i) {
+        bytes[i] = static_cast<char>((i * 37 + 11) % 256);
+    }
+    return bytes;
+}
+
+// A store of ours whose header and first page are whole but whose table's first page is not.
+std::string DamagedTablePageBytes() {
+    const test::TempFolder scratch;
+    const auto file = WriteFullStore(scratch / "prefs.sqlite3");
+    return DamagePagesAfterTheFirst(test::TempFolder::ReadFile(file), 1);
+}
+
 TEST(PreferenceStore, UnreadableFileIsMovedAsideAndReplaced) {
     std::string binary(4096, '\0');
     for (std::size_t i = 0; i < binary.size(); ++i) {
@@ -199,6 +254,8 @@ TEST(PreferenceStore, UnreadableFileIsMovedAsideAndReplaced) {
         {"binary", binary, ""},
         {"with a stale log beside it", "not sqlite at all, just some words", "stale log bytes"},
         {"damaged store", DamagedStoreBytes(), ""},
+        {"damaged table page", DamagedTablePageBytes(), ""},
+        {"damaged table page with its log", DamagedTablePageBytes(), "log bytes of the damaged store"},
     };
     const std::regex asideName(R"(prefs\.sqlite3\.corrupt-\d{8}T\d{6}Z)");
 
@@ -214,10 +271,8 @@ TEST(PreferenceStore, UnreadableFileIsMovedAsideAndReplaced) {
         const LogCapture capture;
         std::unique_ptr<PreferenceStore> store;
         ASSERT_NO_THROW(store = PreferenceStore::Open(file));
-        EXPECT_EQ(store->GetString("coins"), "");
-        store->SetString("coins", "1");
-        EXPECT_EQ(store->GetString("coins"), "1");
 
+        // Moved by the time Open returns, before the game has read anything from it.
         std::vector<std::filesystem::path> aside;
         for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
             const auto name = entry.path().filename().string();
@@ -236,6 +291,10 @@ TEST(PreferenceStore, UnreadableFileIsMovedAsideAndReplaced) {
         EXPECT_EQ(capture.lines()[0].level, LogLevel::Warning);
         EXPECT_TRUE(capture.Contains("unreadable"));
         EXPECT_TRUE(capture.Contains(aside[0].string()));
+
+        EXPECT_EQ(store->GetString("coins"), "");
+        store->SetString("coins", "1");
+        EXPECT_EQ(store->GetString("coins"), "1");
     }
 }
 
@@ -279,6 +338,183 @@ TEST(PreferenceStore, OpenFailureNamesTheFileAndTheReason) {
         const std::string message = error.what();
         EXPECT_NE(message.find(file.string()), std::string::npos) << message;
         EXPECT_NE(message.find("unable to open database file"), std::string::npos) << message;
+    }
+}
+
+// The files of a folder that were moved aside, by name.
+std::vector<std::string> MovedAside(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (const auto name = entry.path().filename().string(); name.find(".corrupt-") != std::string::npos) {
+            names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(PreferenceStore, DamageFoundDuringPlayIsMovedAsideAndTheCallMadeOnAFreshStore) {
+    const struct {
+        const char* name;
+        std::function<void(PreferenceStore&)> call;
+        std::vector<std::string> freshRows;  // what the fresh store holds after the call
+    } cases[] = {
+        {"read", [](PreferenceStore& store) { EXPECT_EQ(store.GetString("coins"), ""); }, {}},
+        {"check", [](PreferenceStore& store) { EXPECT_FALSE(store.HasKey("coins")); }, {}},
+        {"write", [](PreferenceStore& store) { store.SetString("coins", "100"); }, {"coins|100"}},
+        {"delete", [](PreferenceStore& store) { store.DeleteKey("coins"); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::TempFolder folder;
+        const auto file = WriteFullStore(folder / "prefs.sqlite3");
+        const auto store = PreferenceStore::Open(file);
+        ASSERT_EQ(store->GetString("coins"), "99");
+        {
+            // Another program's write makes the store read the pages again instead of trusting
+            // its cache, as it does in any game that runs for a while.
+            const RawDatabase other(file, SQLITE_OPEN_READWRITE);
+            other.Run("PRAGMA user_version = 7");
+        }
+        const auto damaged = DamagePagesAfterTheFirst(test::TempFolder::ReadFile(file), 1000);
+        test::TempFolder::WriteFile(file, damaged);
+
+        const LogCapture capture;
+        ASSERT_NO_THROW(c.call(*store));
+
+        // The file and the two SQLite keeps beside it while in use, under one new name.
+        const auto aside = MovedAside(folder.path());
+        ASSERT_FALSE(aside.empty());
+        const auto suffix = aside[0].substr(aside[0].find(".corrupt-"));
+        const auto asideFile = folder / ("prefs.sqlite3" + suffix);
+        EXPECT_EQ(aside, (std::vector<std::string>{"prefs.sqlite3-shm" + suffix, "prefs.sqlite3-wal" + suffix,
+                                                   asideFile.filename().string()}));
+        EXPECT_TRUE(std::filesystem::exists(asideFile) && test::TempFolder::ReadFile(asideFile) == damaged)
+            << "the old file is kept as it was";
+        ASSERT_EQ(capture.lines().size(), 1u) << ::testing::PrintToString(capture.lines());
+        EXPECT_EQ(capture.lines()[0].level, LogLevel::Warning);
+        EXPECT_TRUE(capture.Contains(asideFile.string())) << ::testing::PrintToString(capture.lines());
+
+        // Every kind of call goes on working on the fresh store.
+        store->SetString("level", "2");
+        EXPECT_TRUE(store->HasKey("level"));
+        store->DeleteKey("level");
+        store->SetString("level", "3");
+        EXPECT_EQ(store->GetString("level"), "3");
+        store->Save();
+        auto expected = c.freshRows;
+        expected.push_back("level|3");
+        const RawDatabase fresh(file);
+        EXPECT_EQ(fresh.Query("SELECT key, value FROM prefs ORDER BY key"), expected);
+    }
+}
+
+TEST(PreferenceStore, WaitsForAnotherWriterInsteadOfFailing) {
+    const struct {
+        const char* name;
+        bool openBeforeTheWriter;
+    } cases[] = {
+        {"writing", true},
+        {"opening", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::TempFolder folder;
+        const auto file = folder / "prefs.sqlite3";
+        PreferenceStore::Open(file);
+        std::unique_ptr<PreferenceStore> store;
+        if (c.openBeforeTheWriter) {
+            store = PreferenceStore::Open(file);
+        }
+
+        std::promise<void> locked;
+        std::thread writer([&file, &locked] {
+            const RawDatabase other(file, SQLITE_OPEN_READWRITE);
+            other.Run("BEGIN IMMEDIATE");
+            locked.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            other.Run("COMMIT");
+        });
+        locked.get_future().wait();
+        EXPECT_NO_THROW({
+            if (!store) {
+                store = PreferenceStore::Open(file);
+            }
+            store->SetString("coins", "3");
+        });
+        writer.join();
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->GetString("coins"), "3");
+    }
+}
+
+// Opens the store in a child process as a user with no special rights, since root writes any file
+// whatever its mode. Returns the error, "" when it opened, or nothing when rights cannot be dropped.
+std::optional<std::string> OpenAsAPlayer(const std::filesystem::path& file) {
+    int ends[2];
+    if (pipe(ends) != 0) {
+        return std::nullopt;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        std::string report = "opened";
+        constexpr uid_t kNobody = 65534;
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+            report = "cannot drop root";
+        } else {
+            try {
+                PreferenceStore::Open(file);
+            } catch (const PreferenceStoreError& error) {
+                report = std::string("error: ") + error.what();
+            }
+        }
+        [[maybe_unused]] const auto written = write(ends[1], report.data(), report.size());
+        _exit(0);
+    }
+    close(ends[1]);
+    std::string report;
+    char buffer[512];
+    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;) {
+        report.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (report == "cannot drop root") {
+        return std::nullopt;
+    }
+    return report.starts_with("error: ") ? report.substr(7) : "";
+}
+
+TEST(PreferenceStore, StoreThatCannotBeWrittenStopsTheOpenAndIsLeftAlone) {
+    const struct {
+        const char* name;
+        std::filesystem::perms folderMode;
+        std::filesystem::perms fileMode;
+    } cases[] = {
+        {"read-only file", std::filesystem::perms::all, std::filesystem::perms(0444)},
+        {"read-only folder", std::filesystem::perms(0555), std::filesystem::perms(0666)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::TempFolder folder;
+        const auto file = folder / "prefs.sqlite3";
+        PreferenceStore::Open(file)->SetString("coins", "40");
+        const auto before = test::TempFolder::ReadFile(file);
+        std::filesystem::permissions(file, c.fileMode);
+        std::filesystem::permissions(folder.path(), c.folderMode);
+
+        const auto failure = OpenAsAPlayer(file);
+
+        std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
+        if (!failure) {
+            GTEST_SKIP() << "cannot run as a user without root rights";
+        }
+        EXPECT_EQ(*failure, fmt::format("Preference file '{}' cannot be written: attempt to write a readonly database",
+                                        file.string()));
+        EXPECT_EQ(test::TempFolder::ReadFile(file), before);
+        EXPECT_TRUE(MovedAside(folder.path()).empty());
     }
 }
 

@@ -1,0 +1,77 @@
+#include "engine/platform/DataFolderLock.hpp"
+
+#include "engine/platform/TempFolder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+
+namespace engine {
+namespace {
+
+// The message a second lock on the folder gets, or nothing when it takes the lock.
+std::optional<std::string> TryLock(const std::filesystem::path& folder) {
+    try {
+        const DataFolderLock lock(folder);
+        return std::nullopt;
+    } catch (const DataFolderLockError& error) {
+        return error.what();
+    }
+}
+
+TEST(DataFolderLock, ASecondLockIsRefusedUntilTheFirstEnds) {
+    const test::TempFolder folder;
+    {
+        const DataFolderLock first(folder.path());
+        const auto refused = TryLock(folder.path());
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(*refused, "another game is using the data folder '" + folder.path().string() + "'; close it first");
+        // Refused again, not taken over: the first still holds it.
+        EXPECT_TRUE(TryLock(folder.path()));
+    }
+    EXPECT_EQ(TryLock(folder.path()), std::nullopt);
+    const DataFolderLock again(folder.path());
+    EXPECT_TRUE(TryLock(folder.path()));
+}
+
+TEST(DataFolderLock, FoldersAreLockedOneByOne) {
+    const test::TempFolder one;
+    const test::TempFolder other;
+    const DataFolderLock first(one.path());
+    EXPECT_EQ(TryLock(other.path()), std::nullopt);
+}
+
+TEST(DataFolderLock, AnotherProcessIsKeptOutAndLetInWhenTheHolderEnds) {
+    const test::TempFolder folder;
+    // A child process reports through its exit code whether it took the lock.
+    const auto lockedInChild = [&folder] {
+        const pid_t child = fork();
+        if (child == 0) {
+            _exit(TryLock(folder.path()) ? 1 : 0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    {
+        const DataFolderLock held(folder.path());
+        EXPECT_FALSE(lockedInChild());
+    }
+    EXPECT_TRUE(lockedInChild());
+}
+
+TEST(DataFolderLock, AFolderThatCannotHoldTheLockFileIsNamed) {
+    const test::TempFolder folder;
+    const auto missing = folder / "no such folder";
+    const auto refused = TryLock(missing);
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->find("cannot lock the data folder '" + missing.string() + "'"), std::string::npos) << *refused;
+    EXPECT_NE(refused->find("No such file or directory"), std::string::npos) << *refused;
+}
+
+}  // namespace
+}  // namespace engine

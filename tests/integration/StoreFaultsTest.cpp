@@ -1,0 +1,138 @@
+// What a player sees when the saved progress cannot be used as it is: another game holds the data
+// folder, the file is damaged, or it cannot be written. Driven through the real binary.
+
+#include "engine/platform/DataFolderLock.hpp"
+#include "engine/platform/PreferenceStore.hpp"
+#include "engine/platform/TempFolder.hpp"
+#include "support/HeadlessGame.hpp"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Pellworth::test {
+namespace {
+
+using engine::test::TempFolder;
+
+constexpr const char* kFresh = R"({"level":0,"levelCounter":0,"coins":0})";
+constexpr const char* kLevelThree = R"({"level":3,"levelCounter":3,"coins":30})";
+constexpr const char* kUntilStart = R"({"steps": [{"until": {"state": "START", "max_frames": 5}}]})";
+
+std::vector<std::string> GameMessages(const std::string& errors) {
+    std::vector<std::string> lines;
+    std::istringstream in(errors);
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("convoy:")) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+// Progress with enough other entries to fill several pages, as a store looks after a while.
+void WriteProgress(const std::filesystem::path& file, const std::string& saved) {
+    const auto store = engine::PreferenceStore::Open(file);
+    store->SetString("saved", saved);
+    for (int i = 0; i < 300; ++i) {
+        store->SetString(fmt::format("filler {}", i), std::string(100, 'x'));
+    }
+}
+
+TEST(StoreFaults, ASecondGameOnTheSameDataFolderStopsWithOneLineAndTouchesNothing) {
+    const HeadlessGame game;
+    game.SaveProgress(kLevelThree);
+    {
+        const engine::DataFolderLock firstGame(game.dataFolder());
+        const auto second = game.Run(kUntilStart);
+        EXPECT_EQ(second.exitCode, 2);
+        const auto messages = GameMessages(second.errors);
+        ASSERT_EQ(messages.size(), 1u) << second.errors;
+        EXPECT_EQ(messages[0], fmt::format("convoy: another game is using the data folder '{}'; close it first",
+                                           game.dataFolder().string()));
+        EXPECT_TRUE(second.Events("level_loaded").empty());
+    }
+    EXPECT_EQ(game.SavedProgress(), kLevelThree);
+
+    // Once the first game is gone, the next one plays on from the same progress.
+    const auto next = game.Run(kUntilStart);
+    ASSERT_EQ(next.exitCode, 0) << next.errors;
+    const auto loads = next.Events("level_loaded");
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0]["index"], 3);
+}
+
+TEST(StoreFaults, ADamagedPageInTheProgressFileIsMovedAsideAndTheGameStartsFresh) {
+    const HeadlessGame game;
+    const auto file = game.dataFolder() / "prefs.sqlite3";
+    WriteProgress(file, kLevelThree);
+    // The second page is the first of the table's: the header still reads as a store.
+    auto damaged = TempFolder::ReadFile(file);
+    // Big-endian at offset 16 of the header.
+    const std::size_t pageSize = static_cast<unsigned char>(damaged[16]) << 8 | static_cast<unsigned char>(damaged[17]);
+    ASSERT_GT(damaged.size(), 2 * pageSize);
+    damaged.replace(pageSize, pageSize, std::string(pageSize, '\x5a'));
+    TempFolder::WriteFile(file, damaged);
+
+    const auto result = game.Run(kUntilStart);
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    const auto loads = result.Events("level_loaded");
+    ASSERT_EQ(loads.size(), 1u) << result.errors;
+    EXPECT_EQ(loads[0]["index"], 0);
+    EXPECT_EQ(game.SavedProgress(), kFresh);
+
+    std::vector<std::filesystem::path> movedAside;
+    for (const auto& entry : std::filesystem::directory_iterator(game.dataFolder())) {
+        if (entry.path().filename().string().starts_with("prefs.sqlite3.corrupt-")) {
+            movedAside.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(movedAside.size(), 1u);
+    EXPECT_TRUE(TempFolder::ReadFile(movedAside[0]) == damaged) << "the old file is kept as it was";
+    EXPECT_NE(result.errors.find(movedAside[0].filename().string()), std::string::npos) << result.errors;
+}
+
+TEST(StoreFaults, AProgressFileThatCannotBeWrittenStopsTheStartWithOneLine) {
+    // Root writes any file whatever its mode, so the game runs as a user without special rights.
+    std::string asPlayer;
+    if (geteuid() == 0) {
+        if (std::system("command -v setpriv >/dev/null 2>&1") != 0) {
+            GTEST_SKIP() << "running as root without setpriv to drop root rights";
+        }
+        asPlayer = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    }
+    const TempFolder data;
+    const TempFolder capture;
+    const auto file = data / "prefs.sqlite3";
+    WriteProgress(file, kLevelThree);
+    const auto before = TempFolder::ReadFile(file);
+    std::filesystem::permissions(file, std::filesystem::perms(0444));
+    // Everything else in the folder is the game's to write.
+    std::filesystem::permissions(data.path(), std::filesystem::perms::all);
+
+    const auto errors = capture / "stderr.txt";
+    const auto command = fmt::format(
+        "env -u CONVOY_ATTRIBUTION_KEY {}'{}' --headless --frames 3 --data-dir '{}' --content '{}' 2>'{}' </dev/null",
+        asPlayer, CONVOY_BINARY, data.path().string(), CONVOY_SOURCE_CONTENT_DIR, errors.string());
+    const int status = std::system(command.c_str());
+
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    const auto messages = GameMessages(TempFolder::ReadFile(errors));
+    ASSERT_EQ(messages.size(), 1u) << TempFolder::ReadFile(errors);
+    EXPECT_EQ(messages[0],
+              fmt::format("convoy: Preference file '{}' cannot be written: attempt to write a readonly database",
+                          file.string()));
+    EXPECT_TRUE(TempFolder::ReadFile(file) == before) << "the progress is left as it was";
+}
+
+}  // namespace
+}  // namespace Pellworth::test
