@@ -144,6 +144,13 @@ void Log::OpenFile(const std::filesystem::path& file, const bool inBackground) {
                             file.string()));
         return;
     }
+    // Opening a FIFO or a device to append would wait for a reader that may never come.
+    if (const auto status = std::filesystem::status(file, error);
+        std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        Warning(fmt::format("Cannot open the log file '{}': it is not a regular file; going on without a log file",
+                            file.string()));
+        return;
+    }
 
     std::shared_ptr<spdlog::sinks::sink> sink;
     try {

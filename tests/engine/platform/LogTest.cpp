@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -128,9 +130,12 @@ TEST(Log, FileIsAppendedToAndErrorsAreFlushedAtOnce) {
 TEST(Log, FileThatCannotBeOpenedIsOneWarningAndNoFile) {
     const test::TempFolder folder;
     std::filesystem::create_directory(folder / "a-folder");
+    // Opening a FIFO to append waits for a reader; it must never be opened at all.
+    ASSERT_EQ(mkfifo((folder / "a-fifo").c_str(), 0600), 0);
     const std::filesystem::path cases[] = {
         folder / "missing" / "convoy.log",
         folder / "a-folder",
+        folder / "a-fifo",
     };
     const ConsoleLevelGuard quiet(LogLevel::Error);
     for (const auto& file : cases) {
