@@ -3,7 +3,7 @@
 #include "engine/platform/Json.hpp"
 #include "engine/platform/LogCapture.hpp"
 #include "engine/platform/TempFolder.hpp"
-#include "support/Fifo.hpp"
+#include "support/UnreadableFile.hpp"
 
 #include <gtest/gtest.h>
 
@@ -99,26 +99,7 @@ TEST(GameSettings, AttributionKeyFromEnvironmentOrFile) {
 // A settings file the game cannot read is one line and the default settings, never a wait: a
 // FIFO in its place is not even opened.
 TEST(GameSettings, ASettingsFileThatCannotBeReadIsOneLine) {
-    const struct {
-        const char* what;
-        std::function<std::unique_ptr<test::Fifo>(const std::filesystem::path&)> make;
-        const char* named;
-    } cases[] = {
-        {"a FIFO", [](const std::filesystem::path& file) { return std::make_unique<test::Fifo>(file); },
-         "a regular file, not a FIFO"},
-        {"a folder",
-         [](const std::filesystem::path& file) {
-             std::filesystem::create_directory(file);
-             return nullptr;
-         },
-         "a regular file, not a folder"},
-        {"a file past the size bound",
-         [](const std::filesystem::path& file) {
-             TempFolder::WriteFile(file, FileWithKey(kFileKey) + std::string(engine::Json::kMaxFileBytes, ' '));
-             return nullptr;
-         },
-         "a file of at most 4 MiB"},
-    };
+    const auto cases = test::UnreadableFiles(FileWithKey(kFileKey));
     const auto getEnv = [](const char* name) -> const char* {
         return std::string_view(name) == "CONVOY_ATTRIBUTION_KEY" ? kEnvKey : nullptr;
     };

@@ -2,7 +2,7 @@
 
 #include "engine/platform/Json.hpp"
 #include "engine/platform/TempFolder.hpp"
-#include "support/Fifo.hpp"
+#include "support/UnreadableFile.hpp"
 
 #include <gtest/gtest.h>
 
@@ -31,33 +31,16 @@ TEST(HeadlessScript, LoadReadsARegularFileOrALinkToOne) {
 // A script that cannot be read stops the run with one message naming the file and what is wrong;
 // a FIFO in its place is refused without being opened, so the run never waits on it.
 TEST(HeadlessScript, LoadRefusesWhatIsNotARegularFileOfBoundedSize) {
-    const struct {
-        const char* what;
-        std::function<std::unique_ptr<test::Fifo>(const std::filesystem::path&)> make;
-        const char* named;
-    } cases[] = {
-        {"no file", [](const std::filesystem::path&) { return nullptr; }, "expected the file to exist"},
-        {"a FIFO", [](const std::filesystem::path& file) { return std::make_unique<test::Fifo>(file); },
-         "a regular file, not a FIFO"},
-        {"a folder",
-         [](const std::filesystem::path& file) {
-             std::filesystem::create_directory(file);
-             return nullptr;
-         },
-         "a regular file, not a folder"},
-        {"a file past the size bound",
-         [](const std::filesystem::path& file) {
-             TempFolder::WriteFile(file, kScript + std::string(engine::Json::kMaxFileBytes, ' '));
-             return nullptr;
-         },
-         "a file of at most 4 MiB"},
-        {"steps nested 100,000 deep",
-         [](const std::filesystem::path& file) {
-             TempFolder::WriteFile(file, R"({"steps":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}");
-             return nullptr;
-         },
-         "expected valid JSON"},
-    };
+    auto cases = test::UnreadableFiles(kScript);
+    cases.insert(cases.begin(),
+                 {"no file", [](const std::filesystem::path&) { return nullptr; }, "expected the file to exist"});
+    cases.push_back({"steps nested 100,000 deep",
+                     [](const std::filesystem::path& file) {
+                         TempFolder::WriteFile(
+                             file, R"({"steps":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}");
+                         return nullptr;
+                     },
+                     "expected valid JSON"});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const TempFolder folder;

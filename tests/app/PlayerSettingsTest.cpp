@@ -3,7 +3,7 @@
 #include "../engine/platform/TempFolder.hpp"
 #include "engine/platform/Json.hpp"
 #include "engine/platform/LogCapture.hpp"
-#include "support/Fifo.hpp"
+#include "support/UnreadableFile.hpp"
 
 #include <gtest/gtest.h>
 
@@ -66,34 +66,16 @@ TEST(PlayerSettings, ABrokenFileFallsBackToDefaultsWithOneLine) {
 // Whatever stands in place of the file, the game starts with the defaults: it never waits on a
 // FIFO and never reads more than a settings file can hold.
 TEST(PlayerSettings, AFileThatCannotBeReadMeansDefaultsWithOneLine) {
-    const struct {
-        const char* name;
-        std::function<std::unique_ptr<test::Fifo>(const std::filesystem::path&)> make;
-        const char* named;
-    } cases[] = {
-        {"a FIFO", [](const std::filesystem::path& file) { return std::make_unique<test::Fifo>(file); },
-         "a regular file, not a FIFO"},
-        {"a folder",
-         [](const std::filesystem::path& file) {
-             std::filesystem::create_directory(file);
-             return nullptr;
-         },
-         "a regular file, not a folder"},
-        {"a file past the size bound",
-         [](const std::filesystem::path& file) {
-             TempFolder::WriteFile(file, "{}" + std::string(engine::Json::kMaxFileBytes, ' '));
-             return nullptr;
-         },
-         "a file of at most 4 MiB"},
-        {"nested 100,000 deep",
-         [](const std::filesystem::path& file) {
-             TempFolder::WriteFile(file, R"({"muted":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}");
-             return nullptr;
-         },
-         "not a JSON object"},
-    };
+    auto cases = test::UnreadableFiles("{}");
+    cases.push_back({"nested 100,000 deep",
+                     [](const std::filesystem::path& file) {
+                         TempFolder::WriteFile(
+                             file, R"({"muted":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}");
+                         return nullptr;
+                     },
+                     "not a JSON object"});
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.what);
         const TempFolder folder;
         const auto file = PlayerSettings::FileIn(folder.path());
         const auto fifo = c.make(file);
