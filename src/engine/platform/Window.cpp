@@ -1,9 +1,9 @@
 #include "engine/platform/Window.hpp"
 
 #include "engine/platform/Log.hpp"
+#include "engine/render/Gl.hpp"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 
 #include <cstdlib>
@@ -87,10 +87,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     } else if (!options.vsync) {
         SDL_GL_SetSwapInterval(0);
     }
+    const GlContextInfo gl = Gl::DescribeContext();
     Log::Info(fmt::format("Window {}x{} ({}x{} pixels), OpenGL {} on {}", window->width(), window->height(),
-                          window->pixelWidth(), window->pixelHeight(),
-                          reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-                          reinterpret_cast<const char*>(glGetString(GL_RENDERER))));
+                          window->pixelWidth(), window->pixelHeight(), gl.version, gl.renderer));
     return window;
 }
 

@@ -4,16 +4,16 @@
 #include "engine/core/Transform.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/render/Camera.hpp"
-#include "engine/render/GlProgram.hpp"
+#include "engine/render/Gl.hpp"
 #include "engine/render/UiOverlay.hpp"
 
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <map>
+#include <optional>
 
 namespace engine {
 
@@ -164,54 +164,104 @@ out vec4 fragColor;
 void main() { fragColor = vec4(mix(uHorizon, uSky, smoothstep(0.2, 1.0, vHeight)), 1.0); }
 )";
 
+// A mesh as the GPU holds it: its vertices with normals and paint, its triangles, and the vertex
+// array that also reads the shared instance buffer.
 struct GpuMesh {
     std::weak_ptr<const Mesh> mesh;
     std::uint64_t version = 0;
-    GLuint vao = 0;
-    GLuint vertices = 0;
-    GLuint indices = 0;
-    GLsizei indexCount = 0;
+    GlVertexArray vao;
+    GlBuffer vertices;
+    GlBuffer indices;
+    int indexCount = 0;
 };
 
-void SetVec3(const GlProgram& program, const char* name, Vector3 v) {
-    glUniform3f(program.Uniform(name), v.x, v.y, v.z);
-}
+// The frame is drawn multisampled, then resolved into a plain target that the screen and
+// screenshots both read.
+struct FrameTargets {
+    int width = 0;
+    int height = 0;
+    GlRenderbuffer msaaColor;
+    GlRenderbuffer msaaDepth;
+    GlFramebuffer msaa;
+    GlRenderbuffer resolveColor;
+    GlFramebuffer resolve;
 
-void SetMatrix(const GlProgram& program, const char* name, const Matrix4& m) {
-    glUniformMatrix4fv(program.Uniform(name), 1, GL_FALSE, &m[0][0]);
-}
+    FrameTargets(int targetWidth, int targetHeight, int samples) : width(targetWidth), height(targetHeight) {
+        Gl::RenderbufferStorage(msaaColor, GlPixelFormat::Rgba8, samples, width, height);
+        Gl::RenderbufferStorage(msaaDepth, GlPixelFormat::Depth24, samples, width, height);
+        Gl::BindFramebuffer(GlFramebufferTarget::ReadAndDraw, msaa);
+        Gl::AttachRenderbuffer(GlAttachment::Color, msaaColor);
+        Gl::AttachRenderbuffer(GlAttachment::Depth, msaaDepth);
+
+        Gl::RenderbufferStorage(resolveColor, GlPixelFormat::Rgba8, 0, width, height);
+        Gl::BindFramebuffer(GlFramebufferTarget::ReadAndDraw, resolve);
+        Gl::AttachRenderbuffer(GlAttachment::Color, resolveColor);
+        Gl::BindDefaultFramebuffer(GlFramebufferTarget::ReadAndDraw);
+    }
+};
+
+// Each shader with the uniforms it is fed, found once when it links.
+struct LitShader {
+    GlProgram program{"lit", kLitVertex, kLitFragment};
+    GlUniform viewProjection = program.Uniform("uViewProjection");
+    GlUniform color = program.Uniform("uColor");
+    GlUniform emissive = program.Uniform("uEmissive");
+    GlUniform sunDirection = program.Uniform("uSunDirection");
+    GlUniform sunColor = program.Uniform("uSunColor");
+    GlUniform ambientSky = program.Uniform("uAmbientSky");
+    GlUniform ambientGround = program.Uniform("uAmbientGround");
+    GlUniform fogColor = program.Uniform("uFogColor");
+    GlUniform cameraPosition = program.Uniform("uCameraPosition");
+    GlUniform fog = program.Uniform("uFog");
+};
+
+struct ShadowShader {
+    GlProgram program{"shadow", kShadowVertex, kShadowFragment};
+    GlUniform viewProjection = program.Uniform("uViewProjection");
+};
+
+struct BillboardShader {
+    GlProgram program{"billboard", kBillboardVertex, kBillboardFragment};
+    GlUniform viewProjection = program.Uniform("uViewProjection");
+    GlUniform cameraRight = program.Uniform("uCameraRight");
+    GlUniform cameraUp = program.Uniform("uCameraUp");
+};
+
+struct FlatShader {
+    GlProgram program{"ribbon", kFlatVertex, kFlatFragment};
+    GlUniform viewProjection = program.Uniform("uViewProjection");
+    GlUniform color = program.Uniform("uColor");
+};
+
+struct SkyShader {
+    GlProgram program{"sky", kSkyVertex, kSkyFragment};
+    GlUniform sky = program.Uniform("uSky");
+    GlUniform horizon = program.Uniform("uHorizon");
+};
 
 }  // namespace
 
 struct Renderer::Impl {
     RendererOptions options;
-    GlProgram lit{"lit", kLitVertex, kLitFragment};
-    GlProgram shadow{"shadow", kShadowVertex, kShadowFragment};
-    GlProgram billboard{"billboard", kBillboardVertex, kBillboardFragment};
-    GlProgram flat{"ribbon", kFlatVertex, kFlatFragment};
-    GlProgram sky{"sky", kSkyVertex, kSkyFragment};
+    LitShader lit;
+    ShadowShader shadow;
+    BillboardShader billboard;
+    FlatShader flat;
+    SkyShader sky;
     std::unique_ptr<UiOverlay> ui;
 
     std::map<const Mesh*, GpuMesh> meshes;
-    GLuint instanceBuffer = 0;
-    GLuint quadBuffer = 0;
-    GLuint shadowVao = 0;
-    GLuint shadowBuffer = 0;
-    GLuint billboardVao = 0;
-    GLuint billboardBuffer = 0;
-    GLuint ribbonVao = 0;
-    GLuint ribbonBuffer = 0;
-    GLuint skyVao = 0;
+    GlBuffer instanceBuffer;
+    GlBuffer quadBuffer;
+    GlVertexArray shadowVao;
+    GlBuffer shadowBuffer;
+    GlVertexArray billboardVao;
+    GlBuffer billboardBuffer;
+    GlVertexArray ribbonVao;
+    GlBuffer ribbonBuffer;
+    GlVertexArray skyVao;
 
-    // The frame is drawn multisampled, then resolved into a plain target that the screen and
-    // screenshots both read.
-    GLuint msaaFramebuffer = 0;
-    GLuint msaaColor = 0;
-    GLuint msaaDepth = 0;
-    GLuint resolveFramebuffer = 0;
-    GLuint resolveColor = 0;
-    int targetWidth = 0;
-    int targetHeight = 0;
+    std::optional<FrameTargets> targets;
     int samples = 1;
 
     RenderList list;
@@ -221,131 +271,62 @@ struct Renderer::Impl {
 
     explicit Impl(RendererOptions rendererOptions) : options(std::move(rendererOptions)) {
         ui = std::make_unique<UiOverlay>(options.fontFile);
-        GLint maxSamples = 1;
-        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-        samples = std::clamp(options.msaaSamples, 1, std::max(1, static_cast<int>(maxSamples)));
+        samples = std::clamp(options.msaaSamples, 1, std::max(1, Gl::MaxSamples()));
 
-        glGenBuffers(1, &instanceBuffer);
         const float quad[] = {-1.0f, -1.0f, 1.0f, -1.0f, 1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, -1.0f, 1.0f};
-        glGenBuffers(1, &quadBuffer);
-        glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
-        glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+        Gl::BindBuffer(GlBufferTarget::Vertices, quadBuffer);
+        Gl::BufferData(GlBufferTarget::Vertices, quad, GlBufferUsage::Static);
 
         // Sky, shadows and billboards all draw the unit quad: its corners are their attribute 0.
         const auto bindQuadCorners = [this] {
-            glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+            Gl::BindBuffer(GlBufferTarget::Vertices, quadBuffer);
+            Gl::VertexAttribute({.location = 0, .floats = 2, .stride = 2 * sizeof(float)});
         };
-        glGenVertexArrays(1, &skyVao);
-        glBindVertexArray(skyVao);
+        Gl::BindVertexArray(skyVao);
         bindQuadCorners();
 
-        glGenBuffers(1, &shadowBuffer);
-        glGenVertexArrays(1, &shadowVao);
-        glBindVertexArray(shadowVao);
+        Gl::BindVertexArray(shadowVao);
         bindQuadCorners();
-        glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-        glVertexAttribDivisor(1, 1);
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float), Offset(4));
-        glVertexAttribDivisor(2, 1);
+        Gl::BindBuffer(GlBufferTarget::Vertices, shadowBuffer);
+        Gl::VertexAttribute({.location = 1, .floats = 4, .stride = 6 * sizeof(float), .divisor = 1});
+        Gl::VertexAttribute(
+            {.location = 2, .floats = 2, .stride = 6 * sizeof(float), .offset = 4 * sizeof(float), .divisor = 1});
 
-        glGenBuffers(1, &billboardBuffer);
-        glGenVertexArrays(1, &billboardVao);
-        glBindVertexArray(billboardVao);
+        Gl::BindVertexArray(billboardVao);
         bindQuadCorners();
-        glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 9 * sizeof(float), nullptr);
-        glVertexAttribDivisor(1, 1);
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 9 * sizeof(float), Offset(4));
-        glVertexAttribDivisor(2, 1);
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, 9 * sizeof(float), Offset(8));
-        glVertexAttribDivisor(3, 1);
+        Gl::BindBuffer(GlBufferTarget::Vertices, billboardBuffer);
+        Gl::VertexAttribute({.location = 1, .floats = 4, .stride = 9 * sizeof(float), .divisor = 1});
+        Gl::VertexAttribute(
+            {.location = 2, .floats = 4, .stride = 9 * sizeof(float), .offset = 4 * sizeof(float), .divisor = 1});
+        Gl::VertexAttribute(
+            {.location = 3, .floats = 1, .stride = 9 * sizeof(float), .offset = 8 * sizeof(float), .divisor = 1});
 
-        glGenBuffers(1, &ribbonBuffer);
-        glGenVertexArrays(1, &ribbonVao);
-        glBindVertexArray(ribbonVao);
-        glBindBuffer(GL_ARRAY_BUFFER, ribbonBuffer);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
-        glBindVertexArray(0);
-    }
-
-    ~Impl() {
-        for (auto& [key, mesh] : meshes) {
-            Release(mesh);
-        }
-        ReleaseTargets();
-        const GLuint buffers[] = {instanceBuffer, quadBuffer, shadowBuffer, billboardBuffer, ribbonBuffer};
-        glDeleteBuffers(5, buffers);
-        const GLuint arrays[] = {shadowVao, billboardVao, ribbonVao, skyVao};
-        glDeleteVertexArrays(4, arrays);
+        Gl::BindVertexArray(ribbonVao);
+        Gl::BindBuffer(GlBufferTarget::Vertices, ribbonBuffer);
+        Gl::VertexAttribute({.location = 0, .floats = 3, .stride = 3 * sizeof(float)});
+        Gl::UnbindVertexArray();
     }
 
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
 
-    static const void* Offset(std::size_t floats) {
-        return reinterpret_cast<const void*>(floats * sizeof(float));  // GL takes offsets as pointers
-    }
-
-    static void Release(GpuMesh& mesh) {
-        glDeleteVertexArrays(1, &mesh.vao);
-        glDeleteBuffers(1, &mesh.vertices);
-        glDeleteBuffers(1, &mesh.indices);
-        mesh = GpuMesh{};
-    }
-
-    void ReleaseTargets() {
-        glDeleteFramebuffers(1, &msaaFramebuffer);
-        glDeleteFramebuffers(1, &resolveFramebuffer);
-        const GLuint renderbuffers[] = {msaaColor, msaaDepth, resolveColor};
-        glDeleteRenderbuffers(3, renderbuffers);
-        msaaFramebuffer = resolveFramebuffer = msaaColor = msaaDepth = resolveColor = 0;
-        targetWidth = targetHeight = 0;
-    }
-
     void EnsureTargets(int width, int height) {
-        if (width == targetWidth && height == targetHeight && msaaFramebuffer != 0) {
+        if (targets && targets->width == width && targets->height == height) {
             return;
         }
-        ReleaseTargets();
-        targetWidth = width;
-        targetHeight = height;
-        glGenRenderbuffers(1, &msaaColor);
-        glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-        glGenRenderbuffers(1, &msaaDepth);
-        glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
-        glGenFramebuffers(1, &msaaFramebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, msaaFramebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
-
-        glGenRenderbuffers(1, &resolveColor);
-        glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glGenFramebuffers(1, &resolveFramebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        targets.reset();  // the old size's memory goes before the new size's is taken
+        targets.emplace(width, height, samples);
     }
 
     GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh) {
+        const auto known = meshes.find(mesh.get());
+        if (known != meshes.end()) {
+            if (known->second.mesh.lock() == mesh && known->second.version == mesh->version()) {
+                return known->second;
+            }
+            meshes.erase(known);  // changed since, or another mesh at a freed one's address
+        }
         GpuMesh& gpu = meshes[mesh.get()];
-        if (gpu.vao != 0 && gpu.mesh.lock() == mesh && gpu.version == mesh->version()) {
-            return gpu;
-        }
-        if (gpu.vao != 0) {
-            Release(gpu);
-        }
         gpu.mesh = mesh;
         gpu.version = mesh->version();
         scratch.clear();
@@ -357,82 +338,67 @@ struct Renderer::Impl {
             scratch.insert(scratch.end(), {positions[i].x, positions[i].y, positions[i].z, normals[i].x, normals[i].y,
                                            normals[i].z, paint.r, paint.g, paint.b, paint.a});
         }
-        glGenVertexArrays(1, &gpu.vao);
-        glBindVertexArray(gpu.vao);
-        glGenBuffers(1, &gpu.vertices);
-        glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)), scratch.data(),
-                     GL_STATIC_DRAW);
-        constexpr GLsizei kStride = 10 * sizeof(float);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, Offset(3));
-        glEnableVertexAttribArray(6);
-        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, kStride, Offset(6));
-        glGenBuffers(1, &gpu.indices);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
+        Gl::BindVertexArray(gpu.vao);
+        Gl::BindBuffer(GlBufferTarget::Vertices, gpu.vertices);
+        Gl::BufferData(GlBufferTarget::Vertices, scratch, GlBufferUsage::Static);
+        constexpr std::size_t kStride = 10 * sizeof(float);
+        Gl::VertexAttribute({.location = 0, .floats = 3, .stride = kStride});
+        Gl::VertexAttribute({.location = 1, .floats = 3, .stride = kStride, .offset = 3 * sizeof(float)});
+        Gl::VertexAttribute({.location = 6, .floats = 4, .stride = kStride, .offset = 6 * sizeof(float)});
+        Gl::BindBuffer(GlBufferTarget::Indices, gpu.indices);
         const auto& triangles = mesh->triangles();
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(std::uint32_t)),
-                     triangles.data(), GL_STATIC_DRAW);
-        gpu.indexCount = static_cast<GLsizei>(triangles.size());
+        Gl::BufferData(GlBufferTarget::Indices, triangles, GlBufferUsage::Static);
+        gpu.indexCount = static_cast<int>(triangles.size());
         // The per-instance matrices come from the shared instance buffer, refilled for each draw.
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        for (GLuint column = 0; column < 4; ++column) {
-            glEnableVertexAttribArray(2 + column);
-            glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4), Offset(column * 4));
-            glVertexAttribDivisor(2 + column, 1);
+        Gl::BindBuffer(GlBufferTarget::Vertices, instanceBuffer);
+        for (unsigned int column = 0; column < 4; ++column) {
+            Gl::VertexAttribute({.location = 2 + column,
+                                 .floats = 4,
+                                 .stride = sizeof(Matrix4),
+                                 .offset = column * 4 * sizeof(float),
+                                 .divisor = 1});
         }
-        glBindVertexArray(0);
+        Gl::UnbindVertexArray();
         return gpu;
     }
 
     void ForgetFreedMeshes() {
-        for (auto it = meshes.begin(); it != meshes.end();) {
-            if (it->second.mesh.expired()) {
-                Release(it->second);
-                it = meshes.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        std::erase_if(meshes, [](const auto& entry) { return entry.second.mesh.expired(); });
     }
 
     void DrawSky() {
-        glDisable(GL_DEPTH_TEST);
-        sky.Use();
-        SetVec3(sky, "uSky", kSkyColor);
-        SetVec3(sky, "uHorizon", kHorizonColor);
-        glBindVertexArray(skyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
+        Gl::Disable(GlCapability::DepthTest);
+        sky.program.Use();
+        sky.program.SetUniform(sky.sky, kSkyColor);
+        sky.program.SetUniform(sky.horizon, kHorizonColor);
+        Gl::BindVertexArray(skyVao);
+        Gl::DrawArrays(GlPrimitive::Triangles, 0, 6);
         ++stats.drawCalls;
-        glEnable(GL_DEPTH_TEST);
+        Gl::Enable(GlCapability::DepthTest);
     }
 
     void DrawBatches(const Camera& camera, const Matrix4& viewProjection, bool transparent) {
-        lit.Use();
-        SetMatrix(lit, "uViewProjection", viewProjection);
-        SetVec3(lit, "uSunDirection", glm::normalize(Vector3(-0.35f, 0.85f, -0.45f)));
-        SetVec3(lit, "uSunColor", kSunColor);
-        SetVec3(lit, "uAmbientSky", kAmbientSky);
-        SetVec3(lit, "uAmbientGround", kAmbientGround);
-        SetVec3(lit, "uFogColor", kHorizonColor);
-        SetVec3(lit, "uCameraPosition", camera.transform().position());
-        glUniform2f(lit.Uniform("uFog"), 45.0f, 160.0f);
+        const GlProgram& program = lit.program;
+        program.Use();
+        program.SetUniform(lit.viewProjection, viewProjection);
+        program.SetUniform(lit.sunDirection, glm::normalize(Vector3(-0.35f, 0.85f, -0.45f)));
+        program.SetUniform(lit.sunColor, kSunColor);
+        program.SetUniform(lit.ambientSky, kAmbientSky);
+        program.SetUniform(lit.ambientGround, kAmbientGround);
+        program.SetUniform(lit.fogColor, kHorizonColor);
+        program.SetUniform(lit.cameraPosition, camera.transform().position());
+        program.SetUniform(lit.fog, Vector2(45.0f, 160.0f));
         for (const DrawBatch& batch : list.batches()) {
             if ((batch.material.color.a < 0.999f) != transparent) {
                 continue;
             }
             GpuMesh& gpu = Upload(batch.mesh);
-            const Vector4& c = batch.material.color;
-            glUniform4f(lit.Uniform("uColor"), c.r, c.g, c.b, c.a);
-            SetVec3(lit, "uEmissive", batch.material.emissive);
-            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.instances.size() * sizeof(Matrix4)),
-                         batch.instances.data(), GL_STREAM_DRAW);
-            glBindVertexArray(gpu.vao);
-            glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(batch.instances.size()));
+            program.SetUniform(lit.color, batch.material.color);
+            program.SetUniform(lit.emissive, batch.material.emissive);
+            Gl::BindBuffer(GlBufferTarget::Vertices, instanceBuffer);
+            Gl::BufferData(GlBufferTarget::Vertices, batch.instances, GlBufferUsage::Stream);
+            Gl::BindVertexArray(gpu.vao);
+            Gl::DrawElementsInstanced(GlPrimitive::Triangles, gpu.indexCount, static_cast<int>(batch.instances.size()));
             ++stats.drawCalls;
         }
     }
@@ -445,13 +411,12 @@ struct Renderer::Impl {
         for (const BlobShadow& s : list.shadows()) {
             scratch.insert(scratch.end(), {s.center.x, s.center.z, s.radius.x, s.radius.y, s.center.y, s.strength});
         }
-        shadow.Use();
-        SetMatrix(shadow, "uViewProjection", viewProjection);
-        glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)), scratch.data(),
-                     GL_STREAM_DRAW);
-        glBindVertexArray(shadowVao);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(list.shadows().size()));
+        shadow.program.Use();
+        shadow.program.SetUniform(shadow.viewProjection, viewProjection);
+        Gl::BindBuffer(GlBufferTarget::Vertices, shadowBuffer);
+        Gl::BufferData(GlBufferTarget::Vertices, scratch, GlBufferUsage::Stream);
+        Gl::BindVertexArray(shadowVao);
+        Gl::DrawArraysInstanced(GlPrimitive::Triangles, 0, 6, static_cast<int>(list.shadows().size()));
         ++stats.drawCalls;
     }
 
@@ -459,10 +424,10 @@ struct Renderer::Impl {
         if (list.ribbons().empty()) {
             return;
         }
-        flat.Use();
-        SetMatrix(flat, "uViewProjection", viewProjection);
-        glBindVertexArray(ribbonVao);
-        glBindBuffer(GL_ARRAY_BUFFER, ribbonBuffer);
+        flat.program.Use();
+        flat.program.SetUniform(flat.viewProjection, viewProjection);
+        Gl::BindVertexArray(ribbonVao);
+        Gl::BindBuffer(GlBufferTarget::Vertices, ribbonBuffer);
         for (const Ribbon& ribbon : list.ribbons()) {
             // A darker border of its own colour under it, so that a pale route still reads on a
             // pale ground and a dark one on a dark ground.
@@ -474,10 +439,9 @@ struct Renderer::Impl {
             } layers[] = {{ribbon.width * 1.4f, 0.035f, border}, {ribbon.width, 0.05f, ribbon.color}};
             for (const auto& layer : layers) {
                 BuildStrip(ribbon.points, layer.width, layer.lift);
-                glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)), scratch.data(),
-                             GL_STREAM_DRAW);
-                glUniform4f(flat.Uniform("uColor"), layer.color.r, layer.color.g, layer.color.b, layer.color.a);
-                glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(scratch.size() / 3));
+                Gl::BufferData(GlBufferTarget::Vertices, scratch, GlBufferUsage::Stream);
+                flat.program.SetUniform(flat.color, layer.color);
+                Gl::DrawArrays(GlPrimitive::TriangleStrip, 0, static_cast<int>(scratch.size() / 3));
                 ++stats.drawCalls;
             }
         }
@@ -513,15 +477,14 @@ struct Renderer::Impl {
             scratch.insert(scratch.end(), {b.position.x, b.position.y, b.position.z, b.size, b.color.r, b.color.g,
                                            b.color.b, b.color.a, b.rotation});
         }
-        billboard.Use();
-        SetMatrix(billboard, "uViewProjection", viewProjection);
-        SetVec3(billboard, "uCameraRight", camera.transform().right());
-        SetVec3(billboard, "uCameraUp", camera.transform().up());
-        glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)), scratch.data(),
-                     GL_STREAM_DRAW);
-        glBindVertexArray(billboardVao);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(list.billboards().size()));
+        billboard.program.Use();
+        billboard.program.SetUniform(billboard.viewProjection, viewProjection);
+        billboard.program.SetUniform(billboard.cameraRight, camera.transform().right());
+        billboard.program.SetUniform(billboard.cameraUp, camera.transform().up());
+        Gl::BindBuffer(GlBufferTarget::Vertices, billboardBuffer);
+        Gl::BufferData(GlBufferTarget::Vertices, scratch, GlBufferUsage::Stream);
+        Gl::BindVertexArray(billboardVao);
+        Gl::DrawArraysInstanced(GlPrimitive::Triangles, 0, 6, static_cast<int>(list.billboards().size()));
         ++stats.drawCalls;
     }
 
@@ -534,71 +497,68 @@ struct Renderer::Impl {
         list.Collect(scene, time);
         ForgetFreedMeshes();
 
-        glBindFramebuffer(GL_FRAMEBUFFER, msaaFramebuffer);
-        glViewport(0, 0, width, height);
-        glDepthMask(GL_TRUE);
-        glClearColor(kSkyColor.r, kSkyColor.g, kSkyColor.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Gl::BindFramebuffer(GlFramebufferTarget::ReadAndDraw, targets->msaa);
+        Gl::Viewport(0, 0, width, height);
+        Gl::DepthMask(true);
+        Gl::ClearColor(kSkyColor.r, kSkyColor.g, kSkyColor.b, 1.0f);
+        Gl::Clear(GlClearTarget::ColorAndDepth);
         DrawSky();
 
         const Camera* camera = Camera::main();
         if (camera) {
             const Matrix4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LEQUAL);
+            Gl::Enable(GlCapability::DepthTest);
+            Gl::DepthFunc(GlCompare::LessOrEqual);
             // The world is left-handed (x right, y up, z forward): outward faces turn clockwise on screen.
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_BACK);
-            glFrontFace(GL_CW);
-            glDisable(GL_BLEND);
+            Gl::Enable(GlCapability::CullFace);
+            Gl::CullFace(GlFace::Back);
+            Gl::FrontFace(GlWinding::Clockwise);
+            Gl::Disable(GlCapability::Blend);
             DrawBatches(*camera, viewProjection, false);
 
-            glDisable(GL_CULL_FACE);
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(-1.0f, -4.0f);
+            Gl::Disable(GlCapability::CullFace);
+            Gl::Enable(GlCapability::Blend);
+            Gl::BlendFuncSeparate(GlBlendFactor::SrcAlpha, GlBlendFactor::OneMinusSrcAlpha, GlBlendFactor::One,
+                                  GlBlendFactor::OneMinusSrcAlpha);
+            Gl::DepthMask(false);
+            Gl::Enable(GlCapability::PolygonOffsetFill);
+            Gl::PolygonOffset(-1.0f, -4.0f);
             DrawShadows(viewProjection);
             DrawRibbons(viewProjection);
-            glDisable(GL_POLYGON_OFFSET_FILL);
+            Gl::Disable(GlCapability::PolygonOffsetFill);
             DrawBatches(*camera, viewProjection, true);
             DrawBillboards(*camera, viewProjection);
-            glDepthMask(GL_TRUE);
-            glDisable(GL_BLEND);
+            Gl::DepthMask(true);
+            Gl::Disable(GlCapability::Blend);
         }
         stats.instances = list.instanceCount();
         stats.shadows = list.shadows().size();
         stats.billboards = list.billboards().size();
 
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFramebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        Gl::BindFramebuffer(GlFramebufferTarget::Read, targets->msaa);
+        Gl::BindFramebuffer(GlFramebufferTarget::Draw, targets->resolve);
+        Gl::BlitColor(width, height);
 
         // Labels and the user interface go on the resolved picture: ImGui smooths its own edges.
-        glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer);
-        glDisable(GL_DEPTH_TEST);
+        Gl::BindFramebuffer(GlFramebufferTarget::ReadAndDraw, targets->resolve);
+        Gl::Disable(GlCapability::DepthTest);
         stats.uiDrawCalls = ui->Draw(scene, camera, list.labels(), width, height);
 
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        Gl::BindFramebuffer(GlFramebufferTarget::Read, targets->resolve);
+        Gl::BindDefaultFramebuffer(GlFramebufferTarget::Draw);
+        Gl::BlitColor(width, height);
+        Gl::BindDefaultFramebuffer(GlFramebufferTarget::ReadAndDraw);
         ReportGlErrors();
     }
 
     // A GL error means a call the driver refused; said once, not sixty times a second.
     void ReportGlErrors() {
-        const GLenum error = glGetError();
-        if (error == GL_NO_ERROR) {
+        const unsigned int error = Gl::TakeErrors();
+        if (error == 0 || reportedGlError) {
             return;
         }
-        while (glGetError() != GL_NO_ERROR) {
-        }
-        if (!reportedGlError) {
-            reportedGlError = true;
-            Log::Warning(fmt::format("OpenGL refused a call while drawing a frame (error 0x{:04x}).", error));
-        }
+        reportedGlError = true;
+        Log::Warning(fmt::format("OpenGL refused a call while drawing a frame (error 0x{:04x}).", error));
     }
 };
 
@@ -615,16 +575,16 @@ const FrameStats& Renderer::lastFrame() const noexcept { return _impl->stats; }
 const RenderList& Renderer::lastList() const noexcept { return _impl->list; }
 
 std::vector<std::uint8_t> Renderer::ReadPixels(int& width, int& height) const {
-    width = _impl->targetWidth;
-    height = _impl->targetHeight;
+    const auto& targets = _impl->targets;
+    width = targets ? targets->width : 0;
+    height = targets ? targets->height : 0;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     if (pixels.empty()) {
         return pixels;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _impl->resolveFramebuffer);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    Gl::BindFramebuffer(GlFramebufferTarget::Read, targets->resolve);
+    Gl::ReadPixels(width, height, pixels);
+    Gl::BindDefaultFramebuffer(GlFramebufferTarget::Read);
     // GL's rows run bottom up; pictures run top down.
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     std::vector<std::uint8_t> line(row);

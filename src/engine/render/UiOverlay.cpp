@@ -5,12 +5,12 @@
 #include "engine/core/Transform.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Gl.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
@@ -186,7 +186,7 @@ UiOverlay::UiOverlay(const std::filesystem::path& fontFile) {
                                  font.empty() ? std::string(kFontName) : font.string()));
         _font = io.Fonts->AddFontDefault();
     }
-    ImGui_ImplOpenGL3_Init(epoxy_is_desktop_gl() ? "#version 330 core" : "#version 300 es");
+    ImGui_ImplOpenGL3_Init(Gl::DescribeContext().openGlEs ? "#version 300 es" : "#version 330 core");
 }
 
 UiOverlay::~UiOverlay() {
