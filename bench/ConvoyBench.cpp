@@ -8,12 +8,12 @@
 #include "app/Root.hpp"
 #include "app/RootEntity.hpp"
 #include "app/ScriptDriver.hpp"
-#include "engine/core/GameObject.hpp"
-#include "engine/core/Scene.hpp"
+#include "engine/core/Json.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/LogLevel.hpp"
 #include "engine/input/ScriptInputSource.hpp"
-#include "engine/platform/Json.hpp"
-#include "engine/platform/Log.hpp"
-#include "engine/platform/LogLevel.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Scene.hpp"
 #include "vehicles/CarObject.hpp"
 
 #include <benchmark/benchmark.h>

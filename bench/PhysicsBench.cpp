@@ -1,12 +1,12 @@
 // Time per physics step with crowds of cars, the case the broadphase set-up exists for: cars never
 // pair with cars, so only what touches a trigger costs a test.
-#include "engine/core/GameObject.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ray.hpp"
-#include "engine/core/Scene.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/RaycastHit.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Scene.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -45,7 +45,7 @@ public:
         if (gateOverCrowd) {
             AddGate({0, 0.5f, 0});
         }
-        scene.physics().Step();  // everything in the broadphase, first entries done
+        engine::Physics::Of(scene).Step();  // everything in the broadphase, first entries done
     }
 
     // Every car moves forward, as the convoy does while it drives.
@@ -71,7 +71,7 @@ private:
 
 void StandingCrowd(benchmark::State& state, Spot spot, bool gateOverCrowd) {
     Crowd crowd(static_cast<int>(state.range(0)), spot, gateOverCrowd);
-    engine::Physics& physics = crowd.scene.physics();
+    engine::Physics& physics = engine::Physics::Of(crowd.scene);
     for (auto _ : state) {
         physics.Step();
     }
@@ -80,7 +80,7 @@ void StandingCrowd(benchmark::State& state, Spot spot, bool gateOverCrowd) {
 
 void DrivingCrowd(benchmark::State& state, Spot spot) {
     Crowd crowd(static_cast<int>(state.range(0)), spot, false);
-    engine::Physics& physics = crowd.scene.physics();
+    engine::Physics& physics = engine::Physics::Of(crowd.scene);
     float direction = 0.1f;
     int steps = 0;
     for (auto _ : state) {

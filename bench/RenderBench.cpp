@@ -2,16 +2,16 @@
 // cars of one mesh and one material are drawn as one instanced draw. Needs a display (Xvfb will
 // do) for the GL part:  xvfb-run -a ./RenderBench
 
-#include "engine/core/GameObject.hpp"
-#include "engine/core/Scene.hpp"
-#include "engine/core/Screen.hpp"
-#include "engine/core/Transform.hpp"
 #include "engine/platform/Window.hpp"
-#include "engine/render/Camera.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ProceduralMeshes.hpp"
 #include "engine/render/RenderList.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/scene/Camera.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Screen.hpp"
+#include "engine/scene/Transform.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "analytics/AnalyticsControllerPmAppmetrica.hpp"
 
 #include "engine/core/Math.hpp"
-#include "engine/core/Services.hpp"
+#include "engine/scene/Services.hpp"
 
 namespace Tamber::Analytics {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analytics/AnalyticsControllerPmBase.hpp"
-#include "engine/platform/IEventAnalytics.hpp"
+#include "engine/core/IEventAnalytics.hpp"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analytics/AdType.hpp"
-#include "engine/platform/AnalyticsParameters.hpp"
+#include "engine/core/AnalyticsParameters.hpp"
 #include "engine/rx/IReadOnlyReactiveProperty.hpp"
 #include "framework/BaseDisposable.hpp"
 #include "framework/IReadOnlyReactiveEvent.hpp"

@@ -1,9 +1,9 @@
 #include "app/ContentFolder.hpp"
 
 #include "engine/core/ContentError.hpp"
-#include "engine/core/Scene.hpp"
-#include "engine/core/TemplateBuilder.hpp"
-#include "engine/platform/Json.hpp"
+#include "engine/core/Json.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/TemplateBuilder.hpp"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,7 @@
 #include "app/ContentLoader.hpp"
 
-#include "engine/core/Scene.hpp"
-#include "engine/platform/Log.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/scene/Scene.hpp"
 
 #include <stdexcept>
 #include <string>

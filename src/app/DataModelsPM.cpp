@@ -1,7 +1,7 @@
 #include "app/DataModelsPM.hpp"
 
-#include "engine/core/Services.hpp"
-#include "engine/platform/Log.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/scene/Services.hpp"
 
 #include <fmt/format.h>
 

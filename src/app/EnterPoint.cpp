@@ -1,8 +1,8 @@
 #include "app/EnterPoint.hpp"
 
-#include "engine/core/Services.hpp"
-#include "engine/core/SettingsReader.hpp"
-#include "engine/platform/Log.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/scene/Services.hpp"
+#include "engine/scene/SettingsReader.hpp"
 #include "engine/time/Time.hpp"
 
 #include <exception>

@@ -2,9 +2,9 @@
 
 #include "app/PrefabsInfo.hpp"
 #include "app/Root.hpp"
-#include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
-#include "engine/core/Transform.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/Transform.hpp"
 
 #include <memory>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/PrefabsInfo.hpp"
-#include "engine/core/SceneAsset.hpp"
+#include "engine/scene/SceneAsset.hpp"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/platform/AttributionKey.hpp"
+#include "engine/core/AttributionKey.hpp"
 
 #include <filesystem>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "app/HeadlessScript.hpp"
 
-#include "engine/platform/Json.hpp"
+#include "engine/core/Json.hpp"
 
 #include <fmt/format.h>
 
@@ -100,9 +100,11 @@ ScriptStep ReadStep(const JsonDocument& json, const StepReader& reader) {
                 }
                 stroke.fromLeader = true;
             } else if (member == "step") {
+                // Bounded above too: a step too large for a float would become infinite.
                 if (!memberValue.is_number() || !(memberValue.get<double>() >= kSmallestStrokeStep) ||
-                    !std::isfinite(memberValue.get<double>())) {
-                    reader.Fail("stroke.step", fmt::format("a number of world units of at least {}", kSmallestStrokeStep));
+                    !(memberValue.get<double>() <= kFarthestPoint)) {
+                    reader.Fail("stroke.step", fmt::format("a number of world units from {} to {}", kSmallestStrokeStep,
+                                                           kFarthestPoint));
                 }
                 stroke.step = memberValue.get<float>();
             } else if (member != "world") {

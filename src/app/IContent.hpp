@@ -3,7 +3,7 @@
 #include "app/LevelContainer.hpp"
 #include "app/ObstacleType.hpp"
 #include "engine/core/IDisposable.hpp"
-#include "engine/core/Template.hpp"
+#include "engine/scene/Template.hpp"
 
 #include <memory>
 

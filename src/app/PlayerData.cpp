@@ -1,7 +1,7 @@
 #include "app/PlayerData.hpp"
 
-#include "engine/platform/Json.hpp"
-#include "engine/platform/Log.hpp"
+#include "engine/core/Json.hpp"
+#include "engine/core/Log.hpp"
 
 #include <fmt/format.h>
 

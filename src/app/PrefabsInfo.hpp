@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/LevelContainer.hpp"
-#include "engine/core/Template.hpp"
+#include "engine/scene/Template.hpp"
 
 #include <memory>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "app/ScriptDriver.hpp"
 
-#include "engine/core/Scene.hpp"
-#include "engine/core/Screen.hpp"
 #include "engine/input/ScriptInputSource.hpp"
-#include "engine/render/Camera.hpp"
+#include "engine/scene/Camera.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Screen.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/RectTransform.hpp"
 

@@ -1,9 +1,9 @@
 #include "app/TraceWriter.hpp"
 
 #include "app/RootEntity.hpp"
-#include "engine/core/Scene.hpp"
-#include "engine/platform/LogLevel.hpp"
+#include "engine/core/LogLevel.hpp"
 #include "engine/rx/EveryUpdate.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/time/Time.hpp"
 #include "game/GameEntity.hpp"
 #include "game/GameLogicEntity.hpp"

@@ -2,20 +2,20 @@
 
 #include "app/GameState.hpp"
 #include "app/IRootObserver.hpp"
-#include "engine/platform/AnalyticsParameters.hpp"
-#include "engine/platform/HapticKind.hpp"
-#include "engine/platform/IProgressionAnalytics.hpp"
-#include "engine/platform/Json.hpp"
-#include "engine/platform/Log.hpp"
-#include "engine/rx/Subscription.hpp"
+#include "engine/core/AnalyticsParameters.hpp"
+#include "engine/core/HapticKind.hpp"
+#include "engine/core/IProgressionAnalytics.hpp"
+#include "engine/core/Json.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Subscription.hpp"
 #include "engine/ui/Text.hpp"
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 

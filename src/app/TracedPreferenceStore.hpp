@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/TraceWriter.hpp"
-#include "engine/platform/IPreferenceStore.hpp"
+#include "engine/core/IPreferenceStore.hpp"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/TraceWriter.hpp"
-#include "engine/platform/IProgressionAnalytics.hpp"
+#include "engine/core/IProgressionAnalytics.hpp"
 
 #include <memory>
 

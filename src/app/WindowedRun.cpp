@@ -1,14 +1,14 @@
 #include "app/WindowedRun.hpp"
 
-#include "engine/core/Scene.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/platform/AppLoop.hpp"
 #include "engine/platform/BackgroundFileWriter.hpp"
-#include "engine/platform/Log.hpp"
 #include "engine/platform/SdlInputSource.hpp"
 #include "engine/platform/SoundHaptics.hpp"
 #include "engine/platform/Window.hpp"
 #include "engine/render/PngFile.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/scene/Scene.hpp"
 
 #include <fmt/format.h>
 

@@ -1,8 +1,8 @@
 #include "camera/CameraOrbit.hpp"
 
-#include "engine/core/Scene.hpp"
-#include "engine/core/SettingsReader.hpp"
-#include "engine/platform/Log.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SettingsReader.hpp"
 #include "engine/time/Time.hpp"
 #include "vehicles/Ground.hpp"
 

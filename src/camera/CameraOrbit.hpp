@@ -2,11 +2,11 @@
 
 #include "camera/InputManager.hpp"
 #include "camera/SnapPoint.hpp"
-#include "engine/core/Component.hpp"
-#include "engine/core/GameObject.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
-#include "engine/core/Transform.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Transform.hpp"
 
 #include <optional>
 #include <vector>

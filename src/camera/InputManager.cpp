@@ -1,7 +1,7 @@
 #include "camera/InputManager.hpp"
 
-#include "engine/core/SettingsReader.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/scene/SettingsReader.hpp"
 
 namespace SceneManagement {
 

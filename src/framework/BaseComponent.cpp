@@ -1,6 +1,6 @@
 #include "framework/BaseComponent.hpp"
 
-#include "engine/platform/Log.hpp"
+#include "engine/core/Log.hpp"
 #include "framework/TaskAwaiter.hpp"
 
 #include <fmt/format.h>

@@ -1,8 +1,8 @@
 #include "framework/BaseDisposable.hpp"
 
-#include "engine/core/Scene.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/TypeName.hpp"
-#include "engine/platform/Log.hpp"
+#include "engine/scene/Scene.hpp"
 #include "framework/TaskAwaiter.hpp"
 
 #include <fmt/format.h>

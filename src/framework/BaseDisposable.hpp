@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/GameObject.hpp"
 #include "engine/core/IDisposable.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/scene/GameObject.hpp"
 #include "engine/time/Task.hpp"
 #include "framework/IDisposableAwaiter.hpp"
 #include "framework/PendingOperations.hpp"

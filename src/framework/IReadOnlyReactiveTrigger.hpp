@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/rx/Subscription.hpp"
+#include "engine/core/Subscription.hpp"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/core/IDisposable.hpp"
-#include "engine/core/Services.hpp"
-#include "engine/platform/Json.hpp"
-#include "engine/platform/Log.hpp"
+#include "engine/core/Json.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/scene/Services.hpp"
 #include "framework/BaseDisposable.hpp"
 
 #include <fmt/format.h>

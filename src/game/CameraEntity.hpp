@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/GameState.hpp"
-#include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
-#include "engine/core/Template.hpp"
 #include "engine/rx/IReactiveProperty.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Template.hpp"
 #include "framework/BaseDisposable.hpp"
 #include "game/CameraPm.hpp"
 #include "game/CameraView.hpp"

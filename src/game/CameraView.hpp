@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/GameState.hpp"
-#include "engine/core/Component.hpp"
 #include "engine/rx/IReactiveProperty.hpp"
+#include "engine/scene/Component.hpp"
 
 #include <memory>
 

@@ -2,11 +2,11 @@
 
 #include "app/GameState.hpp"
 #include "app/IContent.hpp"
-#include "engine/core/GameObject.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/rx/IReactiveProperty.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
+#include "engine/scene/GameObject.hpp"
 #include "framework/BaseDisposable.hpp"
 #include "framework/ReactiveTrigger.hpp"
 #include "game/FinishPm.hpp"

@@ -1,7 +1,7 @@
 #include "game/FinishView.hpp"
 
-#include "engine/core/SettingsReader.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/scene/SettingsReader.hpp"
 #include "vehicles/IFinisher.hpp"
 
 #include <fmt/format.h>

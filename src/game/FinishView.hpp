@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/core/Component.hpp"
-#include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/GameObject.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/ReactiveTrigger.hpp"
 

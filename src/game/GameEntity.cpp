@@ -3,7 +3,7 @@
 #include "analytics/AnalyticsControllerEntity.hpp"
 
 #include "engine/core/Math.hpp"
-#include "engine/core/Scene.hpp"
+#include "engine/scene/Scene.hpp"
 
 #include <string>
 #include <vector>

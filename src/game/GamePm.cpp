@@ -1,6 +1,6 @@
 #include "game/GamePm.hpp"
 
-#include "engine/platform/Log.hpp"
+#include "engine/core/Log.hpp"
 
 #include <fmt/format.h>
 

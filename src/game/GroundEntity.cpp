@@ -1,6 +1,6 @@
 #include "game/GroundEntity.hpp"
 
-#include "engine/core/Scene.hpp"
+#include "engine/scene/Scene.hpp"
 
 namespace Pellworth {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
-#include "engine/core/Template.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Template.hpp"
 #include "framework/BaseDisposable.hpp"
 #include "game/GroundView.hpp"
 

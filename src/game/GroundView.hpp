@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/core/Component.hpp"
-#include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/Subscription.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
-#include "engine/rx/Subscription.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/GameObject.hpp"
 #include "framework/ReactiveEvent.hpp"
 #include "vehicles/CarObject.hpp"
 #include "vehicles/Ground.hpp"

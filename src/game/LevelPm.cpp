@@ -1,7 +1,7 @@
 #include "game/LevelPm.hpp"
 
-#include "engine/core/GameObject.hpp"
-#include "engine/platform/Log.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/scene/GameObject.hpp"
 #include "engine/time/Awaitables.hpp"
 #include "game/CarCountArithmetic.hpp"
 #include "game/ConvoyFormation.hpp"

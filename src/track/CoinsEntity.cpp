@@ -1,6 +1,6 @@
 #include "track/CoinsEntity.hpp"
 
-#include "engine/core/Scene.hpp"
+#include "engine/scene/Scene.hpp"
 #include "track/InstantiateView.hpp"
 
 namespace Pellworth {

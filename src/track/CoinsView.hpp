@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/Component.hpp"
-#include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/GameObject.hpp"
 #include "framework/ReactiveTrigger.hpp"
 
 #include <memory>

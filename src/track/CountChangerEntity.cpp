@@ -1,6 +1,6 @@
 #include "track/CountChangerEntity.hpp"
 
-#include "engine/core/Scene.hpp"
+#include "engine/scene/Scene.hpp"
 #include "track/InstantiateView.hpp"
 
 #include <stdexcept>

@@ -2,8 +2,8 @@
 
 #include "app/IContent.hpp"
 #include "app/LevelContainer.hpp"
-#include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/scene/GameObject.hpp"
 #include "framework/BaseDisposable.hpp"
 #include "framework/ReactiveEvent.hpp"
 #include "framework/ReactiveTrigger.hpp"

@@ -1,6 +1,6 @@
 #include "track/CountChangerPm.hpp"
 
-#include "engine/core/Services.hpp"
+#include "engine/scene/Services.hpp"
 
 namespace Pellworth {
 

@@ -1,9 +1,9 @@
 #include "track/CountChangerView.hpp"
 
-#include "engine/core/SettingsReader.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ProceduralMeshes.hpp"
+#include "engine/scene/SettingsReader.hpp"
 #include "vehicles/IFinisher.hpp"
 
 #include <fmt/format.h>

@@ -2,9 +2,9 @@
 
 #include "app/ChangeType.hpp"
 #include "app/LevelContainer.hpp"
-#include "engine/core/Component.hpp"
-#include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/GameObject.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/ReactiveTrigger.hpp"
 

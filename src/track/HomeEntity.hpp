@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/IContent.hpp"
-#include "engine/core/GameObject.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
-#include "engine/core/Transform.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Transform.hpp"
 #include "framework/BaseDisposable.hpp"
 #include "framework/ReactiveTrigger.hpp"
 #include "track/HomeView.hpp"

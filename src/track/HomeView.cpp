@@ -1,6 +1,6 @@
 #include "track/HomeView.hpp"
 
-#include "engine/core/SettingsReader.hpp"
+#include "engine/scene/SettingsReader.hpp"
 
 #include <fmt/format.h>
 

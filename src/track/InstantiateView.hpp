@@ -2,10 +2,10 @@
 
 #include "app/IContent.hpp"
 #include "engine/core/ContentError.hpp"
-#include "engine/core/GameObject.hpp"
 #include "engine/core/Math.hpp"
-#include "engine/core/Scene.hpp"
-#include "engine/core/Template.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Template.hpp"
 
 #include <stdexcept>
 #include <string>

@@ -1,6 +1,6 @@
 #include "track/ObstaclePm.hpp"
 
-#include "engine/core/Services.hpp"
+#include "engine/scene/Services.hpp"
 
 namespace Pellworth {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ObstacleType.hpp"
-#include "engine/core/Component.hpp"
+#include "engine/scene/Component.hpp"
 #include "framework/ReactiveTrigger.hpp"
 
 #include <memory>

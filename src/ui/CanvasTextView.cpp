@@ -1,7 +1,7 @@
 #include "ui/CanvasTextView.hpp"
 
-#include "engine/core/SettingsReader.hpp"
-#include "engine/core/Transform.hpp"
+#include "engine/scene/SettingsReader.hpp"
+#include "engine/scene/Transform.hpp"
 #include "engine/time/Awaitables.hpp"
 #include "engine/time/Time.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/scene/Component.hpp"
 #include "engine/time/Task.hpp"
 #include "engine/ui/Text.hpp"
 

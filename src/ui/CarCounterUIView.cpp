@@ -1,8 +1,8 @@
 #include "ui/CarCounterUIView.hpp"
 
-#include "engine/core/GameObject.hpp"
-#include "engine/core/SettingsReader.hpp"
-#include "engine/render/Camera.hpp"
+#include "engine/scene/Camera.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/SettingsReader.hpp"
 #include "engine/time/Awaitables.hpp"
 #include "engine/ui/Canvas.hpp"
 

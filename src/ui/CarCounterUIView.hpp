@@ -1,13 +1,13 @@
 #pragma once
 
 #include "app/GameState.hpp"
-#include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
-#include "engine/core/Transform.hpp"
+#include "engine/core/Subscription.hpp"
 #include "engine/rx/IReadOnlyReactiveProperty.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
-#include "engine/rx/Subscription.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/Transform.hpp"
 #include "engine/time/Task.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"

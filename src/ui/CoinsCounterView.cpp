@@ -1,6 +1,6 @@
 #include "ui/CoinsCounterView.hpp"
 
-#include "engine/core/SettingsReader.hpp"
+#include "engine/scene/SettingsReader.hpp"
 #include "engine/time/Awaitables.hpp"
 
 #include <string>

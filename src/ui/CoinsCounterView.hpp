@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/Subscription.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
-#include "engine/rx/Subscription.hpp"
+#include "engine/scene/Component.hpp"
 #include "engine/time/Task.hpp"
 #include "engine/ui/HorizontalLayoutGroup.hpp"
 #include "engine/ui/Text.hpp"

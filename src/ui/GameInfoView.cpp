@@ -1,8 +1,8 @@
 #include "ui/GameInfoView.hpp"
 
 #include "engine/core/Math.hpp"
-#include "engine/core/Services.hpp"
-#include "engine/core/SettingsReader.hpp"
+#include "engine/scene/Services.hpp"
+#include "engine/scene/SettingsReader.hpp"
 
 #include <fmt/format.h>
 

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "app/GameState.hpp"
-#include "engine/core/Component.hpp"
-#include "engine/core/GameObject.hpp"
+#include "engine/core/IProgressionAnalytics.hpp"
 #include "engine/core/Ref.hpp"
-#include "engine/platform/IProgressionAnalytics.hpp"
+#include "engine/core/Subscription.hpp"
 #include "engine/rx/IReadOnlyReactiveProperty.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
 #include "engine/rx/Subject.hpp"
-#include "engine/rx/Subscription.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/GameObject.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/ReactiveTrigger.hpp"

@@ -1,6 +1,6 @@
 #include "ui/TutorView.hpp"
 
-#include "engine/core/GameObject.hpp"
+#include "engine/scene/GameObject.hpp"
 #include "engine/time/Awaitables.hpp"
 #include "engine/time/Time.hpp"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/Component.hpp"
+#include "engine/core/Subscription.hpp"
 #include "engine/rx/Subject.hpp"
-#include "engine/rx/Subscription.hpp"
+#include "engine/scene/Component.hpp"
 #include "engine/time/Task.hpp"
 #include "framework/ReactiveTrigger.hpp"
 

@@ -1,7 +1,7 @@
 #include "ui/UIpm.hpp"
 
-#include "engine/core/Scene.hpp"
-#include "engine/render/Camera.hpp"
+#include "engine/scene/Camera.hpp"
+#include "engine/scene/Scene.hpp"
 #include "ui/CanvasTextView.hpp"
 
 namespace Pellworth {

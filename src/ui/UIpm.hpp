@@ -2,9 +2,9 @@
 
 #include "app/CnavasTextObject.hpp"
 #include "app/IContent.hpp"
-#include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
-#include "engine/core/Transform.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Transform.hpp"
 #include "framework/BaseDisposable.hpp"
 #include "framework/IReadOnlyReactiveEvent.hpp"
 #include "framework/IReadOnlyReactiveTrigger.hpp"

@@ -1,6 +1,6 @@
 #include "vehicles/CarEntity.hpp"
 
-#include "engine/core/Scene.hpp"
+#include "engine/scene/Scene.hpp"
 #include "ui/CarCounterUIView.hpp"
 
 #include <stdexcept>

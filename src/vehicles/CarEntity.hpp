@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/GameState.hpp"
-#include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
-#include "engine/core/Template.hpp"
-#include "engine/core/Transform.hpp"
 #include "engine/rx/IReactiveProperty.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Template.hpp"
+#include "engine/scene/Transform.hpp"
 #include "framework/BaseDisposable.hpp"
 #include "framework/ReactiveTrigger.hpp"
 #include "game/GroundView.hpp"

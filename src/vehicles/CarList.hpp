@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Ref.hpp"
-#include "engine/core/Transform.hpp"
+#include "engine/scene/Transform.hpp"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
-#include "engine/core/Transform.hpp"
+#include "engine/scene/Transform.hpp"
 
 namespace Sketchway {
 

@@ -1,7 +1,7 @@
 #include "vehicles/CarView.hpp"
 
-#include "engine/core/SettingsReader.hpp"
 #include "engine/render/Animator.hpp"
+#include "engine/scene/SettingsReader.hpp"
 
 namespace Pellworth {
 

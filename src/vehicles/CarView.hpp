@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/GameState.hpp"
-#include "engine/core/Component.hpp"
-#include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/rx/IReactiveProperty.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/GameObject.hpp"
 #include "framework/ReactiveTrigger.hpp"
 #include "game/GroundView.hpp"
 #include "vehicles/CarObject.hpp"

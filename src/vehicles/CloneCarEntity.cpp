@@ -1,6 +1,6 @@
 #include "vehicles/CloneCarEntity.hpp"
 
-#include "engine/core/Scene.hpp"
+#include "engine/scene/Scene.hpp"
 
 #include <stdexcept>
 

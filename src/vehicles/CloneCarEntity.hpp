@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
-#include "engine/core/Template.hpp"
-#include "engine/core/Transform.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Template.hpp"
+#include "engine/scene/Transform.hpp"
 #include "framework/BaseDisposable.hpp"
 #include "framework/ReactiveTrigger.hpp"
 #include "vehicles/CarList.hpp"

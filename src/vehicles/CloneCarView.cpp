@@ -1,9 +1,9 @@
 #include "vehicles/CloneCarView.hpp"
 
 #include "engine/core/Random.hpp"
-#include "engine/core/SettingsReader.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/render/Animator.hpp"
+#include "engine/scene/SettingsReader.hpp"
 #include "engine/time/Awaitables.hpp"
 #include "engine/time/Time.hpp"
 #include "vehicles/Motion.hpp"

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/core/Component.hpp"
-#include "engine/core/GameObject.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
-#include "engine/core/Transform.hpp"
+#include "engine/core/Subscription.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
-#include "engine/rx/Subscription.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Transform.hpp"
 #include "engine/time/Task.hpp"
 #include "framework/ReactiveTrigger.hpp"
 #include "vehicles/IFinisher.hpp"

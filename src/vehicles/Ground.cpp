@@ -1,10 +1,10 @@
 #include "vehicles/Ground.hpp"
 
-#include "engine/core/Scene.hpp"
-#include "engine/core/SettingsReader.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/Physics.hpp"
-#include "engine/render/Camera.hpp"
+#include "engine/scene/Camera.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SettingsReader.hpp"
 #include "engine/time/Time.hpp"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "camera/CameraOrbit.hpp"
-#include "engine/core/Component.hpp"
-#include "engine/core/GameObject.hpp"
 #include "engine/core/Ray.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/RaycastHit.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/GameObject.hpp"
 #include "vehicles/CarObject.hpp"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #include "vehicles/PathNode.hpp"
 
-#include "engine/core/Scene.hpp"
-#include "engine/core/Transform.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Transform.hpp"
 
 namespace Sketchway {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/GameObject.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/scene/GameObject.hpp"
 
 #include <memory>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "analytics/AnalyticsControllerEntity.hpp"
 
-#include "engine/core/Scene.hpp"
-#include "engine/platform/RecordingEventAnalytics.hpp"
+#include "engine/core/RecordingEventAnalytics.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
+#include "engine/scene/Scene.hpp"
 #include "framework/ReactiveEvent.hpp"
 #include "framework/ReactiveTrigger.hpp"
 

@@ -1,8 +1,8 @@
 #include "app/ContentLoader.hpp"
 
-#include "engine/core/Scene.hpp"
-#include "engine/core/SceneAsset.hpp"
-#include "engine/platform/LogCapture.hpp"
+#include "engine/core/LogCapture.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SceneAsset.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "app/DataModelsPM.hpp"
 
 #include "app/DataModelsEntity.hpp"
-#include "engine/core/Scene.hpp"
-#include "engine/platform/LogCapture.hpp"
+#include "engine/core/LogCapture.hpp"
+#include "engine/core/RecordingPreferenceStore.hpp"
 #include "engine/platform/PreferenceStore.hpp"
-#include "engine/platform/RecordingPreferenceStore.hpp"
 #include "engine/platform/TempFolder.hpp"
+#include "engine/scene/Scene.hpp"
 
 #include <gtest/gtest.h>
 

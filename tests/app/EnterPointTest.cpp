@@ -1,9 +1,9 @@
 #include "app/EnterPoint.hpp"
 
-#include "engine/platform/AttributionKey.hpp"
-#include "engine/platform/LocalAttributionSdk.hpp"
-#include "engine/platform/LocalSocialSdk.hpp"
-#include "engine/platform/LogCapture.hpp"
+#include "engine/core/AttributionKey.hpp"
+#include "engine/core/LocalAttributionSdk.hpp"
+#include "engine/core/LogCapture.hpp"
+#include "engine/time/LocalSocialSdk.hpp"
 #include "engine/time/Time.hpp"
 #include "support/MainScene.hpp"
 

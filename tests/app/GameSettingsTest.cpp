@@ -1,7 +1,7 @@
 #include "app/GameSettings.hpp"
 
-#include "engine/platform/Json.hpp"
-#include "engine/platform/LogCapture.hpp"
+#include "engine/core/Json.hpp"
+#include "engine/core/LogCapture.hpp"
 #include "engine/platform/TempFolder.hpp"
 #include "support/UnreadableFile.hpp"
 

@@ -1,6 +1,6 @@
 #include "app/HeadlessScript.hpp"
 
-#include "engine/platform/Json.hpp"
+#include "engine/core/Json.hpp"
 #include "engine/platform/TempFolder.hpp"
 #include "support/UnreadableFile.hpp"
 

@@ -1,6 +1,6 @@
 #include "app/PlayerData.hpp"
 
-#include "engine/platform/LogCapture.hpp"
+#include "engine/core/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 

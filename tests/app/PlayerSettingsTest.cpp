@@ -1,8 +1,8 @@
 #include "app/PlayerSettings.hpp"
 
 #include "../engine/platform/TempFolder.hpp"
-#include "engine/platform/Json.hpp"
-#include "engine/platform/LogCapture.hpp"
+#include "engine/core/Json.hpp"
+#include "engine/core/LogCapture.hpp"
 #include "support/UnreadableFile.hpp"
 
 #include <gtest/gtest.h>

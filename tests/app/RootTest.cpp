@@ -1,6 +1,6 @@
 #include "app/Root.hpp"
 
-#include "engine/platform/LogCapture.hpp"
+#include "engine/core/LogCapture.hpp"
 #include "support/MainScene.hpp"
 
 #include <gtest/gtest.h>

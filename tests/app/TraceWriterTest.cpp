@@ -1,8 +1,8 @@
 #include "app/TraceWriter.hpp"
 
-#include "engine/platform/IPreferenceStore.hpp"
-#include "engine/platform/Json.hpp"
-#include "engine/platform/LogCapture.hpp"
+#include "engine/core/IPreferenceStore.hpp"
+#include "engine/core/Json.hpp"
+#include "engine/core/LogCapture.hpp"
 #include "engine/platform/TempFolder.hpp"
 #include "support/MainScene.hpp"
 

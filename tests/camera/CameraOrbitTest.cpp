@@ -4,9 +4,9 @@
 #include "app/GameComponents.hpp"
 #include "camera/InputManager.hpp"
 #include "engine/core/ContentError.hpp"
-#include "engine/core/Scene.hpp"
+#include "engine/core/LogCapture.hpp"
 #include "engine/input/ScriptInputSource.hpp"
-#include "engine/platform/LogCapture.hpp"
+#include "engine/scene/Scene.hpp"
 #include "game/GameTestScene.hpp"
 #include "support/ContentCopy.hpp"
 

@@ -1,8 +1,8 @@
 #include "framework/BaseComponent.hpp"
 
-#include "engine/core/GameObject.hpp"
-#include "engine/core/Scene.hpp"
-#include "engine/platform/LogCapture.hpp"
+#include "engine/core/LogCapture.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/time/Awaitables.hpp"
 
 #include <gmock/gmock.h>

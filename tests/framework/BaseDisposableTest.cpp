@@ -1,8 +1,8 @@
 #include "framework/BaseDisposable.hpp"
 
-#include "engine/core/GameObject.hpp"
-#include "engine/core/Scene.hpp"
-#include "engine/platform/LogCapture.hpp"
+#include "engine/core/LogCapture.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/time/Awaitables.hpp"
 #include "engine/time/Task.hpp"
 #include "framework/IAwaiter.hpp"

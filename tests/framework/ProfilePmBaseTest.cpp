@@ -1,8 +1,8 @@
 #include "framework/ProfilePmBase.hpp"
 
-#include "engine/core/Scene.hpp"
-#include "engine/platform/LogCapture.hpp"
-#include "engine/platform/RecordingPreferenceStore.hpp"
+#include "engine/core/LogCapture.hpp"
+#include "engine/core/RecordingPreferenceStore.hpp"
+#include "engine/scene/Scene.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "game/ConvoyFormation.hpp"
 
-#include "engine/core/GameObject.hpp"
 #include "engine/core/Math.hpp"
-#include "engine/core/Scene.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Scene.hpp"
 #include "support/ExpectNear.hpp"
 
 #include <gtest/gtest.h>

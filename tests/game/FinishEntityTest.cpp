@@ -1,7 +1,7 @@
 #include "game/FinishEntity.hpp"
 
+#include "engine/core/RecordingHaptics.hpp"
 #include "engine/physics/BoxCollider.hpp"
-#include "engine/platform/RecordingHaptics.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/GameTestScene.hpp"

@@ -1,7 +1,7 @@
 #include "game/GameEntity.hpp"
 
 #include "app/ContentLoader.hpp"
-#include "engine/core/Scene.hpp"
+#include "engine/scene/Scene.hpp"
 #include "game/GameTestScene.hpp"
 
 #include <gtest/gtest.h>

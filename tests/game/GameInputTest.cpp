@@ -1,9 +1,9 @@
 #include "game/GameInput.hpp"
 
 #include "app/ContentLoader.hpp"
-#include "engine/core/Scene.hpp"
 #include "engine/input/ScriptInputSource.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
+#include "engine/scene/Scene.hpp"
 #include "game/GameEntity.hpp"
 #include "game/GameTestScene.hpp"
 

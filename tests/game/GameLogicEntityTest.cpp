@@ -1,8 +1,8 @@
 #include "game/GameLogicEntity.hpp"
 
 #include "app/ContentLoader.hpp"
-#include "engine/core/Scene.hpp"
-#include "engine/platform/LogCapture.hpp"
+#include "engine/core/LogCapture.hpp"
+#include "engine/scene/Scene.hpp"
 #include "game/GameTestScene.hpp"
 #include "support/ContentCopy.hpp"
 

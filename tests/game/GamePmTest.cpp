@@ -1,6 +1,6 @@
 #include "game/GamePm.hpp"
 
-#include "engine/platform/LogCapture.hpp"
+#include "engine/core/LogCapture.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "app/ContentFolder.hpp"
 #include "app/GameComponents.hpp"
-#include "engine/core/SceneAsset.hpp"
+#include "engine/scene/SceneAsset.hpp"
 
 #include <algorithm>
 

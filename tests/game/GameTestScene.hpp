@@ -2,8 +2,8 @@
 
 #include "app/GameContent.hpp"
 #include "app/IRootObserver.hpp"
-#include "engine/core/Scene.hpp"
 #include "engine/input/ScriptInputSource.hpp"
+#include "engine/scene/Scene.hpp"
 #include "game/GameEntity.hpp"
 
 #include <cstddef>

@@ -1,13 +1,13 @@
 // The window's loop as the player drives it: keys, focus and the mouse, as SDL reports them.
 
-#include "engine/core/Component.hpp"
-#include "engine/core/GameObject.hpp"
-#include "engine/core/Scene.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/AppLoop.hpp"
 #include "engine/platform/SdlInputSource.hpp"
 #include "engine/platform/Window.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Scene.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The GL bridge on a real context: what its handles own, and the uniforms its programs find.
 
-#include "engine/platform/LogCapture.hpp"
+#include "engine/core/LogCapture.hpp"
 #include "engine/platform/Window.hpp"
 #include "engine/render/Gl.hpp"
 

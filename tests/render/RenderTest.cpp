@@ -1,18 +1,18 @@
 // The game as a player sees it: real frames drawn by the GL renderer on a (virtual) display.
 
 #include "../engine/platform/TempFolder.hpp"
-#include "engine/core/GameObject.hpp"
-#include "engine/core/Scene.hpp"
-#include "engine/core/Screen.hpp"
-#include "engine/core/Transform.hpp"
-#include "engine/platform/Json.hpp"
-#include "engine/platform/LogCapture.hpp"
+#include "engine/core/Json.hpp"
+#include "engine/core/LogCapture.hpp"
 #include "engine/platform/Window.hpp"
-#include "engine/render/Camera.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/PngFile.hpp"
 #include "engine/render/ProceduralMeshes.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/scene/Camera.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Screen.hpp"
+#include "engine/scene/Transform.hpp"
 #include "engine/ui/Text.hpp"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "app/LaunchOptions.hpp"
 #include "app/PlayerSettings.hpp"
 #include "app/WindowedRun.hpp"
-#include "engine/core/Scene.hpp"
 #include "engine/platform/Window.hpp"
+#include "engine/scene/Scene.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

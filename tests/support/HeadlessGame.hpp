@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/platform/Json.hpp"
+#include "engine/core/Json.hpp"
 #include "engine/platform/TempFolder.hpp"
 
 #include <filesystem>

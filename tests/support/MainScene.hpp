@@ -3,8 +3,8 @@
 #include "app/EnterPoint.hpp"
 #include "app/GameContent.hpp"
 #include "app/Root.hpp"
-#include "engine/core/Scene.hpp"
-#include "engine/platform/RecordingPreferenceStore.hpp"
+#include "engine/core/RecordingPreferenceStore.hpp"
+#include "engine/scene/Scene.hpp"
 
 #include <filesystem>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "support/UnreadableFile.hpp"
 
-#include "engine/platform/Json.hpp"
+#include "engine/core/Json.hpp"
 #include "engine/platform/TempFolder.hpp"
 
 namespace Pellworth::test {

@@ -1,9 +1,9 @@
 #include "track/CoinsEntity.hpp"
 
 #include "app/DataModelsPM.hpp"
+#include "engine/core/RecordingHaptics.hpp"
+#include "engine/core/RecordingPreferenceStore.hpp"
 #include "engine/physics/BoxCollider.hpp"
-#include "engine/platform/RecordingHaptics.hpp"
-#include "engine/platform/RecordingPreferenceStore.hpp"
 #include "game/GameTestScene.hpp"
 #include "track/FakeCar.hpp"
 

@@ -1,8 +1,8 @@
 #include "track/CountChangerEntity.hpp"
 
 #include "engine/core/ContentError.hpp"
+#include "engine/core/RecordingHaptics.hpp"
 #include "engine/physics/BoxCollider.hpp"
-#include "engine/platform/RecordingHaptics.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/GameTestScene.hpp"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/core/Component.hpp"
-#include "engine/core/GameObject.hpp"
 #include "engine/core/Math.hpp"
-#include "engine/core/Scene.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Scene.hpp"
 #include "vehicles/IFinisher.hpp"
 #include "vehicles/IMathAction.hpp"
 

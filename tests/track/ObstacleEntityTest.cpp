@@ -1,7 +1,7 @@
 #include "track/ObstacleEntity.hpp"
 
+#include "engine/core/RecordingHaptics.hpp"
 #include "engine/physics/BoxCollider.hpp"
-#include "engine/platform/RecordingHaptics.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
 #include "game/FinishEntity.hpp"
 #include "game/GameTestScene.hpp"

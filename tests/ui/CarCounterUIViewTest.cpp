@@ -1,7 +1,7 @@
 #include "ui/CarCounterUIView.hpp"
 
-#include "engine/core/Scene.hpp"
-#include "engine/render/Camera.hpp"
+#include "engine/scene/Camera.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "framework/ReactiveTrigger.hpp"

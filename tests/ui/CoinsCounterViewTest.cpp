@@ -1,6 +1,6 @@
 #include "ui/CoinsCounterView.hpp"
 
-#include "engine/core/Scene.hpp"
+#include "engine/scene/Scene.hpp"
 #include "ui/HudScene.hpp"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/RootEntity.hpp"
+#include "engine/core/RecordingEventAnalytics.hpp"
+#include "engine/core/RecordingProgressionAnalytics.hpp"
 #include "engine/input/ScriptInputSource.hpp"
-#include "engine/platform/RecordingEventAnalytics.hpp"
-#include "engine/platform/RecordingProgressionAnalytics.hpp"
 #include "support/MainScene.hpp"
 #include "ui/GameInfoView.hpp"
 

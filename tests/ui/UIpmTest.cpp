@@ -1,7 +1,7 @@
 #include "ui/UIpm.hpp"
 
-#include "engine/core/Scene.hpp"
-#include "engine/render/Camera.hpp"
+#include "engine/scene/Camera.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/ReactiveEvent.hpp"

@@ -1,7 +1,7 @@
 #include "vehicles/CarObject.hpp"
 
 #include "engine/core/Layer.hpp"
-#include "engine/platform/LogCapture.hpp"
+#include "engine/core/LogCapture.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "vehicles/Ground.hpp"

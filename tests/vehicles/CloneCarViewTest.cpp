@@ -1,8 +1,8 @@
 #include "vehicles/CloneCarView.hpp"
 
+#include "engine/core/LogCapture.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/physics/BoxCollider.hpp"
-#include "engine/platform/LogCapture.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/time/Time.hpp"

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "app/GameState.hpp"
-#include "engine/core/GameObject.hpp"
 #include "engine/core/Math.hpp"
-#include "engine/core/Scene.hpp"
-#include "engine/core/Template.hpp"
 #include "engine/input/ScriptInputSource.hpp"
-#include "engine/render/Camera.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
+#include "engine/scene/Camera.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Template.hpp"
 #include "framework/ReactiveTrigger.hpp"
 #include "game/GroundView.hpp"
 #include "vehicles/CarList.hpp"

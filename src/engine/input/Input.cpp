@@ -1,7 +1,5 @@
 #include "engine/input/Input.hpp"
 
-#include "engine/core/Scene.hpp"
-
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -20,9 +18,18 @@ bool IsPrimaryButton(int button) {
     return button == 0;
 }
 
+Input* gCurrentInput = nullptr;
+
 }  // namespace
 
-Input& Input::Current() { return Scene::Current().input(); }
+Input& Input::Current() {
+    if (!gCurrentInput) {
+        throw std::logic_error("There is no running scene, so there is no input.");
+    }
+    return *gCurrentInput;
+}
+
+void Input::SetCurrent(Input* input) noexcept { gCurrentInput = input; }
 
 int Input::touchCount() { return static_cast<int>(Current()._touches.size()); }
 

@@ -13,7 +13,7 @@ namespace engine {
 // The player's fingers and mouse as game code reads them in a frame: touches with their phases,
 // the primary pointer and the mouse axes. The scene samples its source once per frame, at the
 // start of the frame, so every reader in the frame sees the same picture; the static API reads
-// the current scene's state.
+// the current scene's input.
 //
 // Finger 0 is the primary pointer: the mouse position and mouse button 0 follow it, and a mouse
 // without a touch screen is reported as finger 0 while its button is held, so a click is a tap.
@@ -51,6 +51,10 @@ public:
     // A new source takes over from the next frame; fingers held on the old one are canceled.
     void SetSource(std::shared_ptr<IInputSource> source);
     IInputSource* source() const noexcept { return _source.get(); }
+
+    // The input the static API reads: the scene that becomes current installs its own here, and
+    // none when no scene is left.
+    static void SetCurrent(Input* input) noexcept;
 
     // The frame's input step: takes the source's events and works out this frame's touches.
     void Sample();

@@ -1,9 +1,9 @@
 #include "engine/physics/BoxCollider.hpp"
 
-#include "engine/core/GameObject.hpp"
-#include "engine/core/Scene.hpp"
-#include "engine/core/SettingsReader.hpp"
-#include "engine/core/Transform.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SettingsReader.hpp"
+#include "engine/scene/Transform.hpp"
 
 namespace engine {
 
@@ -40,7 +40,7 @@ void BoxCollider::Deserialize(SettingsReader& settings) {
     settings.Read("isTrigger", _isTrigger);
 }
 
-void BoxCollider::Awake() { gameObject().scene().physics().Add(*this); }
+void BoxCollider::Awake() { Physics::Of(gameObject().scene()).Add(*this); }
 
 void BoxCollider::OnDisable() {
     // Taking part again later must count as a fresh entry into any trigger it still overlaps.

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ray.hpp"
 #include "engine/physics/Bounds.hpp"
 #include "engine/physics/OrientedBox.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/RaycastHit.hpp"
+#include "engine/scene/Component.hpp"
 
 namespace engine {
 

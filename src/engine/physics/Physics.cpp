@@ -1,13 +1,13 @@
 #include "engine/physics/Physics.hpp"
 
 #include "engine/core/Assert.hpp"
-#include "engine/core/Component.hpp"
-#include "engine/core/GameObject.hpp"
 #include "engine/core/Layer.hpp"
 #include "engine/core/Ref.hpp"
-#include "engine/core/Scene.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/OrientedBox.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Scene.hpp"
 
 #include <btBulletCollisionCommon.h>
 
@@ -127,7 +127,9 @@ Physics::~Physics() {
     _bodies.clear();
 }
 
-Physics& Physics::Current() { return Scene::Current().physics(); }
+Physics& Physics::Current() { return Of(Scene::Current()); }
+
+Physics& Physics::Of(Scene& scene) { return scene.System<Physics>(); }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
     return Current().CastRay(ray, hit, maxDistance);

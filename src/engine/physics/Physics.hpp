@@ -16,7 +16,7 @@ class Scene;
 
 // The collision world of one scene: ray casts against every box collider, and trigger enters once
 // per frame in the scene's physics step. Bullet's broadphase keeps both cheap with thousands of
-// colliders; exact box tests decide. Reach it as Physics::Current() or Scene::physics().
+// colliders; exact box tests decide. Reach it as Physics::Current() or Physics::Of(scene).
 class Physics {
 public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -28,6 +28,8 @@ public:
 
     // The physics of the running scene.
     static Physics& Current();
+    // A scene's collision world, made on first use so that scenes without colliders pay nothing.
+    static Physics& Of(Scene& scene);
 
     // First hit along the ray against every enabled collider on an active object, trigger volumes
     // included, except those on the IgnoreRaycast layer.

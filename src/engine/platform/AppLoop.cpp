@@ -1,10 +1,10 @@
 #include "engine/platform/AppLoop.hpp"
 
-#include "engine/core/Scene.hpp"
-#include "engine/core/Screen.hpp"
 #include "engine/platform/SdlInputSource.hpp"
 #include "engine/platform/Window.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Screen.hpp"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
 #include "engine/platform/JsonLinesEventAnalytics.hpp"
 
-#include "engine/platform/Log.hpp"
+#include "engine/core/Log.hpp"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/platform/IEventAnalytics.hpp"
+#include "engine/core/IEventAnalytics.hpp"
 #include "engine/platform/JsonLinesFile.hpp"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "engine/platform/JsonLinesFile.hpp"
 
-#include "engine/platform/Log.hpp"
+#include "engine/core/Log.hpp"
 
 #include <fstream>
 

@@ -1,7 +1,7 @@
 #include "engine/platform/JsonLinesProgressionAnalytics.hpp"
 
-#include "engine/platform/Json.hpp"
-#include "engine/platform/Log.hpp"
+#include "engine/core/Json.hpp"
+#include "engine/core/Log.hpp"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/platform/IProgressionAnalytics.hpp"
+#include "engine/core/IProgressionAnalytics.hpp"
 #include "engine/platform/JsonLinesFile.hpp"
 
 #include <filesystem>

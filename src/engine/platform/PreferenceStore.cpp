@@ -1,6 +1,6 @@
 #include "engine/platform/PreferenceStore.hpp"
 
-#include "engine/platform/Log.hpp"
+#include "engine/core/Log.hpp"
 
 #include <fmt/chrono.h>
 #include <fmt/format.h>

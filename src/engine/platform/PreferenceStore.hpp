@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/platform/IPreferenceStore.hpp"
+#include "engine/core/IPreferenceStore.hpp"
 
 #include <filesystem>
 #include <memory>

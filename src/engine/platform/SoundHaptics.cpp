@@ -1,6 +1,6 @@
 #include "engine/platform/SoundHaptics.hpp"
 
-#include "engine/platform/Log.hpp"
+#include "engine/core/Log.hpp"
 
 #include <SDL.h>
 #include <fmt/format.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/platform/IHaptics.hpp"
+#include "engine/core/IHaptics.hpp"
 
 #include <array>
 #include <memory>

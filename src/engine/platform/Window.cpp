@@ -1,6 +1,6 @@
 #include "engine/platform/Window.hpp"
 
-#include "engine/platform/Log.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/render/Gl.hpp"
 
 #include <SDL.h>

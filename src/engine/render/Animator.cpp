@@ -1,6 +1,6 @@
 #include "engine/render/Animator.hpp"
 
-#include "engine/core/SettingsReader.hpp"
+#include "engine/scene/SettingsReader.hpp"
 #include "engine/time/Time.hpp"
 
 #include <unordered_map>

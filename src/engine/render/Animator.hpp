@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Component.hpp"
+#include "engine/scene/Component.hpp"
 
 #include <map>
 #include <string>

@@ -1,7 +1,7 @@
 #include "engine/render/Gl.hpp"
 
 #include "engine/core/Assert.hpp"
-#include "engine/platform/Log.hpp"
+#include "engine/core/Log.hpp"
 
 #include <epoxy/gl.h>
 #include <fmt/format.h>

@@ -1,6 +1,6 @@
 #include "engine/render/LineRenderer.hpp"
 
-#include "engine/core/SettingsReader.hpp"
+#include "engine/scene/SettingsReader.hpp"
 
 #include <stdexcept>
 #include <string>

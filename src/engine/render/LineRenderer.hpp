@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/scene/Component.hpp"
 
 #include <vector>
 

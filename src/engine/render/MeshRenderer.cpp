@@ -1,7 +1,7 @@
 #include "engine/render/MeshRenderer.hpp"
 
-#include "engine/core/SettingsReader.hpp"
 #include "engine/render/ProceduralMeshes.hpp"
+#include "engine/scene/SettingsReader.hpp"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/Component.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/Mesh.hpp"
+#include "engine/scene/Component.hpp"
 
 #include <memory>
 #include <string>

@@ -1,11 +1,11 @@
 #include "engine/render/Renderer.hpp"
 
-#include "engine/core/Scene.hpp"
-#include "engine/core/Transform.hpp"
-#include "engine/platform/Log.hpp"
-#include "engine/render/Camera.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/render/Gl.hpp"
 #include "engine/render/UiOverlay.hpp"
+#include "engine/scene/Camera.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Transform.hpp"
 
 #include <fmt/format.h>
 

@@ -1,9 +1,20 @@
 #include "engine/rx/EveryUpdate.hpp"
 
-#include "engine/core/Scene.hpp"
+#include <stdexcept>
 
 namespace engine {
 
-Observable<std::int64_t> EveryUpdate() { return Scene::Current().EveryUpdate(); }
+namespace {
+const Subject<std::int64_t>* gCurrentEveryUpdate = nullptr;
+}
+
+Observable<std::int64_t> EveryUpdate() {
+    if (!gCurrentEveryUpdate) {
+        throw std::logic_error("There is no running scene, so there is no every-frame stream.");
+    }
+    return gCurrentEveryUpdate->AsObservable();
+}
+
+void SetCurrentEveryUpdate(const Subject<std::int64_t>* stream) noexcept { gCurrentEveryUpdate = stream; }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/core/Subscription.hpp"
 #include "engine/rx/Observer.hpp"
-#include "engine/rx/Subscription.hpp"
 
 #include <functional>
 #include <memory>

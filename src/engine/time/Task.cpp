@@ -1,6 +1,6 @@
 #include "engine/time/Task.hpp"
 
-#include "engine/platform/Log.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/time/Time.hpp"
 
 #include <fmt/format.h>

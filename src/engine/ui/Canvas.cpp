@@ -1,10 +1,10 @@
 #include "engine/ui/Canvas.hpp"
 
-#include "engine/core/GameObject.hpp"
-#include "engine/core/Scene.hpp"
-#include "engine/core/Screen.hpp"
-#include "engine/core/SettingsReader.hpp"
-#include "engine/render/Camera.hpp"
+#include "engine/scene/Camera.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Screen.hpp"
+#include "engine/scene/SettingsReader.hpp"
 #include "engine/ui/RectTransform.hpp"
 
 #include <algorithm>

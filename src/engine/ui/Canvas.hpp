@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
-#include "engine/render/Camera.hpp"
+#include "engine/scene/Camera.hpp"
+#include "engine/scene/Component.hpp"
 
 #include <vector>
 

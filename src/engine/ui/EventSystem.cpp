@@ -1,8 +1,8 @@
 #include "engine/ui/EventSystem.hpp"
 
-#include "engine/core/Scene.hpp"
-#include "engine/core/Transform.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Transform.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Graphic.hpp"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/Component.hpp"
-#include "engine/core/GameObject.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/GameObject.hpp"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "engine/ui/Graphic.hpp"
 
-#include "engine/core/SettingsReader.hpp"
+#include "engine/scene/SettingsReader.hpp"
 
 namespace engine {
 

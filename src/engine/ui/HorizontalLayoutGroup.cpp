@@ -1,8 +1,8 @@
 #include "engine/ui/HorizontalLayoutGroup.hpp"
 
-#include "engine/core/GameObject.hpp"
-#include "engine/core/SettingsReader.hpp"
-#include "engine/core/Transform.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/SettingsReader.hpp"
+#include "engine/scene/Transform.hpp"
 #include "engine/ui/RectTransform.hpp"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "engine/ui/RectTransform.hpp"
 
-#include "engine/core/SettingsReader.hpp"
-#include "engine/core/Transform.hpp"
+#include "engine/scene/SettingsReader.hpp"
+#include "engine/scene/Transform.hpp"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "engine/ui/Text.hpp"
 
-#include "engine/core/SettingsReader.hpp"
+#include "engine/scene/SettingsReader.hpp"
 
 namespace engine {
 

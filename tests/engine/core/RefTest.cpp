@@ -1,8 +1,8 @@
 #include "engine/core/Ref.hpp"
 
-#include "engine/core/Component.hpp"
-#include "engine/core/GameObject.hpp"
-#include "engine/core/Scene.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Scene.hpp"
 
 #include <gtest/gtest.h>
 

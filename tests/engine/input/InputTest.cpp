@@ -1,7 +1,7 @@
 #include "engine/input/Input.hpp"
 
-#include "engine/core/Scene.hpp"
 #include "engine/input/ScriptInputSource.hpp"
+#include "engine/scene/Scene.hpp"
 
 #include <gtest/gtest.h>
 

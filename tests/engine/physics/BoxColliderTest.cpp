@@ -1,15 +1,15 @@
 #include "engine/physics/BoxCollider.hpp"
 
 #include "engine/core/ContentError.hpp"
-#include "engine/core/GameObject.hpp"
+#include "engine/core/Json.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ray.hpp"
-#include "engine/core/Scene.hpp"
-#include "engine/core/Template.hpp"
 #include "engine/physics/Bounds.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/RaycastHit.hpp"
-#include "engine/platform/Json.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Template.hpp"
 #include "support/ExpectNear.hpp"
 
 #include <gtest/gtest.h>
@@ -135,7 +135,7 @@ TEST_F(BoxColliderTest, WrongSettingsStopTheContentCheckNamingTheField) {
             EXPECT_NE(error.field().find(c.field), std::string::npos) << error.what();
         }
         EXPECT_EQ(scene.objectCount(), 0u);
-        EXPECT_EQ(scene.physics().colliderCount(), 0u);
+        EXPECT_EQ(Physics::Of(scene).colliderCount(), 0u);
     }
 }
 

@@ -1,12 +1,12 @@
 #include "engine/physics/Physics.hpp"
 
-#include "engine/core/GameObject.hpp"
 #include "engine/core/Layer.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ray.hpp"
-#include "engine/core/Scene.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/RaycastHit.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Scene.hpp"
 #include "support/ExpectNear.hpp"
 
 #include <gtest/gtest.h>
@@ -322,7 +322,7 @@ TEST(PhysicsScene, EachSceneHasItsOwnWorld) {
     RaycastHit hit;
     {
         Scene inner;
-        EXPECT_EQ(&Physics::Current(), &inner.physics());
+        EXPECT_EQ(&Physics::Current(), &Physics::Of(inner));
         EXPECT_FALSE(Physics::Raycast(ray, hit));
         inner.CreateGameObject("Inner").AddComponent<BoxCollider>();
         ASSERT_TRUE(Physics::Raycast(ray, hit));
@@ -330,7 +330,7 @@ TEST(PhysicsScene, EachSceneHasItsOwnWorld) {
     }
     ASSERT_TRUE(Physics::Raycast(ray, hit));
     EXPECT_EQ(hit.collider->name(), "Outer");
-    EXPECT_EQ(outer.physics().colliderCount(), 1u);
+    EXPECT_EQ(Physics::Of(outer).colliderCount(), 1u);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "engine/physics/Physics.hpp"
 
-#include "engine/core/Component.hpp"
-#include "engine/core/GameObject.hpp"
+#include "engine/core/LogCapture.hpp"
 #include "engine/core/Math.hpp"
-#include "engine/core/Scene.hpp"
 #include "engine/physics/BoxCollider.hpp"
-#include "engine/platform/LogCapture.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Scene.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -304,7 +304,7 @@ TEST_F(PhysicsTrigger, AFailingCallbackIsLoggedAndTheStepGoesOn) {
 TEST_F(PhysicsTrigger, AStepInsideAStepIsAnEngineFault) {
     BoxCollider& gate = AddGate("Gate", {0, 0, 0}, {4, 4, 4});
     AddCar("A", {0, 0, 0});
-    ListenerOf(gate).onEnter = [this](BoxCollider&) { scene.physics().Step(); };
+    ListenerOf(gate).onEnter = [this](BoxCollider&) { Physics::Of(scene).Step(); };
 #ifdef NDEBUG
     EXPECT_THAT(Frame(), ElementsAre("Gate <- A", "A <- Gate"));
 #else
@@ -316,10 +316,10 @@ TEST_F(PhysicsTrigger, DestroyedCollidersLeaveTheWorld) {
     BoxCollider& gate = AddGate("Gate", {0, 0, 0});
     BoxCollider& car = AddCar("Car", {0, 0, 0});
     Frame();
-    EXPECT_EQ(scene.physics().colliderCount(), 2u);
+    EXPECT_EQ(Physics::Of(scene).colliderCount(), 2u);
     Destroy(car);  // the collider alone; the object and its listener stay
     Frame();
-    EXPECT_EQ(scene.physics().colliderCount(), 1u);
+    EXPECT_EQ(Physics::Of(scene).colliderCount(), 1u);
     scene.Find("Car")->AddComponent<BoxCollider>();
     EXPECT_THAT(Frame(), ElementsAre("Gate <- Car", "Car <- Gate"));
     (void)gate;

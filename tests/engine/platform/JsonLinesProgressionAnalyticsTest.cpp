@@ -1,6 +1,6 @@
 #include "engine/platform/JsonLinesProgressionAnalytics.hpp"
 
-#include "engine/platform/LogCapture.hpp"
+#include "engine/core/LogCapture.hpp"
 #include "engine/platform/TempFolder.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "engine/platform/PreferenceStore.hpp"
 
-#include "engine/platform/LogCapture.hpp"
-#include "engine/platform/RecordingPreferenceStore.hpp"
+#include "engine/core/LogCapture.hpp"
+#include "engine/core/RecordingPreferenceStore.hpp"
 #include "engine/platform/TempFolder.hpp"
 
 #include <fmt/format.h>

@@ -1,6 +1,6 @@
 #include "engine/platform/SoundHaptics.hpp"
 
-#include "engine/platform/RecordingHaptics.hpp"
+#include "engine/core/RecordingHaptics.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "engine/rx/Observable.hpp"
 
-#include "engine/core/Scene.hpp"
 #include "engine/rx/EveryUpdate.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
 #include "engine/rx/Subject.hpp"
+#include "engine/scene/Scene.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "engine/time/Scheduler.hpp"
 
-#include "engine/core/Component.hpp"
-#include "engine/core/GameObject.hpp"
-#include "engine/core/Scene.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/time/Awaitables.hpp"
 #include "engine/time/Task.hpp"
 #include "engine/time/Time.hpp"

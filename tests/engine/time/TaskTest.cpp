@@ -1,7 +1,7 @@
 #include "engine/time/Task.hpp"
 
-#include "engine/core/Scene.hpp"
-#include "engine/platform/LogCapture.hpp"
+#include "engine/core/LogCapture.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/time/Awaitables.hpp"
 #include "engine/time/Time.hpp"
 

@@ -1,7 +1,7 @@
 #include "engine/ui/Canvas.hpp"
 
-#include "engine/core/Scene.hpp"
-#include "engine/core/Screen.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Screen.hpp"
 #include "engine/ui/RectTransform.hpp"
 
 #include <gtest/gtest.h>

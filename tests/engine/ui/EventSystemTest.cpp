@@ -1,7 +1,7 @@
 #include "engine/ui/EventSystem.hpp"
 
-#include "engine/core/Scene.hpp"
 #include "engine/input/ScriptInputSource.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"

@@ -1,4 +1,4 @@
-#include "engine/core/Scene.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/HorizontalLayoutGroup.hpp"
 #include "engine/ui/RectTransform.hpp"

@@ -1,0 +1,19 @@
+#include "engine/core/HapticKind.hpp"
+
+namespace engine {
+
+std::string_view HapticKindName(HapticKind kind) noexcept {
+    switch (kind) {
+        case HapticKind::LightImpact:
+            return "light_impact";
+        case HapticKind::HeavyImpact:
+            return "heavy_impact";
+        case HapticKind::Success:
+            return "success";
+        case HapticKind::Failure:
+            return "failure";
+    }
+    return "unknown";
+}
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#include "engine/core/IProgressionAnalytics.hpp"
+
+namespace engine {
+
+std::string_view ProgressionStatusName(ProgressionStatus status) {
+    switch (status) {
+        case ProgressionStatus::Start:
+            return "start";
+        case ProgressionStatus::Complete:
+            return "complete";
+        case ProgressionStatus::Fail:
+            return "fail";
+    }
+    return "start";
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/core/IPreferenceStore.hpp"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// An in-memory store that remembers every write and save request, so tests can check what the
+// game saved and how often.
+class RecordingPreferenceStore final : public IPreferenceStore {
+public:
+    using Write = std::pair<std::string, std::string>;
+
+    std::string GetString(std::string_view key) const override;
+    void SetString(std::string_view key, std::string_view value) override;
+    bool HasKey(std::string_view key) const override;
+    void DeleteKey(std::string_view key) override;
+    void Save() override;
+
+    // Every SetString in call order, repeats included.
+    const std::vector<Write>& writes() const { return _writes; }
+    int saveRequests() const { return _saveRequests; }
+
+private:
+    std::map<std::string, std::string, std::less<>> _values;
+    std::vector<Write> _writes;
+    int _saveRequests = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace engine {
+
+class ComponentRegistry;
+
+// Makes the collision world's components (the box collider) nameable in templates and scenes.
+void RegisterPhysicsComponents(ComponentRegistry& registry);
+
+}  // namespace engine

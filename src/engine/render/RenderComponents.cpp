@@ -1,0 +1,18 @@
+#include "engine/render/RenderComponents.hpp"
+
+#include "engine/render/Animator.hpp"
+#include "engine/render/LineRenderer.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/scene/ComponentRegistry.hpp"
+
+namespace engine {
+
+void RegisterRenderComponents(ComponentRegistry& registry) {
+    registry.Register<MeshRenderer>("MeshRenderer");
+    registry.Register<Animator>("Animator");
+    registry.Register<ParticleSystem>("ParticleSystem");
+    registry.Register<LineRenderer>("LineRenderer");
+}
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace engine {
+
+class ComponentRegistry;
+
+// Makes the renderer's components (meshes, lines, particles, the animator) nameable in templates
+// and scenes.
+void RegisterRenderComponents(ComponentRegistry& registry);
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#include "engine/scene/Component.hpp"
+
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SettingsReader.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+Transform& Component::transform() const noexcept { return _gameObject->transform(); }
+
+const std::string& Component::name() const noexcept { return _gameObject->name(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) {
+        return;
+    }
+    const bool wasRunning = isActiveAndEnabled();
+    _enabled = enabled;
+    if (wasRunning && !enabled) {
+        _gameObject->scene().Invoke(*this, "OnDisable", [this] { OnDisable(); });
+    }
+}
+
+bool Component::isActiveAndEnabled() const noexcept {
+    return _awoken && _enabled && !_destroyed && _gameObject->activeInHierarchy();
+}
+
+void Component::StartCoroutine(Task task) {
+    std::erase_if(_coroutines, [](const Task& running) { return running.done(); });
+    task.SetOwnerName(_gameObject->name());
+    if (task.done() || !_gameObject->activeInHierarchy() || _destroyed) {
+        return;  // finished in its first run, or nothing may run here any more
+    }
+    _coroutines.push_back(std::move(task));
+}
+
+void Component::StopAllCoroutines() noexcept {
+    // Moved out first: a cancelled coroutine's locals may start or stop routines as they unwind.
+    std::vector<Task> stopped = std::move(_coroutines);
+    _coroutines.clear();
+}
+
+std::size_t Component::runningCoroutineCount() const noexcept {
+    return static_cast<std::size_t>(
+        std::count_if(_coroutines.begin(), _coroutines.end(), [](const Task& task) { return !task.done(); }));
+}
+
+void Component::Deserialize(SettingsReader& /*settings*/) {}
+
+}  // namespace engine

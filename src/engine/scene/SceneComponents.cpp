@@ -1,0 +1,10 @@
+#include "engine/scene/SceneComponents.hpp"
+
+#include "engine/scene/Camera.hpp"
+#include "engine/scene/ComponentRegistry.hpp"
+
+namespace engine {
+
+void RegisterSceneComponents(ComponentRegistry& registry) { registry.Register<Camera>("Camera"); }
+
+}  // namespace engine

@@ -1,0 +1,163 @@
+#include "engine/scene/SettingsReader.hpp"
+
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+bool IsFiniteNumber(const JsonDocument& value) { return value.is_number() && std::isfinite(value.get<double>()); }
+
+bool ReadFloats(const JsonDocument& value, std::size_t minimum, std::size_t maximum, float* out) {
+    if (!value.is_array() || value.size() < minimum || value.size() > maximum) {
+        return false;
+    }
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (!IsFiniteNumber(value[i])) {
+            return false;
+        }
+        out[i] = value[i].get<float>();
+    }
+    return true;
+}
+
+}  // namespace
+
+SettingsReader::SettingsReader(const JsonDocument& settings, std::string file, std::string location,
+                               ObjectFinder findObject, const AssetRegistry& assets)
+    : _settings(settings),
+      _file(std::move(file)),
+      _location(std::move(location)),
+      _findObject(std::move(findObject)),
+      _assets(assets) {
+    _read.insert("type");
+}
+
+bool SettingsReader::Has(std::string_view key) const { return _settings.contains(key); }
+
+const JsonDocument* SettingsReader::Take(std::string_view key) {
+    const auto found = _settings.find(key);
+    if (found == _settings.end()) {
+        return nullptr;
+    }
+    _read.emplace(key);
+    return &*found;
+}
+
+void SettingsReader::Read(std::string_view key, bool& value) {
+    if (const JsonDocument* raw = Take(key)) {
+        if (!raw->is_boolean()) {
+            Fail(key, "true or false");
+        }
+        value = raw->get<bool>();
+    }
+}
+
+void SettingsReader::Read(std::string_view key, int& value) {
+    if (const JsonDocument* raw = Take(key)) {
+        const std::optional<std::int32_t> number = Json::AsInt32(*raw);
+        if (!number) {
+            Fail(key, "a whole number");
+        }
+        value = *number;
+    }
+}
+
+void SettingsReader::Read(std::string_view key, float& value) {
+    if (const JsonDocument* raw = Take(key)) {
+        if (!IsFiniteNumber(*raw) || std::abs(raw->get<double>()) > std::numeric_limits<float>::max()) {
+            Fail(key, "a number");
+        }
+        value = raw->get<float>();
+    }
+}
+
+void SettingsReader::Read(std::string_view key, std::string& value) {
+    if (const JsonDocument* raw = Take(key)) {
+        if (!raw->is_string()) {
+            Fail(key, "a text");
+        }
+        value = raw->get<std::string>();
+    }
+}
+
+void SettingsReader::Read(std::string_view key, Vector3& value) {
+    if (const JsonDocument* raw = Take(key)) {
+        float xyz[3] = {};
+        if (!ReadFloats(*raw, 3, 3, xyz)) {
+            Fail(key, "a vector [x, y, z]");
+        }
+        value = {xyz[0], xyz[1], xyz[2]};
+    }
+}
+
+void SettingsReader::Read(std::string_view key, Quaternion& value) {
+    if (const JsonDocument* raw = Take(key)) {
+        float xyzw[4] = {};
+        if (!ReadFloats(*raw, 4, 4, xyzw)) {
+            Fail(key, "a rotation [x, y, z, w]");
+        }
+        const Quaternion rotation(xyzw[3], xyzw[0], xyzw[1], xyzw[2]);
+        if (glm::length(rotation) < 1e-6f) {
+            Fail(key, "a rotation [x, y, z, w] of non-zero length");
+        }
+        value = glm::normalize(rotation);
+    }
+}
+
+void SettingsReader::ReadColor(std::string_view key, Vector4& value) {
+    if (const JsonDocument* raw = Take(key)) {
+        float rgba[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        if (!ReadFloats(*raw, 3, 4, rgba)) {
+            Fail(key, "a colour [r, g, b] or [r, g, b, a]");
+        }
+        for (const float channel : rgba) {
+            if (channel < 0.0f || channel > 1.0f) {
+                Fail(key, "colour channels from 0 to 1");
+            }
+        }
+        value = {rgba[0], rgba[1], rgba[2], rgba[3]};
+    }
+}
+
+void SettingsReader::Read(std::string_view key, Ref<GameObject>& value) {
+    const JsonDocument* raw = Take(key);
+    if (!raw) {
+        return;
+    }
+    if (raw->is_null()) {
+        value = nullptr;
+        return;
+    }
+    if (!raw->is_string()) {
+        Fail(key, "a path to an object, such as \"Skin/Fire\"");
+    }
+    GameObject* found = _findObject(raw->get<std::string>());
+    if (!found) {
+        Fail(key, "a path to an existing object, not \"" + raw->get<std::string>() + "\"");
+    }
+    value = Ref<GameObject>(found);
+}
+
+void SettingsReader::Read(std::string_view key, Ref<Transform>& value) {
+    Ref<GameObject> object;
+    Read(key, object);
+    if (GameObject* found = object.get()) {
+        value = Ref<Transform>(&found->transform());
+    }
+}
+
+void SettingsReader::CheckAllRead() const {
+    for (const auto& [key, unused] : _settings.items()) {
+        if (_read.find(key) == _read.end()) {
+            throw ContentError(_file, _location + "." + key, "a setting this component has (unknown field)");
+        }
+    }
+}
+
+void SettingsReader::Fail(std::string_view key, const std::string& expectation) const {
+    throw ContentError(_file, _location + "." + std::string(key), "expected " + expectation);
+}
+
+}  // namespace engine
