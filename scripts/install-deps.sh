@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libepoxy-dev libglm-dev libimgui-dev fonts-dejavu-core
   libbullet-dev nlohmann-json3-dev libsqlite3-dev libspdlog-dev libcli11-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   xvfb xauth libgl1-mesa-dri
 )
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test twice: in a normal build and under
-# AddressSanitizer + UndefinedBehaviorSanitizer. Fails if either run fails.
+# AddressSanitizer + UndefinedBehaviorSanitizer, then fuzzes the readers of outside input for a
+# short while (scripts/fuzz.sh). Fails if any of the three stages fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,4 +24,7 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCONVOY_SANITIZE=ON -DCONVOY_BENCH=OFF
 
-echo "All tests passed in both builds."
+echo "== fuzzing =="
+./scripts/fuzz.sh
+
+echo "All tests passed in both builds, and the fuzzers found nothing."
