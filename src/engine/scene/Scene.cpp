@@ -147,20 +147,7 @@ std::vector<GameObject*> Scene::rootObjects() const {
 }
 
 GameObject* Scene::Find(std::string_view path) const {
-    const std::size_t slash = path.find('/');
-    const std::string_view rootName = path.substr(0, slash);
-    for (GameObject* root : rootObjects()) {
-        if (root->name() != rootName) {
-            continue;
-        }
-        if (slash == std::string_view::npos) {
-            return root;
-        }
-        if (Transform* found = root->transform().Find(path.substr(slash + 1))) {
-            return &found->gameObject();
-        }
-    }
-    return nullptr;
+    return Transform::FindFromRoots(rootObjects(), path);
 }
 
 std::size_t Scene::objectCount() const noexcept {

@@ -188,20 +188,7 @@ GameObject* TemplateBuilder::FindForSettings(GameObject* pathRoot, std::string_v
         Transform* found = pathRoot->transform().Find(path);
         return found ? &found->gameObject() : nullptr;
     }
-    const std::size_t slash = path.find('/');
-    const std::string_view rootName = path.substr(0, slash);
-    for (GameObject* root : _sceneRoots) {
-        if (root->name() != rootName) {
-            continue;
-        }
-        if (slash == std::string_view::npos) {
-            return root;
-        }
-        if (Transform* found = root->transform().Find(path.substr(slash + 1))) {
-            return &found->gameObject();
-        }
-    }
-    return nullptr;
+    return Transform::FindFromRoots(_sceneRoots, path);
 }
 
 }  // namespace engine

@@ -106,6 +106,23 @@ Transform& Transform::GetChild(std::size_t index) const {
     return *_children[index];
 }
 
+GameObject* Transform::FindFromRoots(const std::vector<GameObject*>& roots, std::string_view path) {
+    const std::size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (GameObject* root : roots) {
+        if (root->name() != rootName) {
+            continue;
+        }
+        if (slash == std::string_view::npos) {
+            return root;
+        }
+        if (Transform* found = root->transform().Find(path.substr(slash + 1))) {
+            return &found->gameObject();
+        }
+    }
+    return nullptr;
+}
+
 Transform* Transform::Find(std::string_view path) const {
     const Transform* current = this;
     while (!path.empty()) {

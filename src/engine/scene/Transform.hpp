@@ -54,6 +54,8 @@ public:
     Transform& GetChild(std::size_t index) const;
     // Finds a descendant by a path of child names separated by '/', such as "Skin/Fire".
     Transform* Find(std::string_view path) const;
+    // The same from a list of root objects: the path's first name picks the root ("Canvas/HUD").
+    static GameObject* FindFromRoots(const std::vector<GameObject*>& roots, std::string_view path);
 
 private:
     friend class GameObject;
