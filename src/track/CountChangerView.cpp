@@ -1,9 +1,13 @@
 #include "track/CountChangerView.hpp"
 
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/render/AnimationPoses.hpp"
+#include "engine/render/Animator.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ProceduralMeshes.hpp"
 #include "engine/scene/SettingsReader.hpp"
+#include "engine/time/Awaitables.hpp"
+#include "engine/time/Time.hpp"
 #include "vehicles/IFinisher.hpp"
 
 #include <fmt/format.h>
@@ -12,8 +16,8 @@ namespace Pellworth {
 
 namespace {
 // Adding gates read as good news, removing ones as a warning.
-constexpr engine::Vector3 kAddingColor{0.25f, 0.8f, 0.35f};
-constexpr engine::Vector3 kRemovingColor{0.9f, 0.25f, 0.2f};
+constexpr engine::Vector3 kAddingColor{0.184f, 0.749f, 0.357f};
+constexpr engine::Vector3 kRemovingColor{0.91f, 0.271f, 0.235f};
 }  // namespace
 
 void CountChangerView::SetMain(const ctx& context) {
@@ -63,7 +67,12 @@ void CountChangerView::OnTriggerEnter(engine::BoxCollider& other) {
     }
     _ctx.Enter->Notify();
     if (gates) {
-        gates->SetActive(false);
+        if (auto* animator = gates->GetComponent<engine::Animator>()) {
+            animator->SetTrigger("pop");
+            StartCoroutine(HideWhenPopped());
+        } else {
+            gates->SetActive(false);
+        }
     }
     if (fx) {
         fx->SetActive(true);
@@ -74,6 +83,16 @@ void CountChangerView::OnTriggerEnter(engine::BoxCollider& other) {
     // Spent: the rest of the convoy drives through without a second change.
     if (auto* own = GetComponent<engine::BoxCollider>()) {
         own->SetEnabled(false);
+    }
+}
+
+engine::Task CountChangerView::HideWhenPopped() {
+    const float end = engine::Time::time() + engine::AnimationPoses::kPopSeconds;
+    while (engine::Time::time() < end) {
+        co_await engine::NextFrame();
+    }
+    if (gates) {
+        gates->SetActive(false);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/GameObject.hpp"
+#include "engine/time/Task.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/ReactiveTrigger.hpp"
 
@@ -15,7 +16,8 @@ namespace Pellworth {
 
 // A count gate on the track: shows its operation ("+3", "X2", "-2", "/2"), tinted green when it
 // adds cars and red when it takes them away, and reports the first car that drives through it.
-// After that it is spent: the gateway hides, the effect shows, and its collider is off.
+// After that it is spent: the gateway pops and shrinks away with its value, the effect shows, and
+// its collider is off.
 class CountChangerView final : public engine::Component {
 public:
     struct ctx {
@@ -36,6 +38,8 @@ protected:
 
 private:
     void Tint();
+    // Hides the gateway once its pop has played, so that nothing of a spent gate is left.
+    engine::Task HideWhenPopped();
 
     ctx _ctx;
     ChangeType type = ChangeType::plus;

@@ -3,7 +3,10 @@
 #include "engine/core/ContentError.hpp"
 #include "engine/core/RecordingHaptics.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/render/Animator.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/RenderList.hpp"
+#include "engine/time/Time.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/GameTestScene.hpp"
 #include "track/FakeCar.hpp"
@@ -11,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -117,7 +121,7 @@ TEST(CountChangerEntity, OnlyTheFirstCarOfTheConvoyChangesTheCount) {
         ASSERT_EQ(rig.raised.size(), 1u);
         EXPECT_EQ(rig.raised.front()->value, 3);
         EXPECT_THAT(rig.haptics->played(), ::testing::ElementsAre(engine::HapticKind::HeavyImpact));
-        EXPECT_FALSE(rig.Part("gates").activeSelf());
+        EXPECT_EQ(rig.Part("gates").GetComponent<engine::Animator>()->triggerCount("pop"), 1);
         EXPECT_TRUE(rig.Part("fx").activeSelf());
         EXPECT_FALSE(rig.Part("fx2").activeSelf());
         EXPECT_FALSE(rig.gate->GetComponent<engine::BoxCollider>()->enabled());
@@ -125,6 +129,48 @@ TEST(CountChangerEntity, OnlyTheFirstCarOfTheConvoyChangesTheCount) {
             EXPECT_EQ(car->crashes + car->finishes, 0);
         }
     }
+}
+
+// The spent gate does not blink out: its banner and value swell a little, then shrink to nothing
+// within 0.35 s of game time, and then the gate is gone.
+TEST(CountChangerEntity, APassedGatePopsAndShrinksAwayWithItsValue) {
+    CountChangerRig rig;
+    engine::Scene& scene = rig.world.scene();
+    const float fontSize = rig.Part("gates/label").GetComponent<engine::Text>()->fontSize();
+    // The value's size on screen as the renderer would draw it this frame, 0 when it is not drawn.
+    const auto drawnScale = [&scene, fontSize] {
+        engine::RenderList list;
+        list.Collect(scene, engine::Time::time());
+        for (const engine::WorldLabel& label : list.labels()) {
+            if (label.text == "+3") {
+                return label.fontSize / fontSize;
+            }
+        }
+        return 0.0f;
+    };
+    scene.Tick();
+    EXPECT_FLOAT_EQ(drawnScale(), 1.0f);
+
+    SpawnFakeCar(scene, "Leader", {0, -0.33f, 20});
+    scene.Tick();
+    ASSERT_EQ(rig.raised.size(), 1u);
+    const float passed = engine::Time::time();
+    float largest = 0.0f;
+    float goneAfter = -1.0f;
+    float last = drawnScale();
+    for (int frame = 0; frame < 60 && goneAfter < 0.0f; ++frame) {
+        largest = std::max(largest, last);
+        if (last == 0.0f) {
+            goneAfter = engine::Time::time() - passed;
+        }
+        scene.Tick();
+        last = drawnScale();
+    }
+    EXPECT_GT(largest, 1.1f) << "it swells before it shrinks";
+    EXPECT_GE(goneAfter, 0.0f) << "it shrinks away";
+    EXPECT_LE(goneAfter, 0.35f + 1e-4f);
+    scene.Tick();
+    EXPECT_FALSE(rig.Part("gates").activeSelf()) << "nothing of a spent gate is left";
 }
 
 TEST(CountChangerEntity, RaisesTheGatesOwnRecord) {

@@ -1,13 +1,28 @@
 #include "engine/render/AnimationPoses.hpp"
 
+#include "engine/core/Easing.hpp"
 #include "engine/render/Animator.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace engine {
+
+namespace {
+// The swell takes the first part of a pop, the shrink the rest.
+constexpr float kPopSwellShare = 0.3f;
+}  // namespace
+
+float AnimationPoses::PopScale(float age) {
+    const float t = std::max(age, 0.0f) / kPopSeconds;
+    if (t < kPopSwellShare) {
+        return 1.0f + (kPopPeak - 1.0f) * Easing::OutCubic(t / kPopSwellShare);
+    }
+    return kPopPeak * (1.0f - Easing::InQuad((t - kPopSwellShare) / (1.0f - kPopSwellShare)));
+}
 
 Matrix4 AnimationPoses::Pose(const Animator& animator, float time) {
     const std::string& trigger = animator.lastTrigger();
@@ -29,6 +44,9 @@ Matrix4 AnimationPoses::Pose(const Animator& animator, float time) {
         Matrix4 pose = glm::translate(Matrix4(1.0f), Vector3(0.0f, hop, 0.0f));
         pose = glm::rotate(pose, yaw, Vector3(0.0f, 1.0f, 0.0f));
         return glm::rotate(pose, roll, Vector3(0.0f, 0.0f, 1.0f));
+    }
+    if (trigger == "pop") {
+        return glm::scale(Matrix4(1.0f), Vector3(PopScale(age)));
     }
     if (age >= kBounceSeconds) {
         return Matrix4(1.0f);

@@ -1,6 +1,7 @@
 #include "engine/render/ProceduralMeshes.hpp"
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <numbers>
@@ -25,6 +26,20 @@ const Vector4 kWhite(0.97f, 0.97f, 0.97f, 0.0f);
 const Vector4 kBlack(0.1f, 0.1f, 0.12f, 0.0f);
 const Vector4 kCutWood(0.86f, 0.7f, 0.47f, 0.0f);
 const Vector4 kDarker(0.72f, 0.72f, 0.72f, 1.0f);
+const Vector4 kPost(0.92f, 0.92f, 0.9f, 0.0f);
+const Vector4 kTrunk(0.5f, 0.34f, 0.22f, 0.0f);
+// Darker patches of grass keep a wide field from looking like a flat sheet.
+const Vector4 kGrassPatch(0.87f, 0.9f, 0.87f, 1.0f);
+
+// A small fixed hash, so that a pattern comes out the same on every platform.
+std::uint32_t Hash(std::uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352du;
+    x ^= x >> 15;
+    x *= 0x846ca68bu;
+    x ^= x >> 16;
+    return x;
+}
 
 // Collects flat-shaded faces. Each face is turned so that its normal, and the winding that the
 // renderer culls by, point away from the part's inside: callers say where outside is.
@@ -163,6 +178,12 @@ const std::map<std::string, Maker, std::less<>>& Makers() {
         {"coin", [] { return ProceduralMeshes::Coin(); }},
         {"home", [] { return ProceduralMeshes::Home(); }},
         {"finish_arch", [] { return ProceduralMeshes::FinishArch(); }},
+        {"checker_strip", [] { return ProceduralMeshes::CheckerStrip(); }},
+        {"road_markings", [] { return ProceduralMeshes::RoadMarkings(); }},
+        {"grass_field", [] { return ProceduralMeshes::GrassField(); }},
+        {"tree", [] { return ProceduralMeshes::Tree(); }},
+        {"rock", [] { return ProceduralMeshes::Rock(); }},
+        {"bush", [] { return ProceduralMeshes::Bush(); }},
     };
     return makers;
 }
@@ -254,23 +275,30 @@ Mesh ProceduralMeshes::GateArchRemove() { return Gate(true); }
 
 Mesh ProceduralMeshes::Gate(bool striped) {
     const Vector3 size(6.0f, 3.0f, 0.3f);
+    const float hy = size.y / 2.0f;
+    const float hz = size.z / 2.0f;
     Builder b;
-    const float h = size.y / 2.0f;
+    // Pale posts with an open way between them, so that it reads as a gate to drive through
+    // rather than a wall; the banner on top carries the colour and the value.
+    b.paint = kPost;
     b.Box({-2.8f, 0.0f, 0.0f}, {0.4f, size.y, size.z});
     b.Box({2.8f, 0.0f, 0.0f}, {0.4f, size.y, size.z});
-    b.Box({0.0f, h - 0.2f, 0.0f}, {5.2f, 0.4f, size.z});
-    // A light panel shows where the gate counts, paler than the frame. A gate that takes cars
-    // away is barred across, so that it differs by more than its colour.
-    const Vector4 pale(1.25f, 1.25f, 1.25f, 1.0f);
-    const Vector4 bar(0.72f, 0.72f, 0.72f, 1.0f);
-    constexpr int kBands = 6;
-    const float bottom = -h;
-    const float bandHeight = 2.6f / kBands;
-    for (int i = 0; i < (striped ? kBands : 1); ++i) {
-        b.paint = striped && i % 2 == 0 ? bar : pale;
-        const float height = striped ? bandHeight : 2.6f;
-        const float y = bottom + height * (static_cast<float>(i) + 0.5f);
-        b.Box({0.0f, y, 0.0f}, {5.2f, height, 0.04f}, false);
+    b.paint = kTinted;
+    constexpr float kBannerBottom = 0.3f;
+    // A little thinner than the posts, so that the bars of a removing gate sit clear of its faces.
+    b.Box({0.0f, (kBannerBottom + hy) * 0.5f, 0.0f}, {5.2f, hy - kBannerBottom, size.z - 0.04f});
+    if (!striped) {
+        return b.Finish(size);
+    }
+    // A gate that takes cars away is barred across, so that it differs by more than its colour.
+    b.paint = kDarker;
+    constexpr float kBarWidth = 0.4f;
+    constexpr float kLean = 1.0f;
+    for (const float x : {-2.4f, -1.4f, -0.4f, 0.6f}) {
+        for (const float z : {-hz, hz}) {
+            b.Quad({x, kBannerBottom + 0.05f, z}, {x + kBarWidth, kBannerBottom + 0.05f, z},
+                   {x + kBarWidth + kLean, hy - 0.05f, z}, {x + kLean, hy - 0.05f, z}, {0.0f, 0.0f, z});
+        }
     }
     return b.Finish(size);
 }
@@ -452,6 +480,111 @@ Mesh ProceduralMeshes::FinishArch() {
                 b.Quad({x0, ya, z}, {x1, ya, z}, {x1, yb, z}, {x0, yb, z}, {0.0f, 0.0f, z});
             }
         }
+    }
+    return b.Finish(size);
+}
+
+Mesh ProceduralMeshes::CheckerStrip() {
+    const Vector3 size(14.0f, 1.0f, 1.4f);
+    constexpr int kColumns = 20;
+    constexpr int kRows = 2;
+    const float cell = size.x / kColumns;
+    Builder b;
+    for (int column = 0; column < kColumns; ++column) {
+        for (int row = 0; row < kRows; ++row) {
+            b.paint = (column + row) % 2 == 0 ? kBlack : kTinted;
+            const float x0 = -size.x / 2.0f + cell * static_cast<float>(column);
+            const float z0 = -size.z / 2.0f + cell * static_cast<float>(row);
+            b.Quad({x0, 0.0f, z0}, {x0 + cell, 0.0f, z0}, {x0 + cell, 0.0f, z0 + cell}, {x0, 0.0f, z0 + cell},
+                   {0.0f, 1.0f, 0.0f});
+        }
+    }
+    return b.Finish(size);
+}
+
+Mesh ProceduralMeshes::RoadMarkings() {
+    const Vector3 size(30.0f, 1.0f, 70.0f);
+    const float hx = size.x / 2.0f;
+    const float hz = size.z / 2.0f;
+    Builder b;
+    const auto strip = [&b](float x0, float x1, float z0, float z1) {
+        b.Quad({x0, 0.0f, z0}, {x1, 0.0f, z0}, {x1, 0.0f, z1}, {x0, 0.0f, z1}, {0.0f, 1.0f, 0.0f});
+    };
+    constexpr float kEdgeWidth = 0.3f;
+    constexpr float kEdgeInset = 0.25f;
+    strip(-hx + kEdgeInset, -hx + kEdgeInset + kEdgeWidth, -hz, hz);
+    strip(hx - kEdgeInset - kEdgeWidth, hx - kEdgeInset, -hz, hz);
+    // Two dashed lines cut the road into three lanes.
+    constexpr float kDashWidth = 0.25f;
+    constexpr float kDashLength = 1.5f;
+    constexpr float kDashPeriod = 3.0f;
+    for (const float x : {-5.0f, 5.0f}) {
+        for (float z = -hz + kDashPeriod * 0.5f; z + kDashLength <= hz; z += kDashPeriod) {
+            strip(x - kDashWidth * 0.5f, x + kDashWidth * 0.5f, z, z + kDashLength);
+        }
+    }
+    return b.Finish(size);
+}
+
+Mesh ProceduralMeshes::GrassField() {
+    constexpr int kCells = 120;
+    const float cell = 1.0f / kCells;
+    Builder b;
+    for (int i = 0; i < kCells; ++i) {
+        for (int j = 0; j < kCells; ++j) {
+            const auto key = static_cast<std::uint32_t>(i * kCells + j);
+            b.paint = Hash(key) % 5u == 0u ? kGrassPatch : kTinted;
+            const float x0 = -0.5f + cell * static_cast<float>(i);
+            const float z0 = -0.5f + cell * static_cast<float>(j);
+            b.Quad({x0, 0.0f, z0}, {x0 + cell, 0.0f, z0}, {x0 + cell, 0.0f, z0 + cell}, {x0, 0.0f, z0 + cell},
+                   {0.0f, 1.0f, 0.0f});
+        }
+    }
+    return b.Finish(Vector3(1.0f));
+}
+
+Mesh ProceduralMeshes::Tree() {
+    const Vector3 size(2.2f, 4.0f, 2.2f);
+    const float bottom = -size.y / 2.0f;
+    Builder b;
+    b.paint = kTrunk;
+    b.Cylinder({0.0f, bottom + 0.6f, 0.0f}, 0.2f, 0.6f, 1, 6, kTrunk);
+    // Two cones stacked, the lower one wider: a fir seen from any side.
+    b.paint = kTinted;
+    b.Cylinder({0.0f, bottom + 1.9f, 0.0f}, 1.1f, 1.1f, 1, 8, kTinted, 0.0f);
+    b.paint = kDarker;
+    b.Cylinder({0.0f, bottom + 3.1f, 0.0f}, 0.8f, 0.9f, 1, 8, kDarker, 0.0f);
+    return b.Finish(size);
+}
+
+Mesh ProceduralMeshes::Rock() {
+    const Vector3 size(1.4f, 0.8f, 1.1f);
+    const float bottom = -size.y / 2.0f;
+    Builder b;
+    b.Frustum(bottom, bottom + 0.5f, {-0.7f, 0.7f}, {-0.55f, 0.55f}, {-0.5f, 0.45f}, {-0.4f, 0.45f}, false);
+    b.paint = kDarker;
+    b.Frustum(bottom + 0.5f, bottom + 0.8f, {-0.5f, 0.45f}, {-0.4f, 0.45f}, {-0.25f, 0.15f}, {-0.15f, 0.2f}, false);
+    return b.Finish(size);
+}
+
+Mesh ProceduralMeshes::Bush() {
+    const Vector3 size(1.8f, 0.9f, 1.2f);
+    const float bottom = -size.y / 2.0f;
+    Builder b;
+    // Three low domes of eight sides huddled together.
+    const struct {
+        Vector3 centre;
+        float radius;
+        float height;
+    } domes[] = {
+        {{-0.45f, 0.0f, 0.0f}, 0.45f, 0.7f}, {{0.4f, 0.0f, 0.1f}, 0.5f, 0.8f}, {{0.0f, 0.0f, -0.15f}, 0.45f, 0.9f}};
+    for (const auto& dome : domes) {
+        b.paint = dome.height > 0.85f ? kDarker : kTinted;
+        const float low = dome.height * 0.55f;
+        b.Cylinder({dome.centre.x, bottom + low * 0.5f, dome.centre.z}, dome.radius * 0.8f, low * 0.5f, 1, 8, b.paint,
+                   dome.radius);
+        b.Cylinder({dome.centre.x, bottom + low + (dome.height - low) * 0.5f, dome.centre.z}, dome.radius,
+                   (dome.height - low) * 0.5f, 1, 8, b.paint, dome.radius * 0.45f);
     }
     return b.Finish(size);
 }

@@ -28,9 +28,9 @@ public:
     static Mesh Cylinder(int segments = 16);
     // A car of a body, a glazed cabin, lights and four wheels, modelled at 1.41 x 1.37 x 2.64.
     static Mesh Car();
-    // Two posts, a beam and a thin panel, modelled at 6 x 3 x 0.3.
+    // Two pale posts and a banner across their tops over an open way, modelled at 6 x 3 x 0.3.
     static Mesh GateArch();
-    // The same gate with its panel barred across: the shape of a gate that takes cars away.
+    // The same gate with its banner barred diagonally: the shape of a gate that takes cars away.
     static Mesh GateArchRemove();
     // A traffic cone on its base with a white band, modelled at 0.8 x 1.2 x 0.8.
     static Mesh Cone();
@@ -48,6 +48,18 @@ public:
     static Mesh Home();
     // Two pillars under a chequered banner, modelled at 14 x 5 x 0.5.
     static Mesh FinishArch();
+    // A flat band of black and white squares across the road at the finish, modelled at 14 x 0 x 1.4.
+    static Mesh CheckerStrip();
+    // The road's white edge lines and two dashed lane lines, flat, modelled at 30 x 0 x 70.
+    static Mesh RoadMarkings();
+    // A flat field of grass cells, some of them darker patches, filling the unit square.
+    static Mesh GrassField();
+    // A fir of two cones on a trunk, modelled at 2.2 x 4 x 2.2.
+    static Mesh Tree();
+    // A low faceted rock, modelled at 1.4 x 0.8 x 1.1.
+    static Mesh Rock();
+    // A bush of three low domes, modelled at 1.8 x 0.9 x 1.2.
+    static Mesh Bush();
 
 private:
     static Mesh Gate(bool striped);

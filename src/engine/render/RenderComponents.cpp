@@ -4,6 +4,7 @@
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "engine/render/Scenery.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 
 namespace engine {
@@ -13,6 +14,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<Animator>("Animator");
     registry.Register<ParticleSystem>("ParticleSystem");
     registry.Register<LineRenderer>("LineRenderer");
+    registry.Register<Scenery>("Scenery");
 }
 
 }  // namespace engine

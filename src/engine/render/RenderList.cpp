@@ -29,6 +29,8 @@ constexpr float kHighestShadowCaster = 4.0f;
 // Flat things (the ground, markings) cast no shadow.
 constexpr float kFlattestShadowCaster = 0.05f;
 constexpr float kSunkDepth = 0.1f;
+// An animation that has shrunk an object below this has made it disappear.
+constexpr float kVanishedScale = 0.01f;
 
 Matrix4 LocalMatrix(const Transform& transform) {
     Matrix4 local = glm::translate(Matrix4(1.0f), transform.localPosition());
@@ -56,7 +58,7 @@ void RenderList::Collect(const Scene& scene, float time) {
     _ribbons.clear();
     _labels.clear();
     for (const GameObject* root : scene.rootObjects()) {
-        Visit(*root, Matrix4(1.0f), time);
+        Visit(*root, Matrix4(1.0f), time, 1.0f);
     }
     if (std::any_of(_batches.begin(), _batches.end(), [](const DrawBatch& b) { return b.instances.empty(); })) {
         std::erase_if(_batches, [](const DrawBatch& b) { return b.instances.empty(); });
@@ -72,7 +74,7 @@ void RenderList::Collect(const Scene& scene, float time) {
     std::erase_if(_bounds, [](const auto& entry) { return entry.second.mesh.expired(); });
 }
 
-void RenderList::Visit(const GameObject& object, const Matrix4& parentWorld, float time) {
+void RenderList::Visit(const GameObject& object, const Matrix4& parentWorld, float time, float labelScale) {
     if (!object.activeInHierarchy()) {
         return;
     }
@@ -83,7 +85,12 @@ void RenderList::Visit(const GameObject& object, const Matrix4& parentWorld, flo
     const Transform& transform = object.transform();
     Matrix4 world = parentWorld * LocalMatrix(transform);
     if (const auto* animator = object.GetComponent<Animator>(); animator && animator->enabled()) {
-        world *= AnimationPoses::Pose(*animator, time);
+        const Matrix4 pose = AnimationPoses::Pose(*animator, time);
+        labelScale *= std::cbrt(std::abs(glm::determinant(glm::mat3(pose))));
+        if (labelScale < kVanishedScale) {
+            return;  // shrunk away: nothing of it or under it shows
+        }
+        world *= pose;
     }
     for (const auto& component : object.components()) {
         if (!component->enabled()) {
@@ -113,12 +120,12 @@ void RenderList::Visit(const GameObject& object, const Matrix4& parentWorld, flo
             }
         } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
             if (!text->text().empty() && text->color().a > 0.0f) {
-                _labels.push_back({Vector3(world[3]), text->text(), text->color(), text->fontSize()});
+                _labels.push_back({Vector3(world[3]), text->text(), text->color(), text->fontSize() * labelScale});
             }
         }
     }
     for (std::size_t i = 0; i < transform.childCount(); ++i) {
-        Visit(transform.GetChild(i).gameObject(), world, time);
+        Visit(transform.GetChild(i).gameObject(), world, time, labelScale);
     }
 }
 

@@ -78,7 +78,9 @@ private:
         Bounds bounds;
     };
 
-    void Visit(const GameObject& object, const Matrix4& parentWorld, float time);
+    // `labelScale` is how much the animations above have grown or shrunk the object, so that a
+    // label shrinks away with the gate it stands on.
+    void Visit(const GameObject& object, const Matrix4& parentWorld, float time, float labelScale);
     void AddMesh(const std::shared_ptr<const Mesh>& mesh, const Material& material, const Matrix4& world);
     void AddShadow(const std::shared_ptr<const Mesh>& mesh, const Matrix4& world);
     const Bounds& BoundsOf(const std::shared_ptr<const Mesh>& mesh);

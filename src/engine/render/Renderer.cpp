@@ -20,8 +20,11 @@ namespace engine {
 namespace {
 
 // Art direction: a bright day, a warm sun from behind the player's shoulder, a blue sky.
-const Vector3 kSkyColor(0.53f, 0.78f, 0.96f);
-const Vector3 kHorizonColor(0.86f, 0.93f, 0.98f);
+const Vector3 kSkyColor(0.431f, 0.776f, 0.961f);
+const Vector3 kHorizonColor(0.847f, 0.945f, 1.0f);
+// The grass as it looks far off in the haze: what the sky shows below the horizon, so that the
+// world never ends in a bare strip whichever way the camera looks.
+const Vector3 kFarGrassColor(0.72f, 0.88f, 0.78f);
 const Vector3 kSunColor(1.0f, 0.95f, 0.85f);
 const Vector3 kAmbientSky(0.55f, 0.62f, 0.72f);
 const Vector3 kAmbientGround(0.42f, 0.36f, 0.30f);
@@ -147,21 +150,32 @@ out vec4 fragColor;
 void main() { fragColor = uColor; }
 )";
 
+// The sky is coloured by where each pixel looks, not by its height on the screen, so that it
+// stays right however the camera turns: blue overhead, pale at the horizon, hazy grass below.
 constexpr const char* kSkyVertex = R"(
 layout(location = 0) in vec2 aCorner;
-out float vHeight;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vDirection;
 void main() {
-    vHeight = aCorner.y * 0.5 + 0.5;
+    vec4 far = uInverseViewProjection * vec4(aCorner, 1.0, 1.0);
+    vDirection = far.xyz / far.w - uCameraPosition;
     gl_Position = vec4(aCorner, 0.9999, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(
-in float vHeight;
+in vec3 vDirection;
 uniform vec3 uSky;
 uniform vec3 uHorizon;
+uniform vec3 uGround;
 out vec4 fragColor;
-void main() { fragColor = vec4(mix(uHorizon, uSky, smoothstep(0.2, 1.0, vHeight)), 1.0); }
+void main() {
+    float up = normalize(vDirection).y;
+    vec3 above = mix(uHorizon, uSky, smoothstep(0.0, 0.45, up));
+    vec3 below = mix(uHorizon, uGround, smoothstep(0.0, 0.08, -up));
+    fragColor = vec4(up >= 0.0 ? above : below, 1.0);
+}
 )";
 
 // A mesh as the GPU holds it: its vertices with normals and paint, its triangles, and the vertex
@@ -235,8 +249,11 @@ struct FlatShader {
 
 struct SkyShader {
     GlProgram program{"sky", kSkyVertex, kSkyFragment};
+    GlUniform inverseViewProjection = program.Uniform("uInverseViewProjection");
+    GlUniform cameraPosition = program.Uniform("uCameraPosition");
     GlUniform sky = program.Uniform("uSky");
     GlUniform horizon = program.Uniform("uHorizon");
+    GlUniform ground = program.Uniform("uGround");
 };
 
 }  // namespace
@@ -366,11 +383,14 @@ struct Renderer::Impl {
         std::erase_if(meshes, [](const auto& entry) { return entry.second.mesh.expired(); });
     }
 
-    void DrawSky() {
+    void DrawSky(const Camera& camera, const Matrix4& viewProjection) {
         Gl::Disable(GlCapability::DepthTest);
         sky.program.Use();
+        sky.program.SetUniform(sky.inverseViewProjection, glm::inverse(viewProjection));
+        sky.program.SetUniform(sky.cameraPosition, camera.transform().position());
         sky.program.SetUniform(sky.sky, kSkyColor);
         sky.program.SetUniform(sky.horizon, kHorizonColor);
+        sky.program.SetUniform(sky.ground, kFarGrassColor);
         Gl::BindVertexArray(skyVao);
         Gl::DrawArrays(GlPrimitive::Triangles, 0, 6);
         ++stats.drawCalls;
@@ -502,11 +522,11 @@ struct Renderer::Impl {
         Gl::DepthMask(true);
         Gl::ClearColor(kSkyColor.r, kSkyColor.g, kSkyColor.b, 1.0f);
         Gl::Clear(GlClearTarget::ColorAndDepth);
-        DrawSky();
 
         const Camera* camera = Camera::main();
         if (camera) {
             const Matrix4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
+            DrawSky(*camera, viewProjection);
             Gl::Enable(GlCapability::DepthTest);
             Gl::DepthFunc(GlCompare::LessOrEqual);
             // The world is left-handed (x right, y up, z forward): outward faces turn clockwise on screen.

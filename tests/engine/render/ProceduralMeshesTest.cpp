@@ -22,8 +22,9 @@ std::vector<std::string> AllNames() {
 }
 
 TEST(ProceduralMeshes, EveryNameTemplatesUseIsBuiltIn) {
-    for (const char* name : {"box", "plane", "cylinder", "car", "gate_arch", "cone", "barrier", "pallet", "container",
-                             "wood_pile", "coin", "home", "finish_arch"}) {
+    for (const char* name :
+         {"box", "plane", "cylinder", "car", "gate_arch", "cone", "barrier", "pallet", "container", "wood_pile", "coin",
+          "home", "finish_arch", "checker_strip", "road_markings", "grass_field", "tree", "rock", "bush"}) {
         SCOPED_TRACE(name);
         const auto mesh = ProceduralMeshes::Find(name);
         ASSERT_NE(mesh, nullptr);
@@ -54,7 +55,10 @@ TEST(ProceduralMeshes, WindingAgreesWithUnitNormalsAndShapesFitTheUnitCube) {
             high = glm::max(high, v[i]);
         }
         for (int axis = 0; axis < 3; ++axis) {
-            if (name == "plane" && axis == 1) {
+            // Markings and fields lie flat on the ground.
+            const bool flat =
+                name == "plane" || name == "checker_strip" || name == "road_markings" || name == "grass_field";
+            if (flat && axis == 1) {
                 continue;
             }
             EXPECT_NEAR(low[axis], -0.5f, 0.02f) << "axis " << axis;
