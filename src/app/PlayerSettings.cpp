@@ -54,7 +54,8 @@ PlayerSettings PlayerSettings::Load(const std::filesystem::path& file) {
         return true;
     };
     for (const auto& [key, value] : {std::pair{"muted", &settings.muted}, std::pair{"fullscreen", &settings.fullscreen},
-                                     std::pair{"pauseOnFocusLoss", &settings.pauseOnFocusLoss}}) {
+                                     std::pair{"pauseOnFocusLoss", &settings.pauseOnFocusLoss},
+                                     std::pair{"reducedMotion", &settings.reducedMotion}}) {
         if (!readBool(key, *value)) {
             return broken(fmt::format("have \"{}\" that is not true or false", key));
         }
@@ -76,6 +77,7 @@ std::string PlayerSettings::ToJson() const {
     json["windowWidth"] = windowWidth;
     json["windowHeight"] = windowHeight;
     json["pauseOnFocusLoss"] = pauseOnFocusLoss;
+    json["reducedMotion"] = reducedMotion;
     return json.dump(2) + "\n";
 }
 

@@ -6,7 +6,8 @@
 namespace Pellworth {
 
 // What the player changes while playing in the window, kept in player-settings.json in the
-// settings folder: the sound, full screen, the window's size and whether losing the focus pauses.
+// settings folder: the sound, full screen, the window's size, whether losing the focus pauses and
+// whether the camera keeps its motion down (no shake, cuts instead of glides).
 // A missing file means the defaults; a broken one means the defaults too, with one log line.
 struct PlayerSettings {
     static constexpr const char* kFileName = "player-settings.json";
@@ -20,6 +21,7 @@ struct PlayerSettings {
     int windowWidth = kDefaultWidth;
     int windowHeight = kDefaultHeight;
     bool pauseOnFocusLoss = true;
+    bool reducedMotion = false;
 
     static std::filesystem::path FileIn(const std::filesystem::path& settingsFolder) {
         return settingsFolder / kFileName;

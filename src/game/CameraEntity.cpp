@@ -9,9 +9,19 @@ CameraEntity::CameraEntity(const ctx& context) : _ctx(context) {
     _object = &object;
     _view = object.GetComponent<CameraView>();
     _pm = AddUnsafe(std::make_shared<CameraPm>(CameraPm::ctx{}));
-    _view->SetMain(CameraView::ctx{_ctx.gameState});
+    _view->SetMain(CameraView::ctx{.gameState = _ctx.gameState,
+                                   .Level = _ctx.Level,
+                                   .AddCar = _ctx.AddCar,
+                                   .crash = _ctx.crash,
+                                   .convoy = _ctx.convoy});
 }
 
-void CameraEntity::OnDispose() { engine::Destroy(_object); }
+void CameraEntity::OnDispose() {
+    // The view's last frames before its object goes must not reach into the level's world.
+    if (_view) {
+        _view->SetMain(CameraView::ctx{});
+    }
+    engine::Destroy(_object);
+}
 
 }  // namespace Pellworth

@@ -1,14 +1,19 @@
 #pragma once
 
 #include "app/GameState.hpp"
+#include "app/Level.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/rx/IReactiveProperty.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Template.hpp"
 #include "framework/BaseDisposable.hpp"
+#include "framework/IReadOnlyReactiveTrigger.hpp"
 #include "game/CameraPm.hpp"
 #include "game/CameraView.hpp"
+#include "game/GroundView.hpp"
+#include "vehicles/CarList.hpp"
 
+#include <functional>
 #include <memory>
 
 namespace Pellworth {
@@ -19,9 +24,15 @@ public:
     struct ctx {
         std::shared_ptr<engine::IReactiveProperty<GameState>> gameState;
         std::shared_ptr<const engine::Template> view;
+        std::shared_ptr<const Pellworth::Level> Level;
+        std::shared_ptr<AddCarEvent> AddCar;
+        std::shared_ptr<Tamber::Reactive::IReadOnlyReactiveTrigger> crash;
+        std::function<const CarList*()> convoy;
     };
 
     explicit CameraEntity(const ctx& context);
+
+    const engine::Ref<CameraView>& view() const noexcept { return _view; }
 
 protected:
     void OnDispose() override;

@@ -5,16 +5,25 @@ namespace Pellworth {
 GameLogicEntity::GameLogicEntity(const ctx& context, std::shared_ptr<const Level> level)
     : _ctx(context),
       AddCar(std::make_shared<AddCarEvent>()),
-      _drowing(std::make_shared<engine::ReactiveProperty<bool>>(false)) {
+      _drowing(std::make_shared<engine::ReactiveProperty<bool>>(false)),
+      _crash(std::make_shared<Tamber::Reactive::ReactiveTrigger>()) {
     AddUnsafe(_ctx.destroy->Subscribe([this] { DestroyEverything(); }));
-    _cameraEntity =
-        AddUnsafe(std::make_shared<CameraEntity>(CameraEntity::ctx{_ctx.gameState, _ctx.contentLoader->GetCamera()}));
+    // The camera comes first, before anything of the level asks where it looks; what it frames
+    // reaches it as the level is built: the leader through AddCar, the crash through the relay.
+    _cameraEntity = AddUnsafe(std::make_shared<CameraEntity>(CameraEntity::ctx{
+        .gameState = _ctx.gameState,
+        .view = _ctx.contentLoader->GetCamera(),
+        .Level = level,
+        .AddCar = AddCar,
+        .crash = _crash,
+        .convoy = [this]() -> const CarList* { return _levelEntity ? &_levelEntity->pm().convoy() : nullptr; }}));
     // The ground comes before the level: it must be listening when the leader car announces itself.
     _groundEntity =
         AddUnsafe(std::make_shared<GroundEntity>(GroundEntity::ctx{_ctx.contentLoader->GetGround(), AddCar, _drowing}));
     _levelEntity = AddUnsafe(std::make_shared<LevelEntity>(
         LevelEntity::ctx{_ctx.contentLoader, std::move(level), _ctx.gameState, _ctx.levelIndex, _ctx.levelCounter,
                          _ctx.shopCurrencyAmount, _ctx.showCanvasText, _ctx.canvas, AddCar, _ctx.carsCount, _drowing}));
+    AddUnsafe(_levelEntity->pm().crashed()->Subscribe([crash = _crash] { crash->Notify(); }));
 }
 
 void GameLogicEntity::DestroyEverything() {

@@ -12,6 +12,7 @@
 #include "framework/BaseDisposable.hpp"
 #include "framework/IReadOnlyReactiveTrigger.hpp"
 #include "framework/ReactiveEvent.hpp"
+#include "framework/ReactiveTrigger.hpp"
 #include "game/CameraEntity.hpp"
 #include "game/GroundEntity.hpp"
 #include "game/LevelEntity.hpp"
@@ -55,6 +56,8 @@ private:
     ctx _ctx;
     std::shared_ptr<AddCarEvent> AddCar;
     std::shared_ptr<engine::ReactiveProperty<bool>> _drowing;
+    // Passes the level's crash on to the camera, which is built before the level.
+    std::shared_ptr<Tamber::Reactive::ReactiveTrigger> _crash;
 };
 
 }  // namespace Pellworth

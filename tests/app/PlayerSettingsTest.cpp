@@ -32,6 +32,7 @@ TEST(PlayerSettings, SavedSettingsComeBack) {
     saved.windowWidth = 720;
     saved.windowHeight = 1280;
     saved.pauseOnFocusLoss = false;
+    saved.reducedMotion = true;
     const auto file = PlayerSettings::FileIn(folder.path());
     TempFolder::WriteFile(file, saved.ToJson());
     EXPECT_EQ(PlayerSettings::Load(file), saved);
@@ -49,6 +50,7 @@ TEST(PlayerSettings, ABrokenFileFallsBackToDefaultsWithOneLine) {
         {"width too small", R"({"windowWidth": 3})", "\"windowWidth\""},
         {"height not whole", R"({"windowHeight": 960.5})", "\"windowHeight\""},
         {"pause as number", R"({"pauseOnFocusLoss": 0})", "\"pauseOnFocusLoss\""},
+        {"reduced motion as text", R"({"reducedMotion": "on"})", "\"reducedMotion\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,7 +4,7 @@ namespace engine {
 
 class ComponentRegistry;
 
-// Makes the scene's own components (the camera) nameable in templates and scenes.
+// Makes the scene's own components (the camera and its rig) nameable in templates and scenes.
 void RegisterSceneComponents(ComponentRegistry& registry);
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "engine/render/Scenery.hpp"
 #include "engine/scene/Camera.hpp"
+#include "engine/scene/CameraRig.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 #include "engine/ui/Button.hpp"
@@ -37,11 +39,13 @@ TEST(EngineComponents, EveryNameContentUsesMakesItsComponent) {
     };
     const Case cases[] = {
         {"Camera", typeid(Camera)},
+        {"CameraRig", typeid(CameraRig)},
         {"BoxCollider", typeid(BoxCollider)},
         {"MeshRenderer", typeid(MeshRenderer)},
         {"Animator", typeid(Animator)},
         {"ParticleSystem", typeid(ParticleSystem)},
         {"LineRenderer", typeid(LineRenderer)},
+        {"Scenery", typeid(Scenery)},
         {"Text", typeid(Text)},
         {"Canvas", typeid(Canvas)},
         {"RectTransform", typeid(RectTransform)},
