@@ -62,9 +62,13 @@ void RootEntity::CreateGameEntity() {
 namespace Pellworth {
 
 void RootEntity::CreateUIEntity() {
-    _uIEntity = AddUnsafe(std::make_shared<UIEntity>(UIEntity::ctx{
-        _contentLoader, _gameState, _ctx.gameInfoView, _levelIndex, levelCounter, _destroy, Finish, GameOver,
-        _ctx.coinsCounterView, shopCurrencyAmount, _ctx.canvas, showCanvasText, _ctx.tutor, onClick}));
+    _uIEntity = AddUnsafe(std::make_shared<UIEntity>(
+        UIEntity::ctx{_contentLoader, _gameState, _ctx.gameInfoView, _levelIndex, levelCounter, _destroy, Finish,
+                      GameOver, _ctx.coinsCounterView, shopCurrencyAmount, _ctx.canvas, showCanvasText, _ctx.tutor,
+                      onClick, [this]() -> const LevelPm* {
+                          const GameLogicEntity* world = _gameEntity ? _gameEntity->gameLogic().get() : nullptr;
+                          return world && world->levelEntity() ? &world->levelEntity()->pm() : nullptr;
+                      }}));
 }
 
 }  // namespace Pellworth

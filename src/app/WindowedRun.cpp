@@ -8,7 +8,9 @@
 #include "engine/platform/Window.hpp"
 #include "engine/render/PngFile.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/scene/CameraRig.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/ui/SoundSwitch.hpp"
 
 #include <fmt/format.h>
 
@@ -35,6 +37,7 @@ WindowedRun::WindowedRun(engine::Scene& scene, const LaunchOptions& options,
     // Every pulse still reaches whatever recorded it before (the trace), and sounds as well.
     _sound = std::make_shared<engine::SoundHaptics>(_scene.services().haptics, options.muted || _settings.muted);
     _scene.services().haptics = _sound;
+    engine::CameraRig::SetReducedMotion(_scene, _settings.reducedMotion);
 
     engine::AppLoop::Options loopOptions;
     // A screenshot run must not stall because some other window took the focus.
@@ -44,12 +47,16 @@ WindowedRun::WindowedRun(engine::Scene& scene, const LaunchOptions& options,
         _settings.fullscreen = fullscreen;
         Save();
     };
-    hooks.muteToggled = [this] {
-        _sound->SetMuted(!_sound->muted());
-        _settings.muted = _sound->muted();
-        engine::Log::Info(_sound->muted() ? "Sound off." : "Sound on.");
+    // The key and the on-screen toggle flip the same switch; only the switch touches the sound.
+    engine::SoundSwitch& soundSwitch = engine::SoundSwitch::Of(_scene);
+    soundSwitch.SetMuted(_sound->muted());
+    soundSwitch.SetListener([this](bool muted) {
+        _sound->SetMuted(muted);
+        _settings.muted = muted;
+        engine::Log::Info(muted ? "Sound off." : "Sound on.");
         Save();
-    };
+    });
+    hooks.muteToggled = [this] { engine::SoundSwitch::Of(_scene).Toggle(); };
     hooks.windowResized = [this](int width, int height) {
         if (width >= PlayerSettings::kSmallestSide && height >= PlayerSettings::kSmallestSide) {
             _settings.windowWidth = width;
@@ -70,6 +77,7 @@ WindowedRun::WindowedRun(engine::Scene& scene, const LaunchOptions& options,
 }
 
 WindowedRun::~WindowedRun() {
+    engine::SoundSwitch::Of(_scene).SetListener(nullptr);
     _alive.reset();
     _loop.reset();
     _writer->Flush();

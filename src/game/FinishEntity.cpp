@@ -7,12 +7,14 @@ namespace Pellworth {
 
 FinishEntity::FinishEntity(const ctx& context) : _ctx(context) {
     atFinish = std::make_shared<Tamber::Reactive::ReactiveTrigger>();
+    refused = std::make_shared<Tamber::Reactive::ReactiveTrigger>();
     FinishView& view = InstantiateView<FinishView>(_ctx.view, _ctx.position, engine::IdentityRotation(), "FinishView");
     _view = &view;
     _object = &view.gameObject();
-    _pm = AddUnsafe(std::make_shared<FinishPm>(
-        FinishPm::ctx{_ctx.gameState, atFinish, _ctx.needCarCount, _ctx.carsCount, _ctx.carAtFinish, _ctx.crash}));
-    view.SetMain(FinishView::ctx{atFinish, _ctx.carsCount, _ctx.needCarCount});
+    _pm =
+        AddUnsafe(std::make_shared<FinishPm>(FinishPm::ctx{_ctx.gameState, atFinish, _ctx.needCarCount, _ctx.carsCount,
+                                                           _ctx.carAtFinish, _ctx.crash, _ctx.outcome, refused}));
+    view.SetMain(FinishView::ctx{atFinish, _ctx.carsCount, _ctx.needCarCount, refused});
 }
 
 void FinishEntity::OnDispose() { engine::Destroy(_object); }

@@ -11,6 +11,7 @@
 #include "framework/ReactiveTrigger.hpp"
 #include "game/FinishPm.hpp"
 #include "game/FinishView.hpp"
+#include "game/LevelOutcome.hpp"
 
 #include <memory>
 
@@ -27,6 +28,7 @@ public:
         std::shared_ptr<engine::ReactiveProperty<int>> carsCount;
         std::shared_ptr<Tamber::Reactive::ReactiveTrigger> carAtFinish;
         std::shared_ptr<Tamber::Reactive::ReactiveTrigger> crash;
+        std::shared_ptr<engine::ReactiveProperty<LevelOutcome>> outcome;
     };
 
     explicit FinishEntity(const ctx& context);
@@ -40,6 +42,7 @@ private:
     std::shared_ptr<FinishPm> _pm;
     engine::Ref<engine::GameObject> _object;
     std::shared_ptr<Tamber::Reactive::ReactiveTrigger> atFinish;
+    std::shared_ptr<Tamber::Reactive::ReactiveTrigger> refused;
 };
 
 }  // namespace Pellworth

@@ -6,12 +6,25 @@ namespace Pellworth {
 
 FinishPm::FinishPm(const ctx& context) : _ctx(context) {
     AddUnsafe(_ctx.atFinish->Subscribe([this] { CheckCarsAtFinish(); }));
-    AddUnsafe(_ctx.crash->Subscribe([this] {
-        // A finished leader drives on; whatever it hits after the win, the level stays won.
-        if (_ctx.gameState->Value() != GameState::FINISH) {
-            _ctx.gameState->SetValue(GameState::GAMEOVER);
-        }
-    }));
+    if (_ctx.refused) {
+        AddUnsafe(_ctx.refused->Subscribe([this] { _refused = true; }));
+    }
+    AddUnsafe(_ctx.crash->Subscribe([this] { Lose(); }));
+}
+
+void FinishPm::Lose() {
+    const GameState state = _ctx.gameState->Value();
+    // A finished leader drives on; whatever it hits after the win, the level stays won.
+    if (state == GameState::FINISH) {
+        return;
+    }
+    // The first reason stands: whatever else crashes after the loss does not change it.
+    if (state != GameState::GAMEOVER && _ctx.outcome) {
+        _ctx.outcome->SetValue(
+            _refused ? LevelOutcome{LevelOutcome::Reason::WrongCount, _ctx.carsCount->Value(), _ctx.needCarCount}
+                     : LevelOutcome{LevelOutcome::Reason::LeaderCrashed, 0, 0});
+    }
+    _ctx.gameState->SetValue(GameState::GAMEOVER);
 }
 
 void FinishPm::CheckCarsAtFinish() {

@@ -5,13 +5,15 @@
 #include "engine/rx/ReactiveProperty.hpp"
 #include "framework/BaseDisposable.hpp"
 #include "framework/ReactiveTrigger.hpp"
+#include "game/LevelOutcome.hpp"
 
 #include <memory>
 
 namespace Pellworth {
 
 // The finish's presenter: passes every admitted car on to the level with a success pulse, and
-// loses the level when the leader crashes anywhere on the track.
+// loses the level when the leader crashes anywhere on the track, telling why: a crash on the way,
+// or a crash at the finish because the count was wrong.
 class FinishPm final : public Tamber::Framework::BaseDisposable {
 public:
     struct ctx {
@@ -21,14 +23,20 @@ public:
         std::shared_ptr<engine::ReactiveProperty<int>> carsCount;
         std::shared_ptr<Tamber::Reactive::ReactiveTrigger> carAtFinish;
         std::shared_ptr<Tamber::Reactive::ReactiveTrigger> crash;
+        // Where the reason of a loss is written, before the state says GAMEOVER.
+        std::shared_ptr<engine::ReactiveProperty<LevelOutcome>> outcome;
+        // The finish refusing a car that came with the wrong count; a crash follows at once.
+        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> refused;
     };
 
     explicit FinishPm(const ctx& context);
 
 private:
     void CheckCarsAtFinish();
+    void Lose();
 
     ctx _ctx;
+    bool _refused = false;
 };
 
 }  // namespace Pellworth

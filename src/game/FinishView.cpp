@@ -27,6 +27,9 @@ void FinishView::OnTriggerEnter(engine::BoxCollider& other) {
         return;
     }
     if (_ctx.NeedCarCount != _ctx.CarsCount->Value() && !mainCarIn) {
+        if (_ctx.Refused) {
+            _ctx.Refused->Notify();
+        }
         car->Crash();
         return;
     }

@@ -21,6 +21,8 @@ public:
         std::shared_ptr<Tamber::Reactive::ReactiveTrigger> AtFinish;
         std::shared_ptr<engine::ReactiveProperty<int>> CarsCount;
         int NeedCarCount = 0;
+        // Told just before a car is made to crash at the closed finish.
+        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> Refused;
     };
 
     // The animator's trigger that bounces the finish for every admitted car.

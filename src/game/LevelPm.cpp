@@ -11,6 +11,7 @@
 #include "track/HomeEntity.hpp"
 #include "track/ObstacleEntity.hpp"
 #include "vehicles/CarEntity.hpp"
+#include "vehicles/CarObject.hpp"
 #include "vehicles/CloneCarEntity.hpp"
 #include "vehicles/CloneCarView.hpp"
 #include "vehicles/IMathAction.hpp"
@@ -29,7 +30,8 @@ LevelPm::LevelPm(const ctx& context)
       carAtFinish(std::make_shared<Trigger>()),
       startMoving(std::make_shared<Trigger>()),
       crash(std::make_shared<Trigger>()),
-      home(std::make_shared<TransformProperty>()) {
+      home(std::make_shared<TransformProperty>()),
+      _outcome(std::make_shared<engine::ReactiveProperty<LevelOutcome>>()) {
     inverse = _ctx.Level->homePosition.z > _ctx.Level->finishPosition.z;
 
     // The home first: the leader car is placed at it.
@@ -71,7 +73,7 @@ void LevelPm::SpawnCar() {
 void LevelPm::SpawnFinish() {
     AddUnsafe(std::make_shared<FinishEntity>(FinishEntity::ctx{_ctx.gameState, _ctx.content->GetFinish(),
                                                                _ctx.Level->finishPosition, _ctx.Level->needCarCount,
-                                                               _ctx.carsCount, carAtFinish, crash}));
+                                                               _ctx.carsCount, carAtFinish, crash, _outcome}));
 }
 
 void LevelPm::SpawnChangers() {
@@ -180,8 +182,20 @@ void LevelPm::ManipulateCars(const std::shared_ptr<const CountChangerObj>& info)
 void LevelPm::FinishingCars() {
     ++finCounter;
     if (finCounter == _ctx.carsCount->Value()) {
+        if (finCounter != _ctx.Level->needCarCount) {
+            _outcome->SetValue(LevelOutcome{LevelOutcome::Reason::WrongCount, finCounter, _ctx.Level->needCarCount});
+        }
         _ctx.gameState->SetValue(finCounter == _ctx.Level->needCarCount ? GameState::FINISH : GameState::GAMEOVER);
     }
+}
+
+bool LevelPm::leaderWaitsForRoute() const {
+    if (_ctx.gameState->Value() != GameState::PLAY || cars->Value()->empty()) {
+        return false;
+    }
+    const engine::Ref<engine::Transform>& leader = cars->Value()->front();
+    const auto* car = leader ? leader->gameObject().GetComponent<Sketchway::CarObject>() : nullptr;
+    return car && car->waitsForRoute();
 }
 
 }  // namespace Pellworth

@@ -13,6 +13,7 @@
 #include "framework/ReactiveEvent.hpp"
 #include "framework/ReactiveTrigger.hpp"
 #include "game/GroundView.hpp"
+#include "game/LevelOutcome.hpp"
 #include "vehicles/CarList.hpp"
 #include "vehicles/PathNode.hpp"
 
@@ -48,6 +49,13 @@ public:
 
     // The convoy as it stands, leader first; for outside watchers such as the headless trace.
     const CarList& convoy() const noexcept { return *cars->Value(); }
+    // Fires when the leader car crashes; for watchers such as the camera.
+    std::shared_ptr<Tamber::Reactive::IReadOnlyReactiveTrigger> crashed() const noexcept { return crash; }
+    // Why the level was lost, set before the state turns to GAMEOVER; for the result panel.
+    const LevelOutcome& outcome() const noexcept { return _outcome->Value(); }
+    // True while the leader, set off and neither crashed nor finished, has driven its whole route
+    // and waits for more of it.
+    bool leaderWaitsForRoute() const;
 
 private:
     void SpawnHome();
@@ -80,6 +88,7 @@ private:
     std::shared_ptr<TransformProperty> home;
     bool inverse = false;
     bool _capReported = false;
+    std::shared_ptr<engine::ReactiveProperty<LevelOutcome>> _outcome;
 };
 
 }  // namespace Pellworth

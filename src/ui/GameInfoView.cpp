@@ -1,14 +1,44 @@
 #include "ui/GameInfoView.hpp"
 
+#include "engine/core/Easing.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/scene/Services.hpp"
 #include "engine/scene/SettingsReader.hpp"
+#include "engine/time/Awaitables.hpp"
+#include "engine/time/Time.hpp"
+#include "engine/ui/SoundSwitch.hpp"
 
 #include <fmt/format.h>
 
 #include <string>
 
 namespace Pellworth {
+
+namespace {
+const engine::Vector4 kWinAccent{0.184f, 0.749f, 0.357f, 1.0f};   // #2FBF5B
+const engine::Vector4 kLossAccent{0.910f, 0.271f, 0.235f, 1.0f};  // #E8453C
+constexpr float kPanelRise = 80.0f;
+constexpr float kPanelInSeconds = 0.25f;
+
+std::string Cars(int count) { return fmt::format("{} {}", count, count == 1 ? "CAR" : "CARS"); }
+}  // namespace
+
+std::string GameInfoView::LossLine(const LevelOutcome& outcome) {
+    switch (outcome.reason) {
+        case LevelOutcome::Reason::WrongCount:
+            return fmt::format("{} CAME, THE FINISH WANTED {}", Cars(outcome.carsCame), outcome.carsWanted);
+        case LevelOutcome::Reason::LeaderCrashed:
+            return "THE LEADER CRASHED";
+        case LevelOutcome::Reason::None:
+            break;
+    }
+    return "";
+}
+
+std::string GameInfoView::CoinsLine(int earned) {
+    return fmt::format("+{} {}", earned, earned == 1 ? "COIN" : "COINS");
+}
 
 void GameInfoView::SetMain(const ctx& context) {
     // Binding again replaces the old binding rather than adding a second one.
@@ -19,6 +49,30 @@ void GameInfoView::SetMain(const ctx& context) {
     if (restart) {
         const auto gameOver = _ctx.GameOver;
         _subscriptions.push_back(restart->AddListener([gameOver] { gameOver->Notify(); }));
+    }
+    if (soundToggle) {
+        engine::SoundSwitch& sound = engine::SoundSwitch::Of(gameObject().scene());
+        _subscriptions.push_back(soundToggle->AddListener([&sound] { sound.Toggle(); }));
+        _subscriptions.push_back(sound.mutedChanged().Subscribe([this](const bool& muted) { ShowSound(muted); }));
+        ShowSound(sound.muted());
+    }
+    _resting.clear();
+    for (engine::GameObject* object :
+         {winBack.get(), failBack.get(), resultTitle ? &resultTitle->gameObject() : nullptr,
+          resultLine ? &resultLine->gameObject() : nullptr}) {
+        if (!object) {
+            continue;
+        }
+        Resting rest{&object->transform(), object->transform().localPosition(), nullptr, 1.0f};
+        if (auto* image = object->GetComponent<engine::Image>()) {
+            rest.graphic = image;
+        } else if (auto* text = object->GetComponent<engine::Text>()) {
+            rest.graphic = text;
+        }
+        if (rest.graphic) {
+            rest.alpha = rest.graphic->color().a;
+        }
+        _resting.push_back(rest);
     }
     _progression = engine::Services::Current().progressionAnalytics;
     _progression->Initialize();
@@ -36,6 +90,8 @@ void GameInfoView::ReactGameState(GameState _state) {
             break;
         case GameState::START:
             SetVisible(winBack.get(), "winBack", false);
+            HideResult();
+            coinsAtStart = _ctx.shopCurrencyAmount ? _ctx.shopCurrencyAmount->Value() : 0;
             SetPrompt("SWIPE TO DRAW");
             _ctx.levelCounter->SetValue(engine::SaturatingAdd(_ctx.levelCounter->Value(), 1));
             break;
@@ -48,10 +104,13 @@ void GameInfoView::ReactGameState(GameState _state) {
             SetPrompt("TAP TO NEXT");
             SetVisible(restart ? &restart->gameObject() : nullptr, "restart", false);
             SetVisible(winBack.get(), "winBack", true);
+            ShowResult(winBack.get(), "LEVEL COMPLETE", kWinAccent,
+                       CoinsLine((_ctx.shopCurrencyAmount ? _ctx.shopCurrencyAmount->Value() : 0) - coinsAtStart));
             SendGAProgressionEvent(engine::ProgressionStatus::Complete);
             break;
         case GameState::GAMEOVER:
             SetPrompt("TRY AGAIN");
+            ShowResult(failBack.get(), "TRY AGAIN", kLossAccent, _ctx.outcome ? LossLine(_ctx.outcome()) : "");
             SendGAProgressionEvent(engine::ProgressionStatus::Fail);
             break;
     }
@@ -75,6 +134,9 @@ void GameInfoView::Deserialize(engine::SettingsReader& settings) {
     settings.Read("winBack", winBack);
     settings.Read("result", result);
     settings.Read("loadingImage", loadingImage);
+    settings.ReadComponent("resultTitle", resultTitle);
+    settings.ReadComponent("resultLine", resultLine);
+    settings.ReadComponent("soundToggle", soundToggle);
 }
 
 void GameInfoView::OnDestroy() {
@@ -93,6 +155,71 @@ void GameInfoView::SetVisible(engine::GameObject* object, std::string_view widge
 void GameInfoView::SetPrompt(std::string_view text) {
     if (tapToPlay) {
         tapToPlay->SetText(std::string(text));
+    }
+}
+
+void GameInfoView::ShowResult(engine::GameObject* panel, std::string_view title, const engine::Vector4& accent,
+                              std::string line) {
+    HideResult();
+    if (panel) {
+        panel->SetActive(true);
+    }
+    if (resultTitle) {
+        resultTitle->SetText(std::string(title));
+        resultTitle->SetColor(accent);
+        resultTitle->gameObject().SetActive(true);
+    }
+    if (resultLine) {
+        resultLine->SetText(std::move(line));
+        resultLine->gameObject().SetActive(true);
+    }
+    if (panel) {
+        StartCoroutine(PanelIn(panel));
+    }
+}
+
+void GameInfoView::HideResult() {
+    Rest(1.0f);
+    if (failBack) {
+        failBack->SetActive(false);
+    }
+    for (const engine::Ref<engine::Text>& text : {resultTitle, resultLine}) {
+        if (text) {
+            text->gameObject().SetActive(false);
+        }
+    }
+}
+
+void GameInfoView::Rest(float progress) {
+    const float eased = engine::Easing::OutCubic(progress);
+    for (Resting& rest : _resting) {
+        if (rest.at) {
+            rest.at->SetLocalPosition(rest.position - engine::Vector3(0.0f, kPanelRise * (1.0f - eased), 0.0f));
+        }
+        if (rest.graphic) {
+            engine::Vector4 color = rest.graphic->color();
+            color.a = rest.alpha * eased;
+            rest.graphic->SetColor(color);
+        }
+    }
+}
+
+engine::Task GameInfoView::PanelIn(engine::Ref<engine::GameObject> panel) {
+    float elapsed = 0.0f;
+    while (panel && panel->activeSelf() && elapsed < kPanelInSeconds) {
+        Rest(elapsed / kPanelInSeconds);
+        co_await engine::NextFrame();
+        elapsed += engine::Time::deltaTime();
+    }
+    Rest(1.0f);
+}
+
+void GameInfoView::ShowSound(bool muted) {
+    if (!soundToggle) {
+        return;
+    }
+    if (auto* icon = soundToggle->gameObject().GetComponent<engine::Image>()) {
+        icon->SetSprite(muted ? "soundOff" : "soundOn");
     }
 }
 

@@ -9,19 +9,25 @@
 #include "engine/rx/Subject.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/GameObject.hpp"
+#include "engine/time/Task.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/ReactiveTrigger.hpp"
+#include "game/LevelOutcome.hpp"
 #include "ui/WidgetVisibility.hpp"
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace Pellworth {
 
-// The heads-up display: the level number, the prompt line for each game state, the win panel and
-// the restart button. It counts every level start and reports level progression.
+// The heads-up display: the level number, the prompt line for each game state, the result panels
+// (what the level earned, or why it was lost), the restart button and the sound toggle. It counts
+// every level start and reports level progression.
 class GameInfoView final : public engine::Component {
 public:
     struct ctx {
@@ -31,7 +37,14 @@ public:
         std::shared_ptr<Tamber::Reactive::ReactiveTrigger> Finish;
         std::shared_ptr<Tamber::Reactive::ReactiveTrigger> GameOver;
         std::shared_ptr<engine::ReactiveProperty<int>> shopCurrencyAmount;
+        // How the level being played ended; read when the state turns to GAMEOVER.
+        std::function<LevelOutcome()> outcome;
     };
+
+    // The panel's line under "TRY AGAIN": why the level was lost.
+    static std::string LossLine(const LevelOutcome& outcome);
+    // The panel's line under "LEVEL COMPLETE".
+    static std::string CoinsLine(int earned);
 
     // Binds the display to the shared values; it reacts at once to the current state and index.
     void SetMain(const ctx& context);
@@ -45,6 +58,10 @@ public:
     const engine::Ref<engine::Text>& tapToPlayWidget() const noexcept { return tapToPlay; }
     const engine::Ref<engine::Button>& restartWidget() const noexcept { return restart; }
     const engine::Ref<engine::GameObject>& winBackWidget() const noexcept { return winBack; }
+    const engine::Ref<engine::GameObject>& failBackWidget() const noexcept { return failBack; }
+    const engine::Ref<engine::Text>& resultTitleWidget() const noexcept { return resultTitle; }
+    const engine::Ref<engine::Text>& resultLineWidget() const noexcept { return resultLine; }
+    const engine::Ref<engine::Button>& soundToggleWidget() const noexcept { return soundToggle; }
 
     // Every time winBack or restart is really shown or hidden.
     engine::Observable<WidgetVisibility> visibilityChanged() const { return _visibility.AsObservable(); }
@@ -57,6 +74,11 @@ protected:
 private:
     void SetVisible(engine::GameObject* object, std::string_view widget, bool visible);
     void SetPrompt(std::string_view text);
+    void ShowResult(engine::GameObject* panel, std::string_view title, const engine::Vector4& accent, std::string line);
+    void HideResult();
+    void ShowSound(bool muted);
+    // The panel, its title and its line rise 80 points into place and fade in.
+    engine::Task PanelIn(engine::Ref<engine::GameObject> panel);
 
     ctx _ctx;
     engine::Ref<engine::Text> levelnumText;
@@ -70,6 +92,19 @@ private:
     engine::Ref<engine::GameObject> winBack;
     engine::Ref<engine::GameObject> result;
     engine::Ref<engine::GameObject> loadingImage;
+    engine::Ref<engine::Text> resultTitle;
+    engine::Ref<engine::Text> resultLine;
+    engine::Ref<engine::Button> soundToggle;
+    int coinsAtStart = 0;
+    // Where the panels and their texts rest, and how opaque they are, once they have slid in.
+    struct Resting {
+        engine::Ref<engine::Transform> at;
+        engine::Vector3 position{0.0f};
+        engine::Ref<engine::Graphic> graphic;
+        float alpha = 1.0f;
+    };
+    std::vector<Resting> _resting;
+    void Rest(float progress);
 
     std::shared_ptr<engine::IProgressionAnalytics> _progression;
     std::vector<engine::Subscription> _subscriptions;  // end with the display's object

@@ -1,17 +1,22 @@
 #pragma once
 
+#include "engine/core/Math.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/core/Subscription.hpp"
 #include "engine/rx/Subject.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/time/Task.hpp"
+#include "engine/ui/Text.hpp"
 #include "framework/ReactiveTrigger.hpp"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Pellworth {
 
-// The first-level hint: shown when bound, hidden by the player's first tap.
+// The hint: on the first level shown when bound and hidden by the player's first tap; on any level
+// it can point at the leader car standing at the end of its route ("DRAW ON FROM THE CAR").
 class TutorView final : public engine::Component {
 public:
     struct ctx {
@@ -20,6 +25,16 @@ public:
 
     void SetMain(const ctx& context);
     void Touched();
+
+    // Shows the hint with its hand's fingertip on this place of the world, until StopPointing.
+    void PointAt(engine::Vector3 world);
+    // Hides the pointing hint and puts the hint back as the first level shows it.
+    void StopPointing();
+    bool pointsAtLeader() const noexcept { return _pointing; }
+    const engine::Ref<engine::Text>& hintText() const noexcept { return hint; }
+
+    // "hint" (the path of the hint's line).
+    void Deserialize(engine::SettingsReader& settings) override;
 
     bool isClicked() const noexcept { return _isClicked; }
     float remainingTime() const noexcept { return _time; }
@@ -42,6 +57,11 @@ private:
     float _time = 0.0f;
     std::vector<engine::Subscription> _subscriptions;  // end with the hint's object
     engine::Subject<bool> _visibility;
+    engine::Ref<engine::Text> hint;
+    bool _pointing = false;
+    bool _restSaved = false;
+    engine::Vector3 _restPosition{0.0f};
+    std::string _restText;
 };
 
 }  // namespace Pellworth

@@ -12,12 +12,15 @@ UIEntity::UIEntity(const ctx& context) : _ctx(context) {
     // counter.
     if (_ctx.gameInfoView) {
         _ctx.gameInfoView->SetMain(GameInfoView::ctx{_ctx.gameState, _ctx._levelIndex, _ctx.levelCounter, _ctx.Finish,
-                                                     _ctx.GameOver, _ctx.shopCurrencyAmount});
+                                                     _ctx.GameOver, _ctx.shopCurrencyAmount, [level = _ctx.level] {
+                                                         const LevelPm* pm = level ? level() : nullptr;
+                                                         return pm ? pm->outcome() : LevelOutcome{};
+                                                     }});
     }
     if (_ctx.coinsCounterView) {
         _ctx.coinsCounterView->SetMain(CoinsCounterView::ctx{_ctx.shopCurrencyAmount});
     }
-    AddUnsafe(std::make_shared<TutorEntity>(TutorEntity::Ctx{_ctx.tutor, _ctx.levelCounter, _ctx.onClick}));
+    AddUnsafe(std::make_shared<TutorEntity>(TutorEntity::Ctx{_ctx.tutor, _ctx.levelCounter, _ctx.onClick, _ctx.level}));
 }
 
 }  // namespace Pellworth

@@ -9,10 +9,12 @@
 #include "framework/BaseDisposable.hpp"
 #include "framework/ReactiveEvent.hpp"
 #include "framework/ReactiveTrigger.hpp"
+#include "game/LevelPm.hpp"
 #include "ui/CoinsCounterView.hpp"
 #include "ui/GameInfoView.hpp"
 #include "ui/TutorView.hpp"
 
+#include <functional>
 #include <memory>
 
 namespace Pellworth {
@@ -38,6 +40,8 @@ public:
         std::shared_ptr<Tamber::Reactive::ReactiveEvent<CnavasTextObject>> showCanvasText;
         engine::Ref<TutorView> tutor;
         Trigger onClick;
+        // The presenter of the level being played, or none between levels; read, never changed.
+        std::function<const LevelPm*()> level;
     };
 
     explicit UIEntity(const ctx& context);

@@ -76,6 +76,12 @@ public:
     float topSpeed() const noexcept { return speed; }
     // The crash takes the car's top speed away.
     void SetTopSpeed(float value) noexcept { speed = value; }
+    // Set off, drove its whole route and stands waiting for more: not crashed (a crash takes the
+    // top speed away), not finished, and no new stroke under way.
+    bool waitsForRoute() const noexcept {
+        return started && currentState == CarObjectStates::Start && !isMoving && speed > 0.0f &&
+               !(_ctx.isfinished && _ctx.isfinished->Value());
+    }
 
     void Deserialize(engine::SettingsReader& settings) override;
 

@@ -8,6 +8,7 @@
 #include "engine/render/PngFile.hpp"
 #include "engine/render/ProceduralMeshes.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/render/Scenery.hpp"
 #include "engine/scene/Camera.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
@@ -124,7 +125,9 @@ TEST_F(Level1Frame, TheLeaderCarShowsInItsPaint) {
             }
         }
     }
-    EXPECT_GT(carPixels, 400) << "the car at the start should be plainly visible";
+    // The drawing view shows the whole width of the road, so the leader is about 24 × 48 pixels of
+    // this 540 × 960 frame (48 reference points wide); nothing may cover most of its paint.
+    EXPECT_GT(carPixels, 150) << "the car at the start should be plainly visible";
 }
 
 TEST_F(Level1Frame, TheHudPromptIsWrittenInTheLowerScreen) {
@@ -142,6 +145,91 @@ TEST_F(Level1Frame, TheHudPromptIsWrittenInTheLowerScreen) {
         }
     }
     EXPECT_GT(edges, 300) << "no outlined text found where the prompt goes";
+}
+
+// The scenery around the road at the start of level 1, in a tall and in a wide window.
+class SceneryFrame : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        const TempFolder folder;
+        const auto shot = folder / "scenery.png";
+        ASSERT_EQ(RunConvoy("--data-dir '" + folder.path().string() + "' --size " + GetParam() +
+                            " --windowed --mute --frames 40 --screenshot '" + shot.string() + "'"),
+                  0);
+        png = PngFile::Read(shot);
+        ASSERT_GT(png.width, 0);
+    }
+
+    // Grass is plainly green; the sky and the haze are blue before they are green.
+    static bool Grass(Vector3 c) { return c.g > c.r + 0.15f && c.g > c.b + 0.15f; }
+    static bool Sky(Vector3 c) { return c.b > c.r + 0.1f && c.b + 0.02f > c.g; }
+    // The edge lines are thin far off, so their pixels are white blended a little with the road.
+    static bool White(Vector3 c) { return c.r > 0.78f && c.g > 0.78f && c.b > 0.76f && std::abs(c.r - c.b) < 0.1f; }
+
+    PngFile png;
+};
+
+TEST_P(SceneryFrame, GrassLinesTheRoadOnBothSidesAndNoSkyShowsUnderOrBesideIt) {
+    const int w = png.width;
+    const int h = png.height;
+    const auto count = [this](int x0, int x1, int y0, int y1, bool (*test)(Vector3)) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                n += test(ColorAt(png, x, y)) ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    const int column = std::max(w / 50, 4);
+    const int band = h * 30 / 100;
+    EXPECT_GT(count(0, column, h / 2, h / 2 + band / 3, Grass), column * band / 6) << "grass at the left edge";
+    EXPECT_GT(count(w - column, w, h / 2, h / 2 + band / 3, Grass), column * band / 6) << "grass at the right edge";
+    // Under the road and beside it, down to the frame's edges (the top bar is the heads-up display's).
+    const int row = std::max(h / 25, 4);
+    EXPECT_EQ(count(0, w / 5, h - row, h, Sky) + count(w - w / 5, w, h - row, h, Sky), 0) << "a strip under the road";
+    EXPECT_EQ(count(0, column, h / 8, h, Sky) + count(w - column, w, h / 8, h, Sky), 0) << "a strip beside the road";
+    // The white edge lines run between road and grass on both sides, a little below the middle.
+    EXPECT_GT(count(0, w * 40 / 100, h * 58 / 100 - 6, h * 58 / 100 + 6, White), 0) << "the left edge line";
+    EXPECT_GT(count(w * 60 / 100, w, h * 58 / 100 - 6, h * 58 / 100 + 6, White), 0) << "the right edge line";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SceneryFrame, ::testing::Values("540x960", "960x540"),
+                         [](const auto& shape) { return std::string(shape.index == 0 ? "Portrait" : "Landscape"); });
+
+// Whichever way the camera looks, the sky fills what the world does not: blue overhead and hazy
+// grass under the horizon, never a bare pale band, in a tall and in a wide frame.
+TEST(Renderer, TheSkyIsBlueOverheadAndHazyGrassBelowTheHorizon) {
+    engine::WindowOptions options;
+    options.width = 480;
+    options.height = 480;
+    options.hidden = true;
+    const auto window = engine::Window::Open(options);
+    engine::Renderer renderer;
+    engine::Scene scene;
+    engine::GameObject& eye = scene.CreateGameObject("Camera");
+    eye.transform().SetPositionAndRotation({0.0f, 10.0f, -20.0f}, engine::Euler(2.0f, 180.0f, 0.0f));
+    eye.AddComponent<engine::Camera>();
+    scene.Tick();
+    for (const auto& [width, height] : {std::pair{270, 480}, std::pair{480, 270}}) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        engine::Screen::SetResolution(width, height);
+        renderer.Render(scene, width, height);
+        int w = 0;
+        int h = 0;
+        const auto pixels = renderer.ReadPixels(w, h);
+        ASSERT_EQ(w, width);
+        const auto at = [&](int x, int y) {
+            const std::uint8_t* p = pixels.data() + (static_cast<std::size_t>(y) * w + x) * 4;
+            return Vector3(p[0], p[1], p[2]) / 255.0f;
+        };
+        for (const int x : {0, w / 2, w - 1}) {
+            const Vector3 top = at(x, 0);
+            const Vector3 bottom = at(x, h - 1);
+            EXPECT_GT(top.b, top.r + 0.3f) << "sky blue at the top, column " << x;
+            EXPECT_GT(bottom.g, bottom.b) << "grass under the horizon, column " << x;
+        }
+    }
 }
 
 // A thousand cars cost the same draws as one: they are one mesh with one material.
@@ -166,6 +254,17 @@ TEST(Renderer, DrawCallsStayFlatFromOneCarToAThousand) {
         mesh.SetMesh(engine::ProceduralMeshes::Find("car"));
         mesh.SetMaterial({{0.9f, 0.2f, 0.15f, 1.0f}, {0.0f, 0.0f, 0.0f}});
     };
+    // The scenery round the road: a grass field, the road's markings and the props beside it.
+    const auto addFlat = [&scene](const char* mesh, Vector3 scale, engine::Vector4 color) {
+        engine::GameObject& flat = scene.CreateGameObject(mesh);
+        flat.transform().SetLocalScale(scale);
+        auto& shape = flat.AddComponent<engine::MeshRenderer>();
+        shape.SetMesh(engine::ProceduralMeshes::Find(mesh));
+        shape.SetMaterial({color, {0.0f, 0.0f, 0.0f}});
+    };
+    addFlat("grass_field", {900.0f, 1.0f, 900.0f}, {0.42f, 0.65f, 0.34f, 1.0f});
+    addFlat("road_markings", {30.0f, 1.0f, 70.0f}, {0.96f, 0.95f, 0.92f, 1.0f});
+    const int props = scene.CreateGameObject("Decoration").AddComponent<engine::Scenery>().propCount();
     scene.Tick();
     addCar(0.0f, 0.0f);
     renderer.Render(scene, window->pixelWidth(), window->pixelHeight());
@@ -175,10 +274,12 @@ TEST(Renderer, DrawCallsStayFlatFromOneCarToAThousand) {
     }
     renderer.Render(scene, window->pixelWidth(), window->pixelHeight());
     const engine::FrameStats thousand = renderer.lastFrame();
-    EXPECT_EQ(one.instances, 1u);
-    EXPECT_EQ(thousand.instances, 1000u);
+    ASSERT_GT(props, 10);
+    const auto scenery = static_cast<std::size_t>(props + 2);
+    EXPECT_EQ(one.instances, 1u + scenery);
+    EXPECT_EQ(thousand.instances, 1000u + scenery);
     EXPECT_EQ(thousand.drawCalls, one.drawCalls);
-    EXPECT_LE(thousand.drawCalls, 3) << "sky, cars, shadows";
+    EXPECT_LE(thousand.drawCalls, 8) << "sky, cars, shadows, grass, markings, trees, rocks, bushes";
 
     int width = 0;
     int height = 0;

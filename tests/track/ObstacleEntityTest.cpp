@@ -36,7 +36,7 @@ public:
     ObstacleRig() {
         world.scene().services().haptics = haptics;
         finish = std::make_shared<FinishEntity>(FinishEntity::ctx{
-            gameState, world.content().prefabs->finish, {0, 0, 55}, 3, carsCount, carAtFinish, crash});
+            gameState, world.content().prefabs->finish, {0, 0, 55}, 3, carsCount, carAtFinish, crash, nullptr});
     }
     ~ObstacleRig() {
         for (const auto& built : obstacles) {

@@ -16,6 +16,7 @@
 #include <imgui_impl_opengl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 
@@ -82,15 +83,68 @@ struct Drawer {
             list.AddCircleFilled(centre, r * 0.86f, fill, 24);
             list.AddCircle(centre, r * 0.58f, shade, 24, std::max(1.0f, r * 0.1f));
         } else if (sprite == "restart") {
-            const float r = side * 0.5f;
-            list.AddCircleFilled(centre, r, fill, 32);
-            list.AddCircle(centre, r, outline, 32, std::max(1.0f, r * 0.05f));
+            RoundButton(centre, side * 0.5f, fill, outline);
+            CircularArrow(centre, side * 0.5f, color.a);
+        } else if (sprite == "soundOn" || sprite == "soundOff") {
+            RoundButton(centre, side * 0.5f, fill, outline);
+            Speaker(centre, side * 0.5f, color.a, sprite == "soundOn");
         } else if (sprite == "hand") {
             Hand(a, w, h, fill, outline);
         } else {
             const float rounding = side * (sprite == "panel" ? 0.12f : 0.22f);
             list.AddRectFilled(a, b, fill, rounding);
         }
+    }
+
+    // A round icon button's face on its darker rim.
+    void RoundButton(ImVec2 centre, float r, ImU32 fill, ImU32 outline) {
+        list.AddCircleFilled(centre, r, fill, 40);
+        list.AddCircle(centre, r, outline, 40, std::max(1.0f, r * 0.06f));
+    }
+
+    // Three quarters of a ring with an arrowhead at its open end: play again.
+    void CircularArrow(ImVec2 centre, float r, float alpha) {
+        const ImU32 ink = ToColor(Vector4(0.12f, 0.16f, 0.22f, alpha));
+        const float ring = r * 0.48f;
+        const float thickness = std::max(1.5f, r * 0.16f);
+        constexpr float kPi = 3.14159265f;
+        const float from = -kPi * 0.35f;
+        const float to = kPi * 1.25f;
+        list.PathArcTo(centre, ring, from, to, 28);
+        list.PathStroke(ink, 0, thickness);
+        // The head points along the ring where it ends (screen y grows downwards).
+        const ImVec2 tip(centre.x + std::cos(from) * ring, centre.y + std::sin(from) * ring);
+        const ImVec2 along(-std::sin(from), std::cos(from));
+        const ImVec2 out(std::cos(from), std::sin(from));
+        const float head = r * 0.3f;
+        list.AddTriangleFilled(
+            ImVec2(tip.x - along.x * head * 0.9f, tip.y - along.y * head * 0.9f),
+            ImVec2(tip.x + out.x * head + along.x * head * 0.3f, tip.y + out.y * head + along.y * head * 0.3f),
+            ImVec2(tip.x - out.x * head + along.x * head * 0.3f, tip.y - out.y * head + along.y * head * 0.3f), ink);
+    }
+
+    // A speaker with sound waves, or struck through when the sound is off.
+    void Speaker(ImVec2 centre, float r, float alpha, bool on) {
+        const ImU32 ink = ToColor(Vector4(0.12f, 0.16f, 0.22f, alpha));
+        const float u = r * 0.1f;
+        const ImVec2 c(centre.x - u * 1.6f, centre.y);
+        list.AddRectFilled(ImVec2(c.x - u * 3.0f, c.y - u * 1.5f), ImVec2(c.x - u * 0.8f, c.y + u * 1.5f), ink);
+        const ImVec2 cone[] = {ImVec2(c.x - u * 1.2f, c.y - u * 1.5f), ImVec2(c.x + u * 1.6f, c.y - u * 4.0f),
+                               ImVec2(c.x + u * 1.6f, c.y + u * 4.0f), ImVec2(c.x - u * 1.2f, c.y + u * 1.5f)};
+        list.AddConvexPolyFilled(cone, 4, ink);
+        const float thickness = std::max(1.5f, u * 0.9f);
+        if (on) {
+            constexpr float kSpread = 0.8f;
+            for (const float radius : {u * 3.2f, u * 5.2f}) {
+                list.PathArcTo(ImVec2(c.x + u * 1.2f, c.y), radius, -kSpread, kSpread, 12);
+                list.PathStroke(ink, 0, thickness);
+            }
+            return;
+        }
+        const ImVec2 x(c.x + u * 5.0f, c.y);
+        const float arm = u * 1.8f;
+        list.AddLine(ImVec2(x.x - arm, x.y - arm), ImVec2(x.x + arm, x.y + arm), ink, thickness);
+        list.AddLine(ImVec2(x.x - arm, x.y + arm), ImVec2(x.x + arm, x.y - arm), ink, thickness);
     }
 
     // A pointing hand: the index finger up, the other fingers curled on the palm, the thumb aside.

@@ -1,0 +1,303 @@
+// The result panels, the dead-end hint, the sound toggle and the layout of the heads-up display, in
+// the real main scene playing a straight test track.
+
+#include "engine/core/Json.hpp"
+#include "engine/input/ScriptInputSource.hpp"
+#include "engine/scene/Camera.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Transform.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/SoundSwitch.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/GameEntity.hpp"
+#include "support/ContentCopy.hpp"
+#include "support/MainScene.hpp"
+#include "ui/GameInfoView.hpp"
+#include "ui/TutorView.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Pellworth {
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+
+// Level 1 replaced by a straight track: the home at z = 0 and the finish at z = 40.
+struct Track {
+    int start = 1;
+    int need = 1;
+    bool obstacle = false;
+    int coins = 0;
+};
+
+class Game {
+public:
+    explicit Game(const Track& track) {
+        content.Edit("levels/level01.json", [&track](engine::JsonDocument& level) {
+            level["startCarCount"] = track.start;
+            level["needCarCount"] = track.need;
+            level["homePosition"] = {0, 0, 0};
+            level["finishPosition"] = {0, 0, 40};
+            level["countChangers"] = engine::JsonDocument::array();
+            level["obstacles"] = engine::JsonDocument::array();
+            if (track.obstacle) {
+                level["obstacles"].push_back(
+                    {{"position", {0, 0, 20}}, {"rotation", {0, 0, 0, 1}}, {"type", "barierBeton"}});
+            }
+            level["coinObjects"] = engine::JsonDocument::array();
+            for (int i = 0; i < track.coins; ++i) {
+                level["coinObjects"].push_back({{"position", {0, 0, 10 + 5 * i}}});
+            }
+        });
+        scene = std::make_unique<test::MainScene>(content.path());
+        scene->scene().input().SetSource(fingers);
+        scene->Boot();
+        root = scene->enterPoint().root()->rootEntity().get();
+        hud = root->startUpReferences().gameInfoView.get();
+    }
+
+    GameState State() const { return root->gameStateProperty()->Value(); }
+    Vector3 Leader() const { return root->gameEntity()->gameLogic()->levelEntity()->pm().convoy().front()->position(); }
+    static Vector2 Screen(Vector3 world) {
+        const Vector3 point = engine::Camera::main()->WorldToScreenPoint(world);
+        return {point.x, point.y};
+    }
+    void Tick(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            scene->scene().Tick();
+        }
+    }
+    void Tap(Vector2 at = {540.0f, 1728.0f}) {
+        fingers->Press(0, at);
+        Tick();
+        fingers->Release(0);
+        Tick();
+    }
+    // Presses on the leader and drags straight ahead to z, half a unit a frame, then lifts.
+    void Draw(float toZ) {
+        Vector3 at = Leader();
+        fingers->Press(0, Screen(at));
+        Tick();
+        while (at.z < toZ) {
+            at.z = std::min(toZ, at.z + 0.5f);
+            fingers->Move(0, Screen(at));
+            Tick();
+        }
+        fingers->Release(0);
+        Tick();
+    }
+    void RunUntilNot(GameState state, int maxFrames = 3000) {
+        for (int i = 0; i < maxFrames && State() == state; ++i) {
+            Tick();
+        }
+    }
+    // Plays the level to its end along the whole track; the panel has slid in.
+    void Play() {
+        Tap();
+        Draw(45.0f);
+        RunUntilNot(GameState::PLAY);
+        Tick(30);
+    }
+
+    test::ContentCopy content;
+    std::shared_ptr<engine::ScriptInputSource> fingers = std::make_shared<engine::ScriptInputSource>();
+    std::unique_ptr<test::MainScene> scene;
+    RootEntity* root = nullptr;
+    GameInfoView* hud = nullptr;
+};
+
+TEST(ResultPanel, ALossTellsWhy) {
+    const struct {
+        const char* what;
+        Track track;
+        const char* line;
+    } cases[] = {
+        {"the leader hits a barrier", {1, 1, true}, "THE LEADER CRASHED"},
+        {"too few cars", {2, 3, false}, "2 CARS CAME, THE FINISH WANTED 3"},
+        {"too many cars", {4, 3, false}, "4 CARS CAME, THE FINISH WANTED 3"},
+        {"one car where two were wanted", {1, 2, false}, "1 CAR CAME, THE FINISH WANTED 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game game(c.track);
+        game.Play();
+        ASSERT_EQ(game.State(), GameState::GAMEOVER);
+        EXPECT_TRUE(game.hud->failBackWidget()->activeSelf());
+        EXPECT_FALSE(game.hud->winBackWidget()->activeSelf());
+        EXPECT_EQ(game.hud->resultTitleWidget()->text(), "TRY AGAIN");
+        EXPECT_EQ(game.hud->resultLineWidget()->text(), c.line);
+        EXPECT_EQ(game.hud->tapToPlayWidget()->text(), "TRY AGAIN");
+
+        // The tap that plays again puts the panel away.
+        game.Tap();
+        EXPECT_EQ(game.State(), GameState::START);
+        EXPECT_FALSE(game.hud->failBackWidget()->activeSelf());
+        EXPECT_FALSE(game.hud->resultLineWidget()->gameObject().activeSelf());
+    }
+}
+
+TEST(ResultPanel, AWinShowsTheCoinsThisLevelEarned) {
+    Game game(Track{2, 2, false, 3});
+    game.Play();
+    ASSERT_EQ(game.State(), GameState::FINISH);
+    EXPECT_TRUE(game.hud->winBackWidget()->activeSelf());
+    EXPECT_FALSE(game.hud->failBackWidget()->activeSelf());
+    EXPECT_EQ(game.hud->resultTitleWidget()->text(), "LEVEL COMPLETE");
+    EXPECT_EQ(game.hud->resultLineWidget()->text(), "+" + std::to_string(game.root->coins()->Value()) + " COINS");
+    EXPECT_GT(game.root->coins()->Value(), 0);
+    EXPECT_EQ(game.hud->tapToPlayWidget()->text(), "TAP TO NEXT");
+}
+
+TEST(DeadEndHint, PointsAtTheLeaderAfterASecondUntilANewStrokeBegins) {
+    Game game(Track{1, 1, false});
+    const TutorView& tutor = *game.root->startUpReferences().tutor;
+    game.Tap();
+    game.Draw(8.0f);
+    // Driving the short route, and standing at its end for less than a second: no hint.
+    game.Tick(20);
+    EXPECT_FALSE(tutor.gameObject().activeSelf());
+    game.Tick(200);
+    ASSERT_EQ(game.State(), GameState::PLAY);
+    ASSERT_TRUE(tutor.gameObject().activeSelf());
+    EXPECT_TRUE(tutor.pointsAtLeader());
+    EXPECT_EQ(tutor.hintText()->text(), "DRAW ON FROM THE CAR");
+    // The hand's fingertip is near the car on the screen.
+    const Vector2 car = Game::Screen(game.Leader());
+    const Vector2 hint(tutor.transform().position());
+    EXPECT_LT(std::abs(hint.x - car.x), 60.0f);
+    EXPECT_GT(car.y, hint.y);
+
+    // A new stroke from the car takes the hint away at once and puts the first-level line back.
+    game.fingers->Press(0, Game::Screen(game.Leader()));
+    game.Tick(2);
+    EXPECT_FALSE(tutor.gameObject().activeSelf());
+    EXPECT_FALSE(tutor.pointsAtLeader());
+    EXPECT_EQ(tutor.hintText()->text(), "DRAW A ROUTE FROM THE CAR");
+    game.fingers->Release(0);
+    game.Tick();
+}
+
+TEST(SoundToggle, AClickSwitchesTheSoundAndIsNeverATap) {
+    Game game(Track{});
+    const engine::Button& toggle = *game.hud->soundToggleWidget();
+    const auto* icon = toggle.gameObject().GetComponent<engine::Image>();
+    const engine::SoundSwitch& sound = engine::SoundSwitch::Of(game.scene->scene());
+    ASSERT_FALSE(sound.muted());
+    EXPECT_EQ(icon->sprite(), "soundOn");
+    const Vector2 at = toggle.gameObject().GetComponent<engine::RectTransform>()->worldRect().center();
+
+    game.Tap(at);
+    EXPECT_TRUE(sound.muted());
+    EXPECT_EQ(icon->sprite(), "soundOff");
+    EXPECT_EQ(game.State(), GameState::START) << "the click did not start play";
+    game.Tap(at);
+    EXPECT_FALSE(sound.muted());
+    EXPECT_EQ(icon->sprite(), "soundOn");
+    EXPECT_EQ(game.State(), GameState::START);
+}
+
+// What the heads-up display shows: every shown image and every shown non-empty text under the
+// canvas, with its rectangle and whether it is an image.
+struct Shown {
+    const engine::GameObject* object;
+    engine::Rect rect;
+    bool panel;
+};
+
+void Collect(const engine::GameObject& object, std::vector<Shown>& shown) {
+    if (!object.activeInHierarchy()) {
+        return;
+    }
+    if (const auto* rect = object.GetComponent<engine::RectTransform>()) {
+        const auto* image = object.GetComponent<engine::Image>();
+        const auto* text = object.GetComponent<engine::Text>();
+        if ((image && image->color().a > 0.0f) || (text && !text->text().empty())) {
+            shown.push_back({&object, rect->worldRect(), image != nullptr});
+        }
+    }
+    for (std::size_t i = 0; i < object.transform().childCount(); ++i) {
+        Collect(object.transform().GetChild(i).gameObject(), shown);
+    }
+}
+
+bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
+    return inner.x() >= outer.x() && inner.y() >= outer.y() && inner.x() + inner.width() <= outer.x() + outer.width() &&
+           inner.y() + inner.height() <= outer.y() + outer.height();
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x() < b.x() + b.width() && b.x() < a.x() + a.width() && a.y() < b.y() + b.height() &&
+           b.y() < a.y() + a.height();
+}
+
+bool Descends(const engine::GameObject& child, const engine::GameObject& ancestor) {
+    for (const engine::Transform* at = child.transform().parent(); at; at = at->parent()) {
+        if (&at->gameObject() == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Two things cover each other unless one stands on the other: a child on its parent, or anything
+// lying wholly on a panel.
+std::vector<std::string> Overlaps(const std::vector<Shown>& shown) {
+    std::vector<std::string> found;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            const Shown& a = shown[i];
+            const Shown& b = shown[j];
+            if (!Overlap(a.rect, b.rect) || Descends(*a.object, *b.object) || Descends(*b.object, *a.object) ||
+                (a.panel && Inside(b.rect, a.rect)) || (b.panel && Inside(a.rect, b.rect))) {
+                continue;
+            }
+            found.push_back(a.object->name() + " / " + b.object->name());
+        }
+    }
+    return found;
+}
+
+TEST(HudLayout, NothingOnTheDisplayCoversAnythingElse) {
+    const struct {
+        const char* what;
+        Track track;
+        bool play;
+    } cases[] = {{"at the start", {}, false}, {"after a win", {1, 1}, true}, {"after a loss", {1, 2}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game game(c.track);
+        if (c.play) {
+            game.Play();
+            ASSERT_NE(game.State(), GameState::PLAY);
+        }
+        // The display's own widgets; the labels that follow things in the world keep clear of them
+        // on their own.
+        const RootEntity::ctx& widgets = game.root->startUpReferences();
+        std::vector<Shown> shown;
+        for (const engine::GameObject* part : {&widgets.gameInfoView->gameObject(),
+                                               &widgets.coinsCounterView->gameObject(), &widgets.tutor->gameObject()}) {
+            Collect(*part, shown);
+        }
+        EXPECT_EQ(Overlaps(shown), std::vector<std::string>{});
+        // Everything shown lies inside the screen's safe margin.
+        const engine::GameObject& canvas = widgets.canvas->gameObject();
+        const engine::Rect screen = canvas.GetComponent<engine::RectTransform>()->worldRect();
+        const float margin = 48.0f * canvas.GetComponent<engine::Canvas>()->scaleFactor() - 0.5f;
+        const engine::Rect safe{screen.position + Vector2(margin), screen.size - Vector2(2.0f * margin)};
+        for (const Shown& s : shown) {
+            EXPECT_TRUE(Inside(s.rect, safe)) << s.object->name();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace Pellworth
