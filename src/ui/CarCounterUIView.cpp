@@ -29,6 +29,7 @@ void CarCounterUIView::SetMain(const ctx& context) {
         if (tx) {
             tx->SetText(fmt::format("{0}", _ctx.carsCount->Value()));
         }
+        Bump(_ctx.carsCount->Value());
     }));
     _subscriptions.push_back(_ctx.startMoving->Subscribe([this] {
         // Shown first: a hidden label runs no routines.
@@ -36,6 +37,15 @@ void CarCounterUIView::SetMain(const ctx& context) {
         StartCoroutine(Positioning());
     }));
     _subscriptions.push_back(_ctx.finished->Subscribe([this] { gameObject().SetActive(false); }));
+    // A lost level's panel tells the count; the label fades rather than lie on the panel.
+    if (_ctx.gameState) {
+        _subscriptions.push_back(_ctx.gameState->Subscribe([this](const GameState& state) {
+            if (state == GameState::GAMEOVER && tx) {
+                const engine::Vector4 color = tx->color();
+                tx->SetColor({color.r, color.g, color.b, 0.0f});
+            }
+        }));
+    }
 }
 
 engine::Task CarCounterUIView::Positioning() {
@@ -57,6 +67,14 @@ engine::Task CarCounterUIView::Positioning() {
         }
         co_await engine::NextFrame();
     }
+}
+
+void CarCounterUIView::Bump(int count) {
+    // Every change after the first value bumps the label, in the frame the gate sounds.
+    if (_shownCount && count != *_shownCount && _bump.Begin(tx)) {
+        StartCoroutine(_bump.Run());
+    }
+    _shownCount = count;
 }
 
 void CarCounterUIView::Allign() {

@@ -44,6 +44,11 @@ void CoinsCounterView::Change(int x) {
     if (_back && gameObject().activeInHierarchy()) {
         StartCoroutine(Rest());
     }
+    // A coin taken bumps the amount in the frame its chime sounds; the first value only shows.
+    if (_shown && x > *_shown && _bump.Begin(tx)) {
+        StartCoroutine(_bump.Run());
+    }
+    _shown = x;
 }
 
 engine::Task CoinsCounterView::Rest() {

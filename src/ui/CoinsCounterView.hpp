@@ -7,13 +7,16 @@
 #include "engine/time/Task.hpp"
 #include "engine/ui/HorizontalLayoutGroup.hpp"
 #include "engine/ui/Text.hpp"
+#include "ui/LabelBump.hpp"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Pellworth {
 
-// The coin amount in the heads-up display, on a background that lays itself out around the text.
+// The coin amount in the heads-up display, on a background that lays itself out around the text;
+// it bumps when a coin is taken.
 class CoinsCounterView final : public engine::Component {
 public:
     struct ctx {
@@ -26,6 +29,7 @@ public:
 
     const engine::Ref<engine::Text>& text() const noexcept { return tx; }
     const engine::Ref<engine::HorizontalLayoutGroup>& background() const noexcept { return _back; }
+    bool bumping() const noexcept { return _bump.running(); }
 
     void Deserialize(engine::SettingsReader& settings) override;
 
@@ -39,6 +43,8 @@ private:
     ctx _ctx;
     engine::Ref<engine::Text> tx;
     engine::Ref<engine::HorizontalLayoutGroup> _back;
+    LabelBump _bump;
+    std::optional<int> _shown;
     std::vector<engine::Subscription> _subscriptions;  // end with the counter's object
 };
 

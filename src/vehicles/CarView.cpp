@@ -2,12 +2,15 @@
 
 #include "engine/render/Animator.hpp"
 #include "engine/scene/SettingsReader.hpp"
+#include "vehicles/CloneCarView.hpp"
 
 namespace Pellworth {
 
 void CarView::Deserialize(engine::SettingsReader& settings) {
     settings.Read("fireFx", fireFx);
     settings.Read("spawnFX", spawnFX);
+    settings.Read("burstFx", burstFx);
+    settings.Read("finishBody", finishBody);
 }
 
 void CarView::SetMain(const ctx& context) {
@@ -31,6 +34,7 @@ void CarView::Finish() {
     if (skin) {
         skin->SetActive(false);
     }
+    CloneCarView::BounceIn(finishBody);
     if (spawnFX) {
         spawnFX->SetActive(true);
     }
@@ -48,6 +52,10 @@ void CarView::Crash() {
     }
     if (fireFx) {
         fireFx->SetActive(true);
+    }
+    // Sparks and smoke thrown off the wreck in the frame of the hit.
+    if (burstFx) {
+        burstFx->SetActive(true);
     }
     if (_ctx.crash) {
         _ctx.crash->Notify();

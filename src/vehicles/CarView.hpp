@@ -52,6 +52,8 @@ private:
     engine::Ref<engine::GameObject> skin;
     engine::Ref<engine::GameObject> fireFx;
     engine::Ref<engine::GameObject> spawnFX;
+    engine::Ref<engine::GameObject> burstFx;
+    engine::Ref<engine::GameObject> finishBody;
     std::shared_ptr<engine::ReactiveProperty<bool>> isfinished;
 };
 

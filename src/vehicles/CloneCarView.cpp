@@ -22,6 +22,8 @@ void CloneCarView::Deserialize(engine::SettingsReader& settings) {
     settings.Read("targetHitDistance", targetHitDistance);
     settings.Read("crashedSpeed", crashedSpeed);
     settings.Read("fxFire", fxFire);
+    settings.Read("husk", husk);
+    settings.Read("finishBody", finishBody);
     settings.ReadComponent("fxSpawn", fxSpawn);
 }
 
@@ -33,6 +35,8 @@ void CloneCarView::SetMain(const Ctx& context) {
     if (!_ctx.Athome && skin) {
         if (auto* animator = skin->GetComponent<engine::Animator>()) {
             animator->SetBool(kBounceParameter, true);
+            // A car a gate adds grows in where it joins, in the frame the gate sounds.
+            animator->SetTrigger(kAppearTrigger);
         }
     }
     alive = true;
@@ -170,8 +174,19 @@ void CloneCarView::Finish() {
     if (skin) {
         skin->SetActive(false);
     }
+    BounceIn(finishBody);
     if (fxSpawn) {
         fxSpawn->Play();
+    }
+}
+
+void CloneCarView::BounceIn(const engine::Ref<engine::GameObject>& body) {
+    // A stand-in for the hidden body hops once into the finish as it disappears.
+    if (body) {
+        body->SetActive(true);
+        if (auto* animator = body->GetComponent<engine::Animator>()) {
+            animator->SetTrigger(kArriveTrigger);
+        }
     }
 }
 
@@ -183,6 +198,13 @@ engine::Task CloneCarView::DeleteRoutine() {
     }
     if (skin) {
         skin->SetActive(false);
+    }
+    // The body gives way to a glowing husk that flares and shrinks away under the flames.
+    if (husk) {
+        husk->SetActive(true);
+        if (auto* animator = husk->GetComponent<engine::Animator>()) {
+            animator->SetTrigger(kBurnTrigger);
+        }
     }
     if (auto* collider = GetComponent<engine::BoxCollider>()) {
         collider->SetEnabled(false);

@@ -34,6 +34,9 @@ public:
     };
 
     static constexpr const char* kBounceParameter = "bounce";
+    static constexpr const char* kAppearTrigger = "appear";
+    static constexpr const char* kBurnTrigger = "burn";
+    static constexpr const char* kArriveTrigger = "arrive";
     // Distances to the car ahead that stretch or shorten the pace.
     static constexpr float kFarGap = 3.5f;
     static constexpr float kNearGap = 3.0f;
@@ -56,6 +59,8 @@ public:
     void Crash() override {}
     // Takes the car out of the convoy: it burns, stops touching anything and is removed 1.5 s later.
     void Delete() override;
+    // Shows a car's stand-in body hopping once into the finish (the leader's and the followers').
+    static void BounceIn(const engine::Ref<engine::GameObject>& body);
 
     bool CanMove() const noexcept { return canMove; }
     bool Crashed() const noexcept { return crashed; }
@@ -95,6 +100,8 @@ private:
     float countDown = 0.0f;
     engine::Ref<engine::GameObject> skin;
     engine::Ref<engine::GameObject> fxFire;
+    engine::Ref<engine::GameObject> husk;
+    engine::Ref<engine::GameObject> finishBody;
     engine::Ref<engine::ParticleSystem> fxSpawn;
     engine::Subscription _crashSubscription;
 };

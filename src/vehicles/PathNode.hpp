@@ -14,6 +14,9 @@ namespace Sketchway {
 // go removes the marker.
 class PathNode final {
 public:
+    // Fired on the marker's animator, if it has one, as the node is made.
+    static constexpr const char* kPlacedTrigger = "dot";
+
     explicit PathNode(engine::Vector3 at);
     // Takes the marker's world position now; later moves of the marker do not move the node.
     explicit PathNode(const engine::Ref<engine::GameObject>& go);

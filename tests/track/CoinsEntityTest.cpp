@@ -4,12 +4,15 @@
 #include "engine/core/RecordingHaptics.hpp"
 #include "engine/core/RecordingPreferenceStore.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/time/Time.hpp"
 #include "game/GameTestScene.hpp"
+#include "track/CoinsView.hpp"
 #include "track/FakeCar.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -85,6 +88,31 @@ TEST(CoinsEntity, TheWholeConvoyOverOneCoinCollectsItOnce) {
     EXPECT_FALSE(coin.transform().Find("coin")->gameObject().activeSelf());
     EXPECT_TRUE(coin.transform().Find("fx")->gameObject().activeSelf());
     EXPECT_FALSE(coin.GetComponent<engine::BoxCollider>()->enabled());
+}
+
+TEST(CoinsEntity, ATakenCoinFliesOffSpeedingUpAndIsGoneWithinHalfASecond) {
+    CoinsRig rig;
+    engine::GameObject& coin = rig.Add({0, 0, 10});
+    const engine::Transform& flight = *coin.transform().Find("flight");
+    EXPECT_FALSE(flight.gameObject().activeSelf());
+    const engine::Vector3 from = flight.position();
+    const engine::Vector3 size = flight.localScale();
+    SpawnFakeCar<FakeFollower>(rig.world.scene(), "Car", {0, 0, 10});
+    rig.world.scene().Tick();
+    ASSERT_THAT(rig.haptics->played(), ElementsAre(HapticKind::HeavyImpact));
+    EXPECT_TRUE(flight.gameObject().activeSelf()) << "it flies from the frame the coin sounds";
+    const float start = engine::Time::time();
+    std::vector<float> travelled;
+    for (int frame = 0; flight.gameObject().activeSelf() && frame < 60; ++frame) {
+        travelled.push_back(glm::distance(flight.position(), from));
+        EXPECT_LE(flight.localScale().x, size.x + 1e-6f);
+        rig.world.scene().Tick();
+    }
+    EXPECT_FALSE(flight.gameObject().activeSelf());
+    EXPECT_LE(engine::Time::time() - start, CoinsView::kFlySeconds + engine::Time::kHeadlessDeltaTime * 1.5f);
+    ASSERT_GT(travelled.size(), 20u);
+    EXPECT_TRUE(std::is_sorted(travelled.begin(), travelled.end()));
+    EXPECT_LT(travelled[travelled.size() / 2], 0.4f * travelled.back()) << "eased in: slow first, fast at the end";
 }
 
 TEST(CoinsEntity, ABalanceAtTheTopStaysThere) {

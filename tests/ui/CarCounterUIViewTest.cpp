@@ -1,7 +1,9 @@
 #include "ui/CarCounterUIView.hpp"
 
+#include "engine/render/AnimationPoses.hpp"
 #include "engine/scene/Camera.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/time/Time.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "framework/ReactiveTrigger.hpp"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace Pellworth {
@@ -63,6 +66,28 @@ TEST(CarCounterUIView, ShowsTheCarCountFromTheMomentItIsBound) {
     EXPECT_EQ(counter.view->text()->text(), "12");
     EXPECT_FLOAT_EQ(counter.canvas->planeDistance(), 240.0f);
     EXPECT_EQ(counter.canvas->worldCamera(), engine::Camera::main());
+}
+
+TEST(CarCounterUIView, EveryChangeOfTheCountBumpsTheLabelOnceItShows) {
+    Counter counter;
+    counter.startMoving->Notify();
+    const float size = counter.view->text()->fontSize();
+    EXPECT_FALSE(counter.view->bumping()) << "the first value only shows";
+    for (const int cars : {6, 2}) {
+        SCOPED_TRACE(cars);
+        counter.cars->SetValue(cars);
+        EXPECT_TRUE(counter.view->bumping()) << "in the frame of the change";
+        const float start = engine::Time::time();
+        float peak = 0.0f;
+        while (engine::Time::time() - start < engine::AnimationPoses::kBumpSeconds) {
+            counter.world.scene().Tick();
+            peak = std::max(peak, counter.view->text()->fontSize());
+        }
+        EXPECT_GT(peak, size * 1.2f);
+        EXPECT_LE(peak, size * engine::AnimationPoses::kBumpPeak + 1e-3f);
+        EXPECT_FLOAT_EQ(counter.view->text()->fontSize(), size);
+        EXPECT_FALSE(counter.view->bumping());
+    }
 }
 
 TEST(CarCounterUIView, FollowsTheCarOnTheScreenOnceTheConvoySetsOff) {

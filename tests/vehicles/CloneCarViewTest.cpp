@@ -3,6 +3,7 @@
 #include "engine/core/LogCapture.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/render/AnimationPoses.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/time/Time.hpp"
@@ -12,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -281,6 +284,81 @@ TEST_F(CloneCarViewTest, AfterTheLastCarBurntAwayTheNextOneFollowsTheConvoysTail
 }
 
 // The level may end while a car waits: nothing may touch the torn-down car afterwards.
+// The size an animator's pose gives its object now, and how high it lifts it.
+float PoseScale(const engine::Animator& animator) {
+    const engine::Matrix4 pose = engine::AnimationPoses::Pose(animator, engine::Time::time());
+    return std::cbrt(std::abs(glm::determinant(glm::mat3(pose))));
+}
+float PoseLift(const engine::Animator& animator) {
+    return engine::AnimationPoses::Pose(animator, engine::Time::time())[3].y;
+}
+
+TEST_F(CloneCarViewTest, RoutePointsAndAddedCarsPopInRemovedCarsFlareAndArrivingOnesHopAway) {
+    Ahead({0.0f, 0.0f, 50.0f});
+    Route({{0, 0, 0}, {0, 0, 40}});
+    struct Case {
+        const char* what;
+        std::function<engine::Animator*()> start;
+        float seconds;
+        float from;
+        float to;
+        // What rises past its resting value on the way: the size, or the height of a hop.
+        float (*peakOf)(const engine::Animator&) = PoseScale;
+        float peakAbove = 1.05f;
+    };
+    const auto part = [](const std::shared_ptr<CloneCarEntity>& entity, const char* name) {
+        return entity->car()->transform().Find(name)->gameObject().GetComponent<engine::Animator>();
+    };
+    std::vector<std::shared_ptr<Sketchway::PathNode>> placed;
+    const Case cases[] = {
+        {"a route point placed",
+         [&] {
+             engine::GameObject& marker = scene().CreateGameObject("marker");
+             auto& animator = marker.AddComponent<engine::Animator>();
+             placed.push_back(std::make_shared<Sketchway::PathNode>(engine::Ref<engine::GameObject>(&marker)));
+             return &animator;
+         },
+         engine::AnimationPoses::kDotSeconds, 0.0f, 1.0f},
+        {"a car a gate adds", [&] { return part(Spawn(false), "Skin"); }, engine::AnimationPoses::kAppearSeconds, 0.0f,
+         1.0f},
+        {"a car a gate takes",
+         [&] {
+             const auto entity = Spawn(false, R"(, "husk": "Husk")");
+             Tick();
+             entity->view()->Delete();
+             EXPECT_TRUE(entity->car()->transform().Find("Husk")->gameObject().activeSelf());
+             return part(entity, "Husk");
+         },
+         engine::AnimationPoses::kBurnSeconds, 1.0f, 0.0f},
+        {"a car at the finish",
+         [&] {
+             const auto entity = Spawn(false, R"(, "finishBody": "FinishBody")");
+             Tick();
+             entity->view()->Finish();
+             EXPECT_FALSE(entity->car()->transform().Find("Skin")->gameObject().activeSelf());
+             return part(entity, "FinishBody");
+         },
+         engine::AnimationPoses::kBounceSeconds, 1.0f, 0.0f, PoseLift, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const engine::Animator* animator = c.start();
+        ASSERT_NE(animator, nullptr);
+        // The motion starts in the frame of the event and overshoots before it settles.
+        EXPECT_FLOAT_EQ(animator->lastTriggerTime(), engine::Time::time());
+        EXPECT_NEAR(PoseScale(*animator), c.from, 1e-4f);
+        float peak = 0.0f;
+        for (int frame = 0; engine::Time::time() - animator->lastTriggerTime() < c.seconds && frame < 60; ++frame) {
+            Tick();
+            peak = std::max(peak, c.peakOf(*animator));
+        }
+        EXPECT_GT(peak, c.peakAbove);
+        EXPECT_NEAR(PoseScale(*animator), c.to, 1e-4f);
+        Tick(10);
+        EXPECT_NEAR(PoseScale(*animator), c.to, 1e-4f) << "and stays there";
+    }
+}
+
 TEST(CloneCarViewCases, TearingTheLevelDownDuringAWaitLeavesNothingRunning) {
     struct Case {
         const char* what;

@@ -51,7 +51,9 @@ std::shared_ptr<const engine::Template> VehicleTestScene::CloneCarTemplate(const
                  viewSettings + R"(}],
         "children": [{"name": "Skin", "components": [{"type": "Animator"}]},
                      {"name": "Fire", "active": false},
-                     {"name": "Spawn", "components": [{"type": "ParticleSystem", "playOnAwake": false}]}]})");
+                     {"name": "Spawn", "components": [{"type": "ParticleSystem", "playOnAwake": false}]},
+                     {"name": "Husk", "active": false, "components": [{"type": "Animator"}]},
+                     {"name": "FinishBody", "active": false, "components": [{"type": "Animator"}]}]})");
 }
 
 Sketchway::CarObject& VehicleTestScene::AddCar(engine::Vector3 position, const std::string& routeSettings) {

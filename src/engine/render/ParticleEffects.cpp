@@ -89,6 +89,39 @@ void Sparkle(Vector3 origin, float age, float duration, std::uint32_t seed, std:
     }
 }
 
+// A crash: bright sparks thrown out fast and falling within a moment, and dark smoke that swells
+// and rises slowly after them.
+void Burst(Vector3 origin, float age, float duration, std::uint32_t seed, std::vector<Billboard>& out) {
+    constexpr int kSparks = 20;
+    constexpr int kSmoke = 8;
+    constexpr float kSparkLife = 0.45f;
+    const float life = std::max(duration, kSparkLife);
+    if (age < kSparkLife) {
+        const float t = age / kSparkLife;
+        for (int i = 0; i < kSparks; ++i) {
+            const auto n = static_cast<std::uint32_t>(i);
+            const float angle = Hash(seed, n, 1) * kTwoPi;
+            const float speed = 5.0f + 5.0f * Hash(seed, n, 2);
+            const float up = 3.0f + 4.0f * Hash(seed, n, 3);
+            // Thrown hard and slowed by the air: the eased reach stops short instead of drifting.
+            const float reach = speed * kSparkLife * (1.0f - (1.0f - t) * (1.0f - t));
+            const Vector3 position =
+                origin + Vector3(std::cos(angle) * reach, up * age - 9.0f * age * age, std::sin(angle) * reach);
+            out.push_back(
+                {position, 0.22f * (1.0f - t), Vector4(1.0f, 0.9f - 0.4f * t, 0.4f - 0.3f * t, 1.0f - t * t), angle});
+        }
+    }
+    const float t = std::clamp(age / life, 0.0f, 1.0f);
+    for (int i = 0; i < kSmoke; ++i) {
+        const auto n = static_cast<std::uint32_t>(i + kSparks);
+        const float angle = Hash(seed, n, 1) * kTwoPi;
+        const float reach = (0.4f + 0.6f * Hash(seed, n, 2)) * (1.0f - (1.0f - t) * (1.0f - t));
+        const float grey = 0.25f + 0.15f * Hash(seed, n, 3);
+        const Vector3 position = origin + Vector3(std::cos(angle) * reach, 0.2f + 1.6f * t, std::sin(angle) * reach);
+        out.push_back({position, 0.6f + 1.1f * t, Vector4(grey, grey, grey, 0.8f * (1.0f - t)), angle + t});
+    }
+}
+
 }  // namespace
 
 void ParticleEffects::Emit(std::string_view effect, Vector3 origin, float age, float duration, bool loop,
@@ -103,6 +136,8 @@ void ParticleEffects::Emit(std::string_view effect, Vector3 origin, float age, f
         Fire(origin, age, seed, out);
     } else if (effect == "confetti") {
         Confetti(origin, age, std::max(duration, 0.5f), seed, out);
+    } else if (effect == "burst") {
+        Burst(origin, age, duration, seed, out);
     } else if (effect == "sparkle") {
         Sparkle(origin, age, duration, seed, out);
     } else {

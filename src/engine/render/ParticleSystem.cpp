@@ -29,8 +29,8 @@ void ParticleSystem::OnDisable() { _playing = false; }
 
 void ParticleSystem::Deserialize(SettingsReader& settings) {
     settings.Read("effect", _effect);
-    if (_effect != "fire" && _effect != "confetti" && _effect != "puff" && _effect != "sparkle") {
-        settings.Fail("effect", "one of \"fire\", \"confetti\", \"puff\", \"sparkle\"");
+    if (_effect != "fire" && _effect != "confetti" && _effect != "puff" && _effect != "sparkle" && _effect != "burst") {
+        settings.Fail("effect", "one of \"fire\", \"confetti\", \"puff\", \"sparkle\", \"burst\"");
     }
     settings.Read("duration", _duration);
     settings.Read("loop", _loop);

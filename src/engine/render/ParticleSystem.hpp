@@ -8,7 +8,7 @@ namespace engine {
 
 class SettingsReader;
 
-// A short burst of billboard particles ("fire", "confetti", "puff", "sparkle"). It plays when its
+// A short burst of billboard particles ("fire", "confetti", "puff", "sparkle", "burst"). It plays when its
 // object becomes active (unless told not to) and whenever Play is called; the renderer draws it
 // from the time it started.
 class ParticleSystem final : public Component {
