@@ -3,6 +3,7 @@
 #include "app/RootEntity.hpp"
 #include "engine/core/LogLevel.hpp"
 #include "engine/rx/EveryUpdate.hpp"
+#include "engine/scene/Camera.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/time/Time.hpp"
 #include "game/GameEntity.hpp"
@@ -67,7 +68,16 @@ void TraceWriter::OnSharedValuesCreated(RootEntity& root) {
         engine::JsonDocument event = Event("state");
         event["value"] = GameStateName(state);
         Write(std::move(event));
+        _layoutDue = true;
     }));
+    if (!_layoutWatched && engine::Scene::HasCurrent()) {
+        _layoutWatched = true;
+        engine::Scene::Current().AddFrameStep(engine::FramePhase::Render, [this, alive = std::weak_ptr<bool>(_alive)] {
+            if (alive.lock()) {
+                WatchLayout();
+            }
+        });
+    }
     _subscriptions.push_back(root.carsCountProperty()->AsObservable().Skip(1).Subscribe([this](const int& count) {
         engine::JsonDocument event = Event("cars_count");
         event["value"] = count;
@@ -114,6 +124,8 @@ void TraceWriter::OnLevelLoaded(int levelIndex, const LevelContainer& level) {
     event["file"] = level.file;
     Write(std::move(event));
 
+    _layoutDue = true;
+
     // Each level brings its own car counter; its text so far is the first change seen of it.
     _carCounterSubscriptions.clear();
     if (engine::Scene::HasCurrent()) {
@@ -143,6 +155,38 @@ void TraceWriter::WatchConvoy() {
         event["cars"] = cars;
         Write(std::move(event));
     }
+}
+
+void TraceWriter::WatchLayout() {
+    if (!_root || !engine::Scene::HasCurrent()) {
+        return;
+    }
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) {
+        return;
+    }
+    // A view that has changed by less than this has not moved.
+    constexpr float kStill = 1e-4f;
+    constexpr std::int64_t kFramesBetweenMoves = 10;
+    const engine::Matrix4 view = camera->worldToCameraMatrix();
+    // Measured against the view last reported, so that where a move ends is reported too.
+    bool moved = false;
+    if (_lastView) {
+        for (int column = 0; column < 4 && !moved; ++column) {
+            const engine::Vector4 change = view[column] - (*_lastView)[column];
+            moved = glm::dot(change, change) > kStill * kStill;
+        }
+    }
+    const std::int64_t frame = engine::Time::HasCurrent() ? engine::Time::frameCount() : 0;
+    if (!_layoutDue && !(moved && frame - _lastLayoutFrame >= kFramesBetweenMoves)) {
+        return;
+    }
+    _lastView = view;
+    _layoutDue = false;
+    _lastLayoutFrame = frame;
+    engine::JsonDocument event = Event("layout");
+    _layout.Describe(engine::Scene::Current(), event);
+    Write(std::move(event));
 }
 
 void TraceWriter::Saved(std::string_view text) {

@@ -2,14 +2,17 @@
 
 #include "app/GameState.hpp"
 #include "app/IRootObserver.hpp"
+#include "app/LayoutSnapshot.hpp"
 #include "engine/core/AnalyticsParameters.hpp"
 #include "engine/core/HapticKind.hpp"
 #include "engine/core/IProgressionAnalytics.hpp"
 #include "engine/core/Json.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/core/Subscription.hpp"
 #include "engine/ui/Text.hpp"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -58,6 +61,9 @@ private:
     void WidgetVisible(std::string_view widget, bool visible);
     // The convoy's list changes without telling anyone, so it is looked at once a frame.
     void WatchConvoy();
+    // At the end of a frame, once everything has moved: the screen's layout when the game's state
+    // has changed, and every tenth frame at most while the camera moves.
+    void WatchLayout();
 
     std::ofstream _out;
     RootEntity* _root = nullptr;
@@ -65,6 +71,12 @@ private:
     std::vector<engine::Subscription> _carCounterSubscriptions;  // the current level's label only
     engine::Subscription _logListener;
     std::optional<std::size_t> _convoyCars;
+    LayoutSnapshot _layout;
+    bool _layoutDue = false;
+    bool _layoutWatched = false;
+    std::optional<engine::Matrix4> _lastView;
+    std::int64_t _lastLayoutFrame = 0;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);  // the frame step outlives us
     std::filesystem::path _file;
     std::optional<std::string> _failure;
 };

@@ -1,6 +1,7 @@
 #include "engine/render/RenderComponents.hpp"
 
 #include "engine/render/Animator.hpp"
+#include "engine/render/LabelRole.hpp"
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
@@ -15,6 +16,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<ParticleSystem>("ParticleSystem");
     registry.Register<LineRenderer>("LineRenderer");
     registry.Register<Scenery>("Scenery");
+    registry.Register<LabelRole>("LabelRole");
 }
 
 }  // namespace engine

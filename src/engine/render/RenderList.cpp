@@ -2,6 +2,7 @@
 
 #include "engine/render/AnimationPoses.hpp"
 #include "engine/render/Animator.hpp"
+#include "engine/render/LabelRole.hpp"
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleEffects.hpp"
@@ -120,7 +121,13 @@ void RenderList::Visit(const GameObject& object, const Matrix4& parentWorld, flo
             }
         } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
             if (!text->text().empty() && text->color().a > 0.0f) {
-                _labels.push_back({Vector3(world[3]), text->text(), text->color(), text->fontSize() * labelScale});
+                WorldLabel label{Vector3(world[3]), text->text(), text->color(), text->fontSize() * labelScale,
+                                 labelScale};
+                if (const auto* role = object.GetComponent<LabelRole>()) {
+                    label.role = role->role();
+                    label.priority = role->priority();
+                }
+                _labels.push_back(std::move(label));
             }
         }
     }

@@ -50,7 +50,10 @@ struct WorldLabel {
     Vector3 position{0.0f};
     std::string text;
     Vector4 color{1.0f};
-    float fontSize = 48.0f;  // pixels on the reference 1080 x 1920 screen
+    float fontSize = 48.0f;  // points of the reference 1080 x 1920 screen, animation included
+    float animation = 1.0f;  // how much its object's animation has grown or shrunk it
+    std::string role = "label";
+    int priority = 0;  // of two labels that would cover each other, the higher one stays
 };
 
 // What one frame shows, gathered from the scene without any GL, so that batching can be tested

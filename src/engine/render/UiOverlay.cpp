@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/render/Gl.hpp"
+#include "engine/render/ScreenLayout.hpp"
 #include "engine/scene/Camera.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
@@ -37,19 +38,12 @@ struct Drawer {
     // Screen pixels from the bottom left to ImGui's top-left pixels.
     ImVec2 Flip(Vector2 p) const { return ImVec2(p.x, height - p.y); }
 
-    // A text centred on a point (or left/right aligned to it), outlined for contrast.
-    void TextAt(Vector2 anchor, const std::string& text, float size, const Vector4& color, TextAnchor alignment) {
+    // A text filling its measured box (pixels from the bottom left), outlined for contrast.
+    void TextIn(const Rect& box, const std::string& text, float size, const Vector4& color) {
         if (size <= 0.5f || text.empty()) {
             return;
         }
-        const ImVec2 extent = font->CalcTextSizeA(size, 1e9f, 0.0f, text.c_str());
-        ImVec2 topLeft = Flip(anchor);
-        topLeft.y -= extent.y * 0.5f;
-        if (alignment == TextAnchor::Center) {
-            topLeft.x -= extent.x * 0.5f;
-        } else if (alignment == TextAnchor::Right) {
-            topLeft.x -= extent.x;
-        }
+        const ImVec2 topLeft = Flip(Vector2(box.x(), box.y() + box.height()));
         const float outline = std::max(1.0f, size * 0.06f);
         const ImU32 shade = ToColor(Vector4(0.08f, 0.08f, 0.12f, 0.75f * color.a));
         for (const ImVec2 offset : {ImVec2(-outline, 0), ImVec2(outline, 0), ImVec2(0, -outline), ImVec2(0, outline),
@@ -173,7 +167,7 @@ struct Drawer {
     }
 };
 
-void DrawCanvasTree(Drawer& drawer, const GameObject& object, float scale) {
+void DrawCanvasTree(Drawer& drawer, const GameObject& object, float scale, const TextMeasure& measure) {
     if (!object.activeInHierarchy()) {
         return;
     }
@@ -187,22 +181,14 @@ void DrawCanvasTree(Drawer& drawer, const GameObject& object, float scale) {
                 drawer.Picture(rect->worldRect(), image->color(), image->sprite());
             }
         } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
-            Vector2 anchor(object.transform().position());
-            if (rect) {
-                const Rect r = rect->worldRect();
-                anchor = r.center();
-                if (text->alignment() == TextAnchor::Left) {
-                    anchor.x = r.x();
-                } else if (text->alignment() == TextAnchor::Right) {
-                    anchor.x = r.x() + r.width();
-                }
-            }
-            drawer.TextAt(anchor, text->text(), text->fontSize() * scale, text->color(), text->alignment());
+            // The same box the screen layout reports for this text.
+            const float size = text->fontSize() * scale;
+            drawer.TextIn(ScreenLayout::TextBox(object, *text, size, measure), text->text(), size, text->color());
         }
     }
     const Transform& transform = object.transform();
     for (std::size_t i = 0; i < transform.childCount(); ++i) {
-        DrawCanvasTree(drawer, transform.GetChild(i).gameObject(), scale);
+        DrawCanvasTree(drawer, transform.GetChild(i).gameObject(), scale, measure);
     }
 }
 
@@ -221,7 +207,7 @@ std::filesystem::path UiOverlay::FindFont() {
     return {};
 }
 
-UiOverlay::UiOverlay(const std::filesystem::path& fontFile) {
+UiOverlay::UiOverlay(const std::filesystem::path& fontFile) : _measure(fontFile.empty() ? FindFont() : fontFile) {
     IMGUI_CHECKVERSION();
     _context = ImGui::CreateContext();
     ImGui::SetCurrentContext(_context);
@@ -259,20 +245,18 @@ int UiOverlay::Draw(const Scene& scene, const Camera* camera, const std::vector<
     ImGui::NewFrame();
     Drawer drawer{*ImGui::GetBackgroundDrawList(), _font, static_cast<float>(height)};
 
-    // Labels stand in the world, under the user interface.
+    // Labels stand in the world, under the user interface and clear of it.
     if (camera) {
-        const float scale = std::min(static_cast<float>(width) / Canvas::kReferenceWidth,
-                                     static_cast<float>(height) / Canvas::kReferenceHeight);
-        for (const WorldLabel& label : labels) {
-            const Vector3 screen = camera->WorldToScreenPoint(label.position);
-            if (screen.z > camera->nearClipPlane()) {
-                drawer.TextAt(Vector2(screen), label.text, label.fontSize * scale, label.color, TextAnchor::Center);
-            }
+        const Vector2 screen(static_cast<float>(width), static_cast<float>(height));
+        const float scale = ScreenLayout::PointScale(scene, width, height);
+        const std::vector<ScreenWidget> widgets = ScreenLayout::Widgets(scene, _measure);
+        for (const PlacedLabel& label : ScreenLayout::Labels(labels, *camera, widgets, screen, scale, _measure)) {
+            drawer.TextIn(label.rect, label.text, label.fontSize, label.color);
         }
     }
     for (const Canvas* canvas : Canvas::allCanvases()) {
         if (&canvas->gameObject().scene() == &scene && canvas->isActiveAndEnabled()) {
-            DrawCanvasTree(drawer, canvas->gameObject(), canvas->scaleFactor());
+            DrawCanvasTree(drawer, canvas->gameObject(), canvas->scaleFactor(), _measure);
         }
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/RenderList.hpp"
+#include "engine/render/TextMeasure.hpp"
 
 #include <filesystem>
 #include <vector>
@@ -33,6 +34,7 @@ public:
     static std::filesystem::path FindFont();
 
 private:
+    TextMeasure _measure;  // places every text, so the screen layout knows where it is drawn
     ImGuiContext* _context = nullptr;
     ImFont* _font = nullptr;
 };

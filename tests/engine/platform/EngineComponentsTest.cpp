@@ -2,6 +2,7 @@
 
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/render/Animator.hpp"
+#include "engine/render/LabelRole.hpp"
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
@@ -46,6 +47,7 @@ TEST(EngineComponents, EveryNameContentUsesMakesItsComponent) {
         {"ParticleSystem", typeid(ParticleSystem)},
         {"LineRenderer", typeid(LineRenderer)},
         {"Scenery", typeid(Scenery)},
+        {"LabelRole", typeid(LabelRole)},
         {"Text", typeid(Text)},
         {"Canvas", typeid(Canvas)},
         {"RectTransform", typeid(RectTransform)},
