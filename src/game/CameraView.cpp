@@ -126,6 +126,8 @@ std::vector<engine::Vector3> CameraView::ArrivalPoints() const {
         finish - side * halfArch,
         finish + forward * beyondFinish,
         finish + engine::kUp * aboveFinish,
+        // Some road before the arch, so that a wide window does not frame the arch from up close.
+        finish - forward * (0.5f * arrivalReach),
     };
     // The cars still short of the finish and close to it; those past it drive on unseen.
     if (const CarList* cars = _ctx.convoy ? _ctx.convoy() : nullptr) {

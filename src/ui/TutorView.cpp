@@ -79,7 +79,12 @@ void TutorView::PointAt(engine::Vector3 world) {
     }
     if (!_restSaved) {
         _restSaved = true;
-        _restPosition = transform().localPosition();
+        // Kept as the anchored position, so that a window resized while pointing puts the hint
+        // back at its anchor.
+        const engine::RectTransform* own = GetComponent<engine::RectTransform>();
+        const engine::Vector3 local = transform().localPosition();
+        const engine::Vector2 rest = own ? own->anchoredPosition() : engine::Vector2(local.x, local.y);
+        _restPosition = {rest.x, rest.y, local.z};
         _restText = hint ? hint->text() : std::string();
     }
     _pointing = true;
@@ -104,7 +109,11 @@ void TutorView::StopPointing() {
         return;
     }
     _pointing = false;
-    transform().SetLocalPosition(_restPosition);
+    if (engine::RectTransform* own = GetComponent<engine::RectTransform>()) {
+        own->SetAnchoredPosition({_restPosition.x, _restPosition.y});
+    } else {
+        transform().SetLocalPosition(_restPosition);
+    }
     if (hint) {
         hint->SetText(_restText);
     }

@@ -5,6 +5,7 @@
 #include "engine/input/ScriptInputSource.hpp"
 #include "engine/scene/Camera.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/scene/Screen.hpp"
 #include "engine/scene/Transform.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/EventSystem.hpp"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,7 +43,7 @@ struct Track {
 
 class Game {
 public:
-    explicit Game(const Track& track) {
+    explicit Game(const Track& track, Vector2 screen = {1080.0f, 1920.0f}) {
         content.Edit("levels/level01.json", [&track](engine::JsonDocument& level) {
             level["startCarCount"] = track.start;
             level["needCarCount"] = track.need;
@@ -60,6 +62,7 @@ public:
         });
         scene = std::make_unique<test::MainScene>(content.path());
         scene->scene().input().SetSource(fingers);
+        engine::Screen::SetResolution(static_cast<int>(screen.x), static_cast<int>(screen.y));
         scene->Boot();
         root = scene->enterPoint().root()->rootEntity().get();
         hud = root->startUpReferences().gameInfoView.get();
@@ -76,7 +79,10 @@ public:
             scene->scene().Tick();
         }
     }
-    void Tap(Vector2 at = {540.0f, 1728.0f}) {
+    // By default high in the middle of the screen, where no button is.
+    void Tap(std::optional<Vector2> where = std::nullopt) {
+        const Vector2 at = where.value_or(Vector2(0.5f * static_cast<float>(engine::Screen::width()),
+                                                  0.9f * static_cast<float>(engine::Screen::height())));
         fingers->Press(0, at);
         Tick();
         fingers->Release(0);
@@ -272,29 +278,47 @@ TEST(HudLayout, NothingOnTheDisplayCoversAnythingElse) {
         Track track;
         bool play;
     } cases[] = {{"at the start", {}, false}, {"after a win", {1, 1}, true}, {"after a loss", {1, 2}, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        Game game(c.track);
-        if (c.play) {
-            game.Play();
-            ASSERT_NE(game.State(), GameState::PLAY);
-        }
-        // The display's own widgets; the labels that follow things in the world keep clear of them
-        // on their own.
-        const RootEntity::ctx& widgets = game.root->startUpReferences();
-        std::vector<Shown> shown;
-        for (const engine::GameObject* part : {&widgets.gameInfoView->gameObject(),
-                                               &widgets.coinsCounterView->gameObject(), &widgets.tutor->gameObject()}) {
-            Collect(*part, shown);
-        }
-        EXPECT_EQ(Overlaps(shown), std::vector<std::string>{});
-        // Everything shown lies inside the screen's safe margin.
-        const engine::GameObject& canvas = widgets.canvas->gameObject();
-        const engine::Rect screen = canvas.GetComponent<engine::RectTransform>()->worldRect();
-        const float margin = 48.0f * canvas.GetComponent<engine::Canvas>()->scaleFactor() - 0.5f;
-        const engine::Rect safe{screen.position + Vector2(margin), screen.size - Vector2(2.0f * margin)};
-        for (const Shown& s : shown) {
-            EXPECT_TRUE(Inside(s.rect, safe)) << s.object->name();
+    const struct {
+        const char* name;
+        Vector2 size;
+    } shapes[] = {{"portrait", {1080.0f, 1920.0f}}, {"landscape", {1920.0f, 1080.0f}}, {"square", {1280.0f, 1280.0f}}};
+    for (const auto& shape : shapes) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(shape.name) + ", " + c.what);
+            Game game(c.track, shape.size);
+            if (c.play) {
+                game.Play();
+                ASSERT_NE(game.State(), GameState::PLAY);
+            }
+            // The display's own widgets; the labels that follow things in the world keep clear of
+            // them on their own.
+            const RootEntity::ctx& widgets = game.root->startUpReferences();
+            std::vector<Shown> shown;
+            for (const engine::GameObject* part :
+                 {&widgets.gameInfoView->gameObject(), &widgets.coinsCounterView->gameObject(),
+                  &widgets.tutor->gameObject()}) {
+                Collect(*part, shown);
+            }
+            EXPECT_EQ(Overlaps(shown), std::vector<std::string>{});
+            // Everything shown lies inside the screen's safe margin.
+            const engine::GameObject& canvas = widgets.canvas->gameObject();
+            const engine::Rect screen = canvas.GetComponent<engine::RectTransform>()->worldRect();
+            const float scale = canvas.GetComponent<engine::Canvas>()->scaleFactor();
+            const float margin = 48.0f * scale - 0.5f;
+            const engine::Rect safe{screen.position + Vector2(margin), screen.size - Vector2(2.0f * margin)};
+            for (const Shown& s : shown) {
+                EXPECT_TRUE(Inside(s.rect, safe)) << s.object->name();
+            }
+            // The top bar stands at the screen's own corners: the coin pill at the left margin, the
+            // title in the middle, the sound toggle's top at the top margin on the right.
+            const auto rectOf = [](const engine::Component& widget) {
+                return widget.gameObject().GetComponent<engine::RectTransform>()->worldRect();
+            };
+            EXPECT_NEAR(rectOf(*widgets.coinsCounterView).x(), 48.0f * scale, 0.5f);
+            EXPECT_NEAR(rectOf(*game.hud->levelnumTextWidget()).center().x, shape.size.x * 0.5f, 0.5f);
+            const engine::Rect sound = rectOf(*game.hud->soundToggleWidget());
+            EXPECT_NEAR(sound.y() + sound.height(), shape.size.y - 48.0f * scale, 0.5f);
+            EXPECT_NEAR(sound.center().x, shape.size.x - 252.0f * scale, 0.5f);
         }
     }
 }

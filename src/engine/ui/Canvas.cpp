@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Screen.hpp"
 #include "engine/scene/SettingsReader.hpp"
+#include "engine/scene/Transform.hpp"
 #include "engine/ui/RectTransform.hpp"
 
 #include <algorithm>
@@ -17,6 +18,17 @@ namespace {
 std::vector<Canvas*>& WokenCanvases() {
     static std::vector<Canvas*> canvases;
     return canvases;
+}
+
+// Parents first, so that an element anchors to its parent's rectangle of this frame.
+void RealignChildren(const Transform& parent) {
+    for (std::size_t i = 0; i < parent.childCount(); ++i) {
+        Transform& child = parent.GetChild(i);
+        if (RectTransform* rect = child.gameObject().GetComponent<RectTransform>()) {
+            rect->Realign();
+        }
+        RealignChildren(child);
+    }
 }
 
 }  // namespace
@@ -39,7 +51,7 @@ std::vector<Canvas*> Canvas::allCanvases() {
 
 float Canvas::scaleFactor() const {
     return std::min(static_cast<float>(Screen::width()) / _referenceResolution.x,
-                    static_cast<float>(Screen::height()) / _referenceResolution.y);
+                    static_cast<float>(Screen::height()) / minimumHeight());
 }
 
 void Canvas::Refresh() {
@@ -49,17 +61,22 @@ void Canvas::Refresh() {
     transform().SetRotation(IdentityRotation());
     transform().SetLocalScale({scale, scale, 1.0f});
     Rectangle().SetSizeDelta(screen / scale);
+    RealignChildren(transform());
 }
 
 void Canvas::Deserialize(SettingsReader& settings) {
     settings.Read("referenceWidth", _referenceResolution.x);
     settings.Read("referenceHeight", _referenceResolution.y);
+    settings.Read("minimumHeight", _minimumHeight);
     settings.Read("planeDistance", _planeDistance);
     if (!(_referenceResolution.x > 0.0f)) {
         settings.Fail("referenceWidth", "a width above 0");
     }
     if (!(_referenceResolution.y > 0.0f)) {
         settings.Fail("referenceHeight", "a height above 0");
+    }
+    if (_minimumHeight < 0.0f || _minimumHeight > _referenceResolution.y) {
+        settings.Fail("minimumHeight", "a height of at most the reference height");
     }
 }
 

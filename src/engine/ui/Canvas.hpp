@@ -13,9 +13,12 @@ class RectTransform;
 class SettingsReader;
 
 // The screen overlay every user-interface element hangs under. Its world position is the screen
-// pixel: the canvas stands at the centre of the screen, scaled so that its reference resolution
-// (portrait 1080 x 1920 unless set) fits the window, and its rectangle is the screen in canvas
-// units. Elements later in the hierarchy lie on top of earlier ones.
+// pixel: the canvas stands at the centre of the screen, scaled so that the reference width and
+// the minimum height (the portrait 1080 x 1920 unless set) fit the window, and its rectangle is the
+// screen in canvas units. A minimum height below the reference height lets a wide window show the
+// elements larger than a fitted portrait column would: its height then holds that many units, and
+// corner-anchored elements go to the screen's real corners. Elements later in the hierarchy lie
+// on top of earlier ones.
 class Canvas final : public Component {
 public:
     static constexpr float kReferenceWidth = 1080.0f;
@@ -25,6 +28,9 @@ public:
     static std::vector<Canvas*> allCanvases();
 
     Vector2 referenceResolution() const noexcept { return _referenceResolution; }
+    // The fewest canvas units the screen's height holds; the reference height unless set.
+    float minimumHeight() const noexcept { return _minimumHeight > 0.0f ? _minimumHeight : _referenceResolution.y; }
+    void SetMinimumHeight(float height) noexcept { _minimumHeight = height; }
     // Screen pixels per canvas unit.
     float scaleFactor() const;
 
@@ -38,7 +44,8 @@ public:
     // Follows the screen size; runs every frame and may be called after a resize.
     void Refresh();
 
-    // "referenceWidth", "referenceHeight", "planeDistance".
+    // "referenceWidth", "referenceHeight", "minimumHeight" (at most the reference height),
+    // "planeDistance".
     void Deserialize(SettingsReader& settings) override;
 
     ~Canvas() override;
@@ -51,6 +58,7 @@ private:
     RectTransform& Rectangle();
 
     Vector2 _referenceResolution{kReferenceWidth, kReferenceHeight};
+    float _minimumHeight = 0.0f;
     Ref<Camera> _worldCamera;
     float _planeDistance = 100.0f;
 };

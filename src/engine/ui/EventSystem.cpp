@@ -88,6 +88,9 @@ Ref<GameObject> EventSystem::currentSelectedGameObject() {
 std::vector<GameObject*> EventSystem::RaycastAll(Vector2 screenPoint) {
     std::vector<GameObject*> hits;
     for (Canvas* canvas : Canvas::allCanvases()) {
+        // A finger meets the rectangles of this frame's screen, as drawn, even when the window
+        // changed shape after the canvas's last update.
+        canvas->Refresh();
         CollectHits(canvas->gameObject(), screenPoint, hits);
     }
     std::reverse(hits.begin(), hits.end());

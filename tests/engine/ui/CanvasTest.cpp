@@ -1,7 +1,10 @@
 #include "engine/ui/Canvas.hpp"
 
+#include "engine/core/ContentError.hpp"
+#include "engine/core/Json.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Screen.hpp"
+#include "engine/scene/SettingsReader.hpp"
 #include "engine/ui/RectTransform.hpp"
 
 #include <gtest/gtest.h>
@@ -39,6 +42,39 @@ TEST(Canvas, FitsItsReferenceResolutionIntoTheScreen) {
         EXPECT_EQ(object.transform().position(),
                   Vector3(static_cast<float>(c.width) / 2.0f, static_cast<float>(c.height) / 2.0f, 0.0f));
     }
+}
+
+TEST(Canvas, AMinimumHeightShowsAWideWindowLargerAndKeepsThePortraitReference) {
+    // At least 1080 units across and 1280 high: the portrait reference is untouched, a wider window
+    // holds 1280 units in its height instead of 1920.
+    const FitCase cases[] = {
+        {"the portrait reference itself", 1080, 1920, 1.0f, {1080.0f, 1920.0f}},
+        {"half the size", 540, 960, 0.5f, {1080.0f, 1920.0f}},
+        {"a wide window", 1920, 1080, 0.84375f, {2275.5555f, 1280.0f}},
+        {"a square", 1280, 1280, 1.0f, {1280.0f, 1280.0f}},
+        {"a short portrait window is fitted by its width", 1080, 1600, 1.0f, {1080.0f, 1600.0f}},
+    };
+    for (const FitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        Screen::SetResolution(c.width, c.height);
+        GameObject& object = scene.CreateGameObject("Canvas");
+        Canvas& canvas = object.AddComponent<Canvas>();
+        canvas.SetMinimumHeight(1280.0f);
+        canvas.Refresh();
+        EXPECT_FLOAT_EQ(canvas.scaleFactor(), c.scale);
+        EXPECT_NEAR(object.GetComponent<RectTransform>()->sizeDelta().x, c.canvasSize.x, 0.01f);
+        EXPECT_NEAR(object.GetComponent<RectTransform>()->sizeDelta().y, c.canvasSize.y, 0.01f);
+    }
+}
+
+TEST(Canvas, RefusesAMinimumHeightAboveItsReferenceHeight) {
+    Scene scene;
+    Canvas& canvas = scene.CreateGameObject("Canvas").AddComponent<Canvas>();
+    const JsonDocument settings = Json::Parse(R"({"minimumHeight": 2000})");
+    SettingsReader reader(
+        settings, "scenes/Main.json", "Canvas.Canvas", [](std::string_view) { return nullptr; }, scene.assets());
+    EXPECT_THROW(canvas.Deserialize(reader), ContentError);
 }
 
 TEST(Canvas, AnElementsWorldPlaceIsItsScreenPixel) {

@@ -2,6 +2,7 @@
 
 #include "engine/input/ScriptInputSource.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/scene/Screen.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
@@ -150,6 +151,51 @@ TEST(EventSystem, WithoutOneNothingIsEverOverTheUserInterface) {
     EXPECT_EQ(EventSystem::current(), nullptr);
     EXPECT_FALSE(EventSystem::IsPointerOverGameObject(0));
     EXPECT_EQ(EventSystem::currentSelectedGameObject(), nullptr);
+}
+
+// A restart button held at the top right corner of a display stretched over the canvas, as the
+// game's top bar is, on a canvas at least 1280 units high.
+TEST(EventSystemAnchors, AClickOnACornerButtonInALandscapeWindowHitsIt) {
+    Scene scene;
+    auto fingers = std::make_shared<ScriptInputSource>();
+    scene.input().SetSource(fingers);
+    scene.CreateGameObject("EventSystem").AddComponent<EventSystem>();
+    GameObject& canvasObject = scene.CreateGameObject("Canvas");
+    canvasObject.AddComponent<Canvas>().SetMinimumHeight(1280.0f);
+    GameObject& display = scene.CreateGameObject("HUD", &canvasObject.transform());
+    display.AddComponent<RectTransform>().SetAnchor(Anchor::Stretch);
+    GameObject& restart = scene.CreateGameObject("restart", &display.transform());
+    auto& rect = restart.AddComponent<RectTransform>();
+    rect.SetSizeDelta({120.0f, 120.0f});
+    rect.SetAnchor(Anchor::TopRight);
+    rect.SetAnchoredPosition({-108.0f, -108.0f});
+    restart.AddComponent<Image>();
+    int clicks = 0;
+    const Subscription listening = restart.AddComponent<Button>().AddListener([&clicks] { ++clicks; });
+    scene.Tick();
+
+    // The window turns landscape and the finger comes down in the same frame: the button is 40.5
+    // pixels (48 units) in from the top right corner, 101.25 pixels (120 units) wide.
+    Screen::SetResolution(1920, 1080);
+    const struct {
+        const char* where;
+        Vector2 point;
+        int clicks;
+    } cases[] = {
+        {"the button's centre", {1920.0f - 40.5f - 50.6f, 1080.0f - 40.5f - 50.6f}, 1},
+        {"just inside its lower left corner", {1920.0f - 141.0f, 1080.0f - 141.0f}, 1},
+        {"the margin beside it", {1920.0f - 20.0f, 1080.0f - 90.0f}, 0},
+        {"where a portrait column would have put it", {960.0f + 432.0f * 0.5625f, 540.0f + 852.0f * 0.5625f}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        clicks = 0;
+        fingers->Press(0, c.point);
+        scene.Tick();
+        fingers->Release(0);
+        scene.Tick();
+        EXPECT_EQ(clicks, c.clicks);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Makes docs/gallery.png: every shipped level at its start, while its convoy drives and at its
+# result, one row a level, each picture a windowed run of the game on a virtual display (xvfb-run).
+# Each run starts from a fresh data folder holding the progress of one who reached that level.
+# CONVOY_BUILD names a build folder that already holds the game and convoy_gallery; without it
+# build/release is built.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build="${CONVOY_BUILD:-build/release}"
+if [[ -z "${CONVOY_BUILD:-}" ]]; then
+  ./scripts/install-deps.sh
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCONVOY_TESTS=OFF -DCONVOY_BENCH=OFF >/dev/null
+  cmake --build "$build" --target convoy convoy_gallery -j "$(nproc)" >/dev/null
+fi
+game="$build/src/convoy"
+tool="$build/convoy_gallery"
+out="${1:-docs/gallery.png}"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# A route that wins each level, as the shipped-levels test draws it (world x, z on the ground).
+routes=(
+  "[[0, 5], [0, 60]]"
+  "[[-5, 10], [-5, 30], [0, 45], [0, 60]]"
+  "[[0, 5], [0, 60]]"
+  "[[-5, 45], [-5, 12], [0, 0], [0, -9]]"
+  "[[0, 5], [0, 60]]"
+  "[[0, 5], [0, 15], [-5, 22], [-5, 45], [0, 52], [0, 60]]"
+  "[[6, 5], [6, 45], [0, 52], [0, 60]]"
+  "[[0, 45], [0, 18], [-5, 12], [-5, 4], [0, -2], [0, -9]]"
+  "[[-5, 8], [-5, 27], [0, 34], [0, 60]]"
+  "[[-5, 5], [-5, 20], [0, 26], [0, 33], [5, 38], [5, 48], [0, 52], [0, 60]]"
+)
+
+# One windowed run of level $1 (1-based) with the script steps $2, its last frame into $3.
+shoot() {
+  local level="$1" steps="$2" picture="$3"
+  printf '{"steps": [%s]}\n' "$steps" >"$work/script.json"
+  # A virtual display can be taken by another run starting at the same moment: try again then.
+  local attempt
+  for attempt in 1 2 3; do
+    rm -rf "$work/data"
+    "$tool" progress "$work/data" "{\"level\":$((level - 1)),\"levelCounter\":$((level - 1)),\"coins\":0}"
+    if xvfb-run -a -s "-screen 0 1280x1024x24" "$game" --mute --windowed --size 540x960 \
+      --data-dir "$work/data" --script "$work/script.json" --screenshot "$picture" >"$work/run.log" 2>&1; then
+      return 0
+    fi
+    sleep "$attempt"
+  done
+  tail -n 5 "$work/run.log" >&2
+  echo "gallery.sh: level $level: the run for $(basename "$picture") failed" >&2
+  exit 1
+}
+
+pictures=()
+for i in "${!routes[@]}"; do
+  level=$((i + 1))
+  start='{"until": {"state": "START", "max_frames": 30}}, {"wait": 30}'
+  stroke="$start, {\"tap\": true}, {\"wait\": 10}, {\"stroke\": {\"from\": \"leader\", \"world\": ${routes[$i]}}}"
+  shoot "$level" "$start" "$work/$level-start.png"
+  shoot "$level" "$stroke, {\"wait\": 60}" "$work/$level-drive.png"
+  shoot "$level" "$stroke, {\"until\": {\"state\": \"FINISH\", \"max_frames\": 3000}}, {\"wait\": 90}" \
+    "$work/$level-result.png"
+  pictures+=("$work/$level-start.png" "$work/$level-drive.png" "$work/$level-result.png")
+  echo "gallery.sh: level $level done"
+done
+
+mkdir -p "$(dirname "$out")"
+"$tool" montage "$out" 3 160 "${pictures[@]}"
+echo "gallery.sh: wrote $out"
