@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -134,6 +135,56 @@ TEST(ScreenLayoutWindow, EveryTextIsDrawnInsideTheBoxTheTraceGivesForIt) {
         }
         EXPECT_GE(texts, 2);
     }
+}
+
+// The top bar's buttons are round white faces with a dark picture in their middle (a speaker, a
+// circular arrow), not letters: most of the ring around the picture is white, and the middle holds
+// the picture's dark strokes.
+TEST(ScreenLayoutWindow, TheTopBarButtonsAreDrawnAsIcons) {
+    const TempFolder folder;
+    const auto shot = folder / "shot.png";
+    const auto trace = folder / "trace.jsonl";
+    const auto script = folder / "play.json";
+    std::ofstream(script)
+        << R"({"steps": [{"until": {"state": "START", "max_frames": 30}}, {"tap": true}, {"wait": 20}]})";
+    ASSERT_EQ(RunConvoy("--data-dir '" + folder.path().string() + "' --size 540x960 --windowed --mute --script '" +
+                        script.string() + "' --trace '" + trace.string() + "' --screenshot '" + shot.string() + "'"),
+              0);
+    const PngFile png = PngFile::Read(shot);
+    const engine::JsonDocument layout = LastLayout(trace);
+    ASSERT_TRUE(layout.contains("items"));
+    const float scale = static_cast<float>(png.width) / layout["screen"][0].get<float>();
+    int buttons = 0;
+    for (const auto& item : layout["items"]) {
+        const std::string name = item.value("name", "");
+        if (item.value("kind", "") != "button" || (name != "restart" && name != "soundToggle")) {
+            continue;
+        }
+        SCOPED_TRACE(name);
+        ++buttons;
+        const auto& r = item["rect"];
+        const float size = std::min(r[2].get<float>(), r[3].get<float>()) * scale;
+        const float centreX = (r[0].get<float>() + r[2].get<float>() * 0.5f) * scale;
+        const float centreY = static_cast<float>(png.height) - (r[1].get<float>() + r[3].get<float>() * 0.5f) * scale;
+        int ringWhite = 0;
+        int ring = 0;
+        int middleDark = 0;
+        for (int y = 0; y < png.height; ++y) {
+            for (int x = 0; x < png.width; ++x) {
+                const float d = std::hypot(static_cast<float>(x) - centreX, static_cast<float>(y) - centreY) / size;
+                if (d > 0.38f && d < 0.44f) {
+                    ++ring;
+                    ringWhite += White(png, x, y) ? 1 : 0;
+                } else if (d < 0.3f) {
+                    middleDark += Dark(png, x, y) ? 1 : 0;
+                }
+            }
+        }
+        ASSERT_GT(ring, 0);
+        EXPECT_GT(ringWhite, ring / 2) << "a round white face";
+        EXPECT_GT(middleDark, 20) << "a dark picture in its middle";
+    }
+    EXPECT_EQ(buttons, 2);
 }
 
 }  // namespace
