@@ -33,12 +33,24 @@ void CollectWidgets(const GameObject& object, float scale, const TextMeasure& me
         }
         if (const auto* image = dynamic_cast<const Image*>(component.get())) {
             if (rect && image->color().a > 0.0f) {
-                into.push_back({&object, object.GetComponent<Button>() ? "button" : "panel", {}, rect->worldRect()});
+                into.push_back({.object = &object,
+                                .kind = object.GetComponent<Button>() ? "button" : "panel",
+                                .text = {},
+                                .rect = rect->worldRect(),
+                                .image = image,
+                                .textComponent = nullptr,
+                                .fontSize = 0.0f});
             }
         } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
             const float size = text->fontSize() * scale;
             if (!text->text().empty() && text->color().a > 0.0f && size > kSmallestDrawnText) {
-                into.push_back({&object, "text", text->text(), ScreenLayout::TextBox(object, *text, size, measure)});
+                into.push_back({.object = &object,
+                                .kind = "text",
+                                .text = text->text(),
+                                .rect = ScreenLayout::TextBox(object, *text, size, measure),
+                                .image = nullptr,
+                                .textComponent = text,
+                                .fontSize = size});
             }
         }
     }

@@ -13,6 +13,7 @@ namespace engine {
 
 class Camera;
 class GameObject;
+class Image;
 class Scene;
 class Text;
 class TextMeasure;
@@ -23,6 +24,10 @@ struct ScreenWidget {
     std::string kind;  // "text", "button" or "panel"
     std::string text;
     Rect rect;
+    // What the overlay draws there: the picture, or the text at its size in pixels.
+    const Image* image = nullptr;
+    const Text* textComponent = nullptr;
+    float fontSize = 0.0f;
 };
 
 // Where everything lies on the screen, worked out without GL: the widgets of the canvases, the

@@ -4,10 +4,7 @@
 #include "engine/render/Gl.hpp"
 #include "engine/render/ScreenLayout.hpp"
 #include "engine/scene/Camera.hpp"
-#include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
-#include "engine/scene/Transform.hpp"
-#include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
@@ -167,31 +164,6 @@ struct Drawer {
     }
 };
 
-void DrawCanvasTree(Drawer& drawer, const GameObject& object, float scale, const TextMeasure& measure) {
-    if (!object.activeInHierarchy()) {
-        return;
-    }
-    const auto* rect = object.GetComponent<RectTransform>();
-    for (const auto& component : object.components()) {
-        if (!component->enabled()) {
-            continue;
-        }
-        if (const auto* image = dynamic_cast<const Image*>(component.get())) {
-            if (rect && image->color().a > 0.0f) {
-                drawer.Picture(rect->worldRect(), image->color(), image->sprite());
-            }
-        } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
-            // The same box the screen layout reports for this text.
-            const float size = text->fontSize() * scale;
-            drawer.TextIn(ScreenLayout::TextBox(object, *text, size, measure), text->text(), size, text->color());
-        }
-    }
-    const Transform& transform = object.transform();
-    for (std::size_t i = 0; i < transform.childCount(); ++i) {
-        DrawCanvasTree(drawer, transform.GetChild(i).gameObject(), scale, measure);
-    }
-}
-
 }  // namespace
 
 std::filesystem::path UiOverlay::FindFont() {
@@ -245,18 +217,21 @@ int UiOverlay::Draw(const Scene& scene, const Camera* camera, const std::vector<
     ImGui::NewFrame();
     Drawer drawer{*ImGui::GetBackgroundDrawList(), _font, static_cast<float>(height)};
 
+    // The widgets exactly as the screen layout reports them, so a headless run sees what is drawn.
+    const std::vector<ScreenWidget> widgets = ScreenLayout::Widgets(scene, _measure);
     // Labels stand in the world, under the user interface and clear of it.
     if (camera) {
         const Vector2 screen(static_cast<float>(width), static_cast<float>(height));
         const float scale = ScreenLayout::PointScale(scene, width, height);
-        const std::vector<ScreenWidget> widgets = ScreenLayout::Widgets(scene, _measure);
         for (const PlacedLabel& label : ScreenLayout::Labels(labels, *camera, widgets, screen, scale, _measure)) {
             drawer.TextIn(label.rect, label.text, label.fontSize, label.color);
         }
     }
-    for (const Canvas* canvas : Canvas::allCanvases()) {
-        if (&canvas->gameObject().scene() == &scene && canvas->isActiveAndEnabled()) {
-            DrawCanvasTree(drawer, canvas->gameObject(), canvas->scaleFactor(), _measure);
+    for (const ScreenWidget& widget : widgets) {
+        if (widget.image) {
+            drawer.Picture(widget.rect, widget.image->color(), widget.image->sprite());
+        } else if (widget.textComponent) {
+            drawer.TextIn(widget.rect, widget.text, widget.fontSize, widget.textComponent->color());
         }
     }
 
