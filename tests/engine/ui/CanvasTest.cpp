@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace engine {
 namespace {
 
@@ -20,19 +22,18 @@ struct FitCase {
     Vector2 canvasSize;
 };
 
-TEST(Canvas, FitsItsReferenceResolutionIntoTheScreen) {
-    const FitCase cases[] = {
-        {"the portrait reference itself", 1080, 1920, 1.0f, {1080.0f, 1920.0f}},
-        {"half the size", 540, 960, 0.5f, {1080.0f, 1920.0f}},
-        {"a wide window is fitted by its height", 1920, 1080, 0.5625f, {3413.3333f, 1920.0f}},
-        {"a tall phone is fitted by its width", 1080, 2400, 1.0f, {1080.0f, 2400.0f}},
-    };
+// Fits the canvas into each case's screen, with a minimum height when one is given (0: none).
+void ExpectFits(const std::vector<FitCase>& cases, float minimumHeight) {
     for (const FitCase& c : cases) {
         SCOPED_TRACE(c.name);
         Scene scene;
         Screen::SetResolution(c.width, c.height);
         GameObject& object = scene.CreateGameObject("Canvas");
         Canvas& canvas = object.AddComponent<Canvas>();
+        if (minimumHeight > 0.0f) {
+            canvas.SetMinimumHeight(minimumHeight);
+            canvas.Refresh();
+        }
         EXPECT_FLOAT_EQ(canvas.scaleFactor(), c.scale);
         const RectTransform* rect = object.GetComponent<RectTransform>();
         ASSERT_NE(rect, nullptr);
@@ -44,28 +45,29 @@ TEST(Canvas, FitsItsReferenceResolutionIntoTheScreen) {
     }
 }
 
+TEST(Canvas, FitsItsReferenceResolutionIntoTheScreen) {
+    ExpectFits(
+        {
+            {"the portrait reference itself", 1080, 1920, 1.0f, {1080.0f, 1920.0f}},
+            {"half the size", 540, 960, 0.5f, {1080.0f, 1920.0f}},
+            {"a wide window is fitted by its height", 1920, 1080, 0.5625f, {3413.3333f, 1920.0f}},
+            {"a tall phone is fitted by its width", 1080, 2400, 1.0f, {1080.0f, 2400.0f}},
+        },
+        0.0f);
+}
+
 TEST(Canvas, AMinimumHeightShowsAWideWindowLargerAndKeepsThePortraitReference) {
     // At least 1080 units across and 1280 high: the portrait reference is untouched, a wider window
     // holds 1280 units in its height instead of 1920.
-    const FitCase cases[] = {
-        {"the portrait reference itself", 1080, 1920, 1.0f, {1080.0f, 1920.0f}},
-        {"half the size", 540, 960, 0.5f, {1080.0f, 1920.0f}},
-        {"a wide window", 1920, 1080, 0.84375f, {2275.5555f, 1280.0f}},
-        {"a square", 1280, 1280, 1.0f, {1280.0f, 1280.0f}},
-        {"a short portrait window is fitted by its width", 1080, 1600, 1.0f, {1080.0f, 1600.0f}},
-    };
-    for (const FitCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        Scene scene;
-        Screen::SetResolution(c.width, c.height);
-        GameObject& object = scene.CreateGameObject("Canvas");
-        Canvas& canvas = object.AddComponent<Canvas>();
-        canvas.SetMinimumHeight(1280.0f);
-        canvas.Refresh();
-        EXPECT_FLOAT_EQ(canvas.scaleFactor(), c.scale);
-        EXPECT_NEAR(object.GetComponent<RectTransform>()->sizeDelta().x, c.canvasSize.x, 0.01f);
-        EXPECT_NEAR(object.GetComponent<RectTransform>()->sizeDelta().y, c.canvasSize.y, 0.01f);
-    }
+    ExpectFits(
+        {
+            {"the portrait reference itself", 1080, 1920, 1.0f, {1080.0f, 1920.0f}},
+            {"half the size", 540, 960, 0.5f, {1080.0f, 1920.0f}},
+            {"a wide window", 1920, 1080, 0.84375f, {2275.5555f, 1280.0f}},
+            {"a square", 1280, 1280, 1.0f, {1280.0f, 1280.0f}},
+            {"a short portrait window is fitted by its width", 1080, 1600, 1.0f, {1080.0f, 1600.0f}},
+        },
+        1280.0f);
 }
 
 TEST(Canvas, RefusesAMinimumHeightAboveItsReferenceHeight) {
