@@ -4,8 +4,8 @@
 // undefined behaviour, any other exception or a step the driver could not play is a fault.
 #include "FuzzReport.hpp"
 #include "app/GameState.hpp"
-#include "app/HeadlessScript.hpp"
 #include "engine/core/Math.hpp"
+#include "run/HeadlessScript.hpp"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,7 @@
 // Convoy: draw a route, drive the convoy through the gates, arrive with exactly the cars asked for.
 
 #include "app/GameApp.hpp"
-#include "app/LaunchOptions.hpp"
+#include "run/LaunchOptions.hpp"
 
 #include <CLI/CLI.hpp>
 
@@ -10,8 +10,8 @@
 #include <iostream>
 #include <limits>
 #include <optional>
-#include <string>
 #include <regex>
+#include <string>
 
 namespace {
 

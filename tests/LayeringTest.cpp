@@ -37,7 +37,8 @@ const std::vector<EngineFolder> kEngineFolders = {
 };
 
 // The game's folders sit on the framework and may include each other.
-const std::vector<std::string_view> kGameFolders = {"app", "game", "vehicles", "track", "ui", "analytics", "camera"};
+const std::vector<std::string_view> kGameFolders = {"app",   "run", "game",      "vehicles",
+                                                    "track", "ui",  "analytics", "camera"};
 
 // A library's headers appear only where the engine wraps it: a file, or a folder ending in '/'.
 struct LibraryHome {

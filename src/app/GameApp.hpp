@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/LaunchOptions.hpp"
+#include "run/LaunchOptions.hpp"
 
 #include <functional>
 

@@ -1,11 +1,11 @@
 // What the player changes in the window is kept for the next time, and only that.
 
 #include "../engine/platform/TempFolder.hpp"
-#include "app/LaunchOptions.hpp"
 #include "app/PlayerSettings.hpp"
-#include "app/WindowedRun.hpp"
 #include "engine/platform/Window.hpp"
 #include "engine/scene/Scene.hpp"
+#include "run/LaunchOptions.hpp"
+#include "run/WindowedRun.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/LaunchOptions.hpp"
 #include "app/PlayerSettings.hpp"
+#include "run/LaunchOptions.hpp"
 
 #include <filesystem>
 #include <memory>

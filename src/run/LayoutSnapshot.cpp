@@ -1,4 +1,4 @@
-#include "app/LayoutSnapshot.hpp"
+#include "run/LayoutSnapshot.hpp"
 
 #include "engine/render/ScreenLayout.hpp"
 #include "engine/render/UiOverlay.hpp"

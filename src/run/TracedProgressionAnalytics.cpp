@@ -1,4 +1,4 @@
-#include "app/TracedProgressionAnalytics.hpp"
+#include "run/TracedProgressionAnalytics.hpp"
 
 namespace Pellworth {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/GameState.hpp"
-#include "app/HeadlessScript.hpp"
 #include "engine/core/Math.hpp"
+#include "run/HeadlessScript.hpp"
 
 #include <functional>
 #include <memory>

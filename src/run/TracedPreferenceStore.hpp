@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/TraceWriter.hpp"
 #include "engine/core/IPreferenceStore.hpp"
+#include "run/TraceWriter.hpp"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "app/ScriptDriver.hpp"
+#include "run/ScriptDriver.hpp"
 
 #include "engine/input/ScriptInputSource.hpp"
 #include "engine/scene/Camera.hpp"

@@ -1,4 +1,4 @@
-#include "app/WindowedRun.hpp"
+#include "run/WindowedRun.hpp"
 
 #include "engine/core/Log.hpp"
 #include "engine/platform/AppLoop.hpp"

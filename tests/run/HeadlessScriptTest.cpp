@@ -1,4 +1,4 @@
-#include "app/HeadlessScript.hpp"
+#include "run/HeadlessScript.hpp"
 
 #include "engine/core/Json.hpp"
 #include "engine/platform/TempFolder.hpp"

@@ -1,4 +1,4 @@
-#include "app/TraceWriter.hpp"
+#include "run/TraceWriter.hpp"
 
 #include "app/RootEntity.hpp"
 #include "engine/core/LogLevel.hpp"

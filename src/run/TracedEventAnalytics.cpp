@@ -1,4 +1,4 @@
-#include "app/TracedEventAnalytics.hpp"
+#include "run/TracedEventAnalytics.hpp"
 
 namespace Pellworth {
 

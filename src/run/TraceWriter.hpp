@@ -2,7 +2,6 @@
 
 #include "app/GameState.hpp"
 #include "app/IRootObserver.hpp"
-#include "app/LayoutSnapshot.hpp"
 #include "engine/core/AnalyticsParameters.hpp"
 #include "engine/core/HapticKind.hpp"
 #include "engine/core/IProgressionAnalytics.hpp"
@@ -11,6 +10,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/Subscription.hpp"
 #include "engine/ui/Text.hpp"
+#include "run/LayoutSnapshot.hpp"
 
 #include <cstdint>
 #include <filesystem>

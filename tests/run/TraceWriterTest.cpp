@@ -1,4 +1,4 @@
-#include "app/TraceWriter.hpp"
+#include "run/TraceWriter.hpp"
 
 #include "engine/core/IPreferenceStore.hpp"
 #include "engine/core/Json.hpp"

@@ -1,4 +1,4 @@
-#include "app/TracedPreferenceStore.hpp"
+#include "run/TracedPreferenceStore.hpp"
 
 #include "app/DataModelsPM.hpp"
 
