@@ -4,16 +4,16 @@
 #include "app/EnterPoint.hpp"
 #include "app/GameComponents.hpp"
 #include "app/GameContent.hpp"
-#include "app/HeadlessScript.hpp"
 #include "app/Root.hpp"
 #include "app/RootEntity.hpp"
-#include "app/ScriptDriver.hpp"
 #include "engine/core/Json.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/LogLevel.hpp"
 #include "engine/input/ScriptInputSource.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
+#include "run/HeadlessScript.hpp"
+#include "run/ScriptDriver.hpp"
 #include "vehicles/CarObject.hpp"
 
 #include <benchmark/benchmark.h>
