@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
     bool headless = false;
     bool fullscreen = false;
     bool windowed = false;
+    std::string solveLevel;
 
     cli.add_flag("--headless", headless, "Run the game without a window (for scripts, tests and servers)");
     std::string frames;
@@ -107,6 +108,19 @@ int main(int argc, char** argv) {
     cli.add_flag("--mute", options.muted, "Start with the sound off (M switches it)");
     cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame to this file (use with --frames N)")
         ->check(kNotEmpty);
+
+    auto* solveFlag = cli.add_flag("--solve", options.solve,
+                                   "Play each level's candidate routes headless and print what wins, as JSON Lines");
+    cli.add_option("--level", solveLevel, "With --solve: only this level, counted from 0")
+        ->needs(solveFlag)
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return ParseFrames(text) ? std::string() : "expected a level number of 0 or more, not '" + text + "'";
+            },
+            "N"));
+    for (const char* windowOnly : {"--script", "--trace", "--screenshot", "--frames"}) {
+        solveFlag->excludes(windowOnly);
+    }
 
     try {
         cli.parse(argc, argv);
@@ -138,7 +152,10 @@ int main(int argc, char** argv) {
     if (!screenshot.empty()) {
         options.screenshot = screenshot;
     }
-    options.headless = headless;
+    options.headless = headless || options.solve;
+    if (!solveLevel.empty()) {
+        options.solveLevel = *ParseFrames(solveLevel);
+    }
     if (headless && (options.screenshot || options.windowSize || options.fullscreen)) {
         std::cerr << "convoy: --screenshot, --size, --fullscreen and --windowed need a window; leave out --headless.\n";
         return Pellworth::GameApp::kExitBadInput;

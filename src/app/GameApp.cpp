@@ -19,6 +19,7 @@
 #include "engine/platform/Window.hpp"
 #include "engine/scene/Scene.hpp"
 #include "run/HeadlessScript.hpp"
+#include "run/LevelSolver.hpp"
 #include "run/ScriptDriver.hpp"
 #include "run/TraceWriter.hpp"
 #include "run/TracedEventAnalytics.hpp"
@@ -87,6 +88,9 @@ float GroundHeight(const engine::Scene& scene, float x, float z) {
 GameApp::GameApp(LaunchOptions options, GetEnv getEnv) : _options(std::move(options)), _getEnv(std::move(getEnv)) {}
 
 int GameApp::Run() {
+    if (_options.solve) {
+        return LevelSolver::Run(_options.contentFolder, _options.solveLevel);
+    }
     if (!_options.headless) {
         if (const auto missing = engine::Window::MissingDisplay()) {
             return Refuse(*missing + "; run with --headless to play without a window");

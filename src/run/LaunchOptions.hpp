@@ -19,6 +19,8 @@ struct LaunchOptions {
     int frames = 1;
     bool framesGiven = false;  // a window runs until the player quits unless --frames says otherwise
     bool headless = true;
+    bool solve = false;             // --solve: play every level's candidate routes and report them
+    std::optional<int> solveLevel;  // --level: only this level, 0-based
 
     // The window's own options; each overrides the player's saved setting for this run only.
     std::optional<Size> windowSize;                   // --size WxH

@@ -1,0 +1,43 @@
+// Time to solve one shipped level on one core: every candidate route played in the real game, one
+// child process after another. The level with the most gates has the most candidates.
+#include "app/ContentFolder.hpp"
+#include "app/GameComponents.hpp"
+#include "app/GameContent.hpp"
+#include "app/Level.hpp"
+#include "engine/scene/Scene.hpp"
+#include "run/LevelSolver.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::vector<std::shared_ptr<const Pellworth::LevelContainer>> ShippedLevels() {
+    engine::Scene scene;
+    Pellworth::RegisterGameComponents(scene.componentRegistry());
+    return Pellworth::ContentFolder::Load(CONVOY_SOURCE_CONTENT_DIR, scene).prefabs->levels;
+}
+
+void BM_SolveShippedLevel(benchmark::State& state) {
+    const int index = static_cast<int>(state.range(0));
+    const auto levels = ShippedLevels();
+    const Pellworth::LevelContainer& container = *levels.at(static_cast<std::size_t>(index));
+    const Pellworth::LevelSolver solver(Pellworth::LevelSolver::ctx{CONVOY_BINARY, CONVOY_SOURCE_CONTENT_DIR, 1});
+    int tried = 0;
+    for (auto _ : state) {
+        const Pellworth::LevelSolution solution = solver.Solve(Pellworth::Level(container), index);
+        if (!solution.winnable) {
+            state.SkipWithError("the shipped level was not solved");
+            break;
+        }
+        tried = solution.tried;
+    }
+    state.counters["tried"] = tried;
+}
+BENCHMARK(BM_SolveShippedLevel)->Arg(9)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,433 @@
+#include "run/LevelSolver.hpp"
+
+#include "app/ContentFolder.hpp"
+#include "app/GameApp.hpp"
+#include "app/GameComponents.hpp"
+#include "engine/core/ContentError.hpp"
+#include "engine/platform/PreferenceStore.hpp"
+#include "engine/scene/Scene.hpp"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <thread>
+
+extern char** environ;
+
+namespace Pellworth {
+
+namespace {
+
+using engine::Vector2;
+
+// How far before and after a gate's centre the route aims, so the convoy drives straight through.
+constexpr float kGateLead = 2.0f;
+// How far past the finish the route goes, so the convoy does not stop short of it.
+constexpr float kBeyondFinish = 5.0f;
+// Anything closer than this to a segment is in the way; a detour passes it this far to the side.
+constexpr float kObstacleReach = 3.0f;
+constexpr float kGateReach = 2.5f;
+constexpr float kDetourSide = 5.0f;
+// A won level reaches FINISH well within this; a lost one never does.
+constexpr int kMaxPlayFrames = 3000;
+
+Vector2 Ground(const engine::Vector3& position) { return {position.x, position.z}; }
+
+Vector2 OnField(Vector2 point) {
+    return {std::clamp(point.x, ContentFolder::kFieldMinX, ContentFolder::kFieldMaxX),
+            std::clamp(point.y, ContentFolder::kFieldMinZ, ContentFolder::kFieldMaxZ)};
+}
+
+Vector2 Direction(Vector2 from, Vector2 to) {
+    const Vector2 delta = to - from;
+    const float length = std::hypot(delta.x, delta.y);
+    return length > 1e-4f ? delta / length : Vector2{0.0f, 1.0f};
+}
+
+struct InTheWay {
+    Vector2 centre;
+    float reach;
+};
+
+// Points to the left or right (side -1 or 1) of everything standing on the segment from a to b.
+std::vector<Vector2> DetourPoints(Vector2 a, Vector2 b, const std::vector<InTheWay>& things, float side) {
+    const Vector2 delta = b - a;
+    const float lengthSquared = delta.x * delta.x + delta.y * delta.y;
+    if (lengthSquared < 1e-6f) {
+        return {};
+    }
+    std::vector<std::pair<float, Vector2>> hits;
+    const Vector2 normal = Vector2{-delta.y, delta.x} / std::sqrt(lengthSquared);
+    for (const InTheWay& thing : things) {
+        const float t = ((thing.centre.x - a.x) * delta.x + (thing.centre.y - a.y) * delta.y) / lengthSquared;
+        if (t <= 0.0f || t >= 1.0f) {
+            continue;
+        }
+        const Vector2 closest = a + delta * t;
+        if (std::hypot(thing.centre.x - closest.x, thing.centre.y - closest.y) < thing.reach) {
+            hits.emplace_back(t, OnField(thing.centre + normal * (side * kDetourSide)));
+        }
+    }
+    std::sort(hits.begin(), hits.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+    std::vector<Vector2> points;
+    points.reserve(hits.size());
+    for (const auto& hit : hits) {
+        points.push_back(hit.second);
+    }
+    return points;
+}
+
+// The route through the chosen gates to the finish and beyond; with a side, it also steps around
+// obstacles and the gates it does not mean to take.
+std::vector<Vector2> RouteThrough(const Level& level, const std::vector<std::size_t>& gates, float side) {
+    std::vector<InTheWay> things;
+    for (const auto& obstacle : level._obstacles) {
+        things.push_back({Ground(obstacle->position), kObstacleReach});
+    }
+    for (std::size_t i = 0; i < level._countChangers.size(); ++i) {
+        if (std::find(gates.begin(), gates.end(), i) == gates.end()) {
+            things.push_back({Ground(level._countChangers[i]->position), kGateReach});
+        }
+    }
+    std::vector<Vector2> route;
+    Vector2 last = Ground(level.homePosition);
+    const auto goTo = [&](Vector2 target) {
+        if (side != 0.0f) {
+            for (const Vector2 detour : DetourPoints(last, target, things, side)) {
+                route.push_back(detour);
+                last = detour;
+            }
+        }
+        route.push_back(target);
+        last = target;
+    };
+    for (const std::size_t gate : gates) {
+        const Vector2 centre = Ground(level._countChangers[gate]->position);
+        const Vector2 along = Direction(last, centre);
+        goTo(OnField(centre - along * kGateLead));
+        route.push_back(OnField(centre + along * kGateLead));
+        last = route.back();
+    }
+    const Vector2 finish = Ground(level.finishPosition);
+    goTo(finish);
+    route.push_back(
+        OnField(finish + Direction(route.size() > 1 ? route[route.size() - 2] : Ground(level.homePosition), finish) *
+                             kBeyondFinish));
+    return route;
+}
+
+// Every ordered choice of up to kMaxGatesPerRoute distinct gates, shortest choices first.
+void GateSequences(std::size_t gateCount, std::vector<std::size_t>& current, std::vector<std::vector<std::size_t>>& out,
+                   std::size_t length) {
+    if (current.size() == length) {
+        out.push_back(current);
+        return;
+    }
+    for (std::size_t gate = 0; gate < gateCount; ++gate) {
+        if (std::find(current.begin(), current.end(), gate) == current.end()) {
+            current.push_back(gate);
+            GateSequences(gateCount, current, out, length);
+            current.pop_back();
+        }
+    }
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The state the trace's closing line reports, or none when the run wrote no such line.
+std::string EndState(const std::filesystem::path& trace) {
+    std::istringstream lines(ReadText(trace));
+    std::string line;
+    std::string state;
+    while (std::getline(lines, line)) {
+        const auto event = engine::Json::TryParse(line);
+        if (event && event->is_object() && event->value("event", std::string()) == "end") {
+            state = event->value("state", std::string());
+        }
+    }
+    return state;
+}
+
+// A fresh folder for one child's saved data, script and trace; removed with the object.
+class ScratchFolder final {
+public:
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "convoy-solve-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::system_error(errno, std::generic_category(), "cannot make a folder for a solver run");
+        }
+        _path = pattern;
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(_path, ignored);
+    }
+    const std::filesystem::path& path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+// Runs the binary with these arguments, its output thrown away, and returns its exit code.
+int RunChild(const std::filesystem::path& binary, const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    std::string program = binary.string();
+    argv.push_back(program.data());
+    std::vector<std::string> copies = arguments;
+    for (std::string& argument : copies) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    // Counting a run that never started as a loss would rate every level unwinnable.
+    if (failed != 0) {
+        throw std::system_error(failed, std::generic_category(), "cannot start " + program);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            return -1;
+        }
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The gates a route drives through, in the order it meets them: the straight line may take a gate it
+// never aimed for.
+std::vector<std::size_t> GatesPassed(const Level& level, const std::vector<Vector2>& route) {
+    std::vector<std::size_t> passed;
+    Vector2 last = Ground(level.homePosition);
+    for (const Vector2 next : route) {
+        const Vector2 delta = next - last;
+        const float lengthSquared = std::max(delta.x * delta.x + delta.y * delta.y, 1e-6f);
+        std::vector<std::pair<float, std::size_t>> hits;
+        for (std::size_t i = 0; i < level._countChangers.size(); ++i) {
+            const Vector2 centre = Ground(level._countChangers[i]->position);
+            const float t =
+                std::clamp(((centre.x - last.x) * delta.x + (centre.y - last.y) * delta.y) / lengthSquared, 0.0f, 1.0f);
+            const Vector2 closest = last + delta * t;
+            const bool met = std::hypot(centre.x - closest.x, centre.y - closest.y) < kGateLead;
+            if (met && std::find(passed.begin(), passed.end(), i) == passed.end()) {
+                hits.emplace_back(t, i);
+            }
+        }
+        std::sort(hits.begin(), hits.end());
+        for (const auto& hit : hits) {
+            passed.push_back(hit.second);
+        }
+        last = next;
+    }
+    return passed;
+}
+
+std::string GateName(const CountChangerObj& gate) {
+    for (const auto& [name, type] : kChangeTypeNames) {
+        if (type == gate.type) {
+            return std::string(name) + " " + std::to_string(gate.value);
+        }
+    }
+    return std::to_string(gate.value);
+}
+
+}  // namespace
+
+LevelSolver::LevelSolver(const ctx& context) : _ctx(context) { _ctx.poolSize = std::max(1u, _ctx.poolSize); }
+
+std::vector<SolverCandidate> LevelSolver::Candidates(const Level& level) {
+    std::vector<std::vector<std::size_t>> sequences;
+    std::vector<std::size_t> current;
+    const std::size_t longest = std::min(kMaxGatesPerRoute, level._countChangers.size());
+    for (std::size_t length = 0; length <= longest; ++length) {
+        GateSequences(level._countChangers.size(), current, sequences, length);
+    }
+    std::vector<SolverCandidate> candidates;
+    for (const auto& gates : sequences) {
+        for (const float side : {0.0f, -1.0f, 1.0f}) {
+            SolverCandidate candidate{RouteThrough(level, gates, side), gates};
+            // A detour that found nothing in the way is the plain route again.
+            const bool known = std::any_of(candidates.begin(), candidates.end(), [&](const SolverCandidate& other) {
+                return other.route == candidate.route;
+            });
+            if (!known) {
+                candidates.push_back(std::move(candidate));
+            }
+        }
+    }
+    return candidates;
+}
+
+float LevelSolver::RouteLength(const Level& level, const std::vector<Vector2>& route) {
+    float length = 0.0f;
+    Vector2 last = Ground(level.homePosition);
+    for (const Vector2 point : route) {
+        length += std::hypot(point.x - last.x, point.y - last.y);
+        last = point;
+    }
+    return length;
+}
+
+bool LevelSolver::Wins(const std::vector<Vector2>& route, int levelIndex) const {
+    const ScratchFolder scratch;
+    const std::filesystem::path data = scratch.path() / "data";
+    std::filesystem::create_directories(data);
+    // The child starts at this level, as a player who saved there would.
+    engine::PreferenceStore::Open(data / "prefs.sqlite3")
+        ->SetString("saved",
+                    engine::JsonDocument{{"level", levelIndex}, {"levelCounter", levelIndex}, {"coins", 0}}.dump());
+    engine::JsonDocument world = engine::JsonDocument::array();
+    for (const Vector2 point : route) {
+        world.push_back({point.x, point.y});
+    }
+    const engine::JsonDocument script{{"steps",
+                                       {{{"until", {{"state", "START"}, {"max_frames", 5}}}},
+                                        {{"tap", true}},
+                                        {{"stroke", {{"from", "leader"}, {"world", world}}}},
+                                        {{"until", {{"state", "FINISH"}, {"max_frames", kMaxPlayFrames}}}}}}};
+    const std::filesystem::path scriptFile = scratch.path() / "script.json";
+    const std::filesystem::path traceFile = scratch.path() / "trace.jsonl";
+    std::ofstream(scriptFile) << script.dump();
+    const int code =
+        RunChild(_ctx.binary, {"--headless", "--data-dir", data.string(), "--content", _ctx.contentFolder.string(),
+                               "--script", scriptFile.string(), "--trace", traceFile.string()});
+    return code == GameApp::kExitSuccess && EndState(traceFile) == "FINISH";
+}
+
+LevelSolution LevelSolver::Solve(const Level& level, int levelIndex) const {
+    const std::vector<SolverCandidate> candidates = Candidates(level);
+    std::vector<char> won(candidates.size(), 0);
+    std::atomic<std::size_t> next{0};
+    std::mutex failureMutex;
+    std::exception_ptr failure;
+    const auto work = [&] {
+        try {
+            for (std::size_t i = next++; i < candidates.size(); i = next++) {
+                won[i] = Wins(candidates[i].route, levelIndex) ? 1 : 0;
+            }
+        } catch (...) {
+            // The other workers stop at their next candidate; the first failure is the one told.
+            next = candidates.size();
+            const std::lock_guard lock(failureMutex);
+            if (!failure) {
+                failure = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    const unsigned threads = std::min<unsigned>(_ctx.poolSize, static_cast<unsigned>(candidates.size()));
+    for (unsigned i = 1; i < threads; ++i) {
+        pool.emplace_back(work);
+    }
+    work();
+    for (std::thread& thread : pool) {
+        thread.join();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+
+    LevelSolution solution;
+    solution.tried = static_cast<int>(candidates.size());
+    solution.straightWins = !won.empty() && won[0] != 0;
+    float shortest = 0.0f;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (!won[i]) {
+            continue;
+        }
+        ++solution.winning;
+        const float length = RouteLength(level, candidates[i].route);
+        if (!solution.winnable || length < shortest) {
+            solution.winnable = true;
+            shortest = length;
+            solution.route = candidates[i].route;
+            solution.gates = GatesPassed(level, candidates[i].route);
+        }
+    }
+    return solution;
+}
+
+engine::JsonDocument LevelSolver::Report(int levelIndex, const LevelContainer& container,
+                                         const LevelSolution& solution) {
+    engine::JsonDocument route = engine::JsonDocument::array();
+    for (const Vector2 point : solution.route) {
+        route.push_back({point.x, point.y});
+    }
+    engine::JsonDocument gates = engine::JsonDocument::array();
+    for (const std::size_t gate : solution.gates) {
+        gates.push_back(GateName(*container.countChangers.at(gate)));
+    }
+    engine::JsonDocument report;
+    report["level"] = levelIndex;
+    report["file"] = container.file;
+    report["winnable"] = solution.winnable;
+    report["route"] = std::move(route);
+    report["gates"] = std::move(gates);
+    report["tried"] = solution.tried;
+    report["winning"] = solution.winning;
+    report["straightWins"] = solution.straightWins;
+    return report;
+}
+
+int LevelSolver::Run(const std::filesystem::path& contentFolder, std::optional<int> level) {
+    std::vector<std::shared_ptr<const LevelContainer>> levels;
+    {
+        engine::Scene scene;
+        RegisterGameComponents(scene.componentRegistry());
+        try {
+            levels = ContentFolder::Load(contentFolder, scene).prefabs->levels;
+        } catch (const engine::ContentError& error) {
+            std::cerr << "convoy: " << error.what() << '\n';
+            return GameApp::kExitBadInput;
+        }
+    }
+    const int count = static_cast<int>(levels.size());
+    if (level && (*level < 0 || *level >= count)) {
+        std::cerr << "convoy: --level " << *level << " is out of range: expected a level from 0 to " << count - 1
+                  << '\n';
+        return GameApp::kExitBadInput;
+    }
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        std::cerr << "convoy: cannot find the game's own binary to play the levels with: " << error.message() << '\n';
+        return GameApp::kExitBadInput;
+    }
+    const LevelSolver solver(ctx{self, contentFolder, std::thread::hardware_concurrency()});
+    try {
+        for (int index = level.value_or(0); index < (level ? *level + 1 : count); ++index) {
+            const LevelContainer& container = *levels[static_cast<std::size_t>(index)];
+            const LevelSolution solution = solver.Solve(Level(container), index);
+            std::cout << Report(index, container, solution).dump() << std::endl;
+        }
+    } catch (const std::exception& failure) {
+        std::cerr << "convoy: the levels could not be played: " << failure.what() << '\n';
+        return GameApp::kExitBadInput;
+    }
+    return GameApp::kExitSuccess;
+}
+
+}  // namespace Pellworth
