@@ -12,12 +12,6 @@ namespace {
 // How close to the finish, along the level, the leader counts as arrived.
 constexpr float kArrivedDistance = 1.0f;
 
-void RequireNotNegative(engine::SettingsReader& settings, std::string_view key, float value) {
-    if (!(value >= 0.0f) || !std::isfinite(value)) {
-        settings.Fail(key, "a number of 0 or more");
-    }
-}
-
 }  // namespace
 
 void CameraView::Deserialize(engine::SettingsReader& settings) {
@@ -26,11 +20,11 @@ void CameraView::Deserialize(engine::SettingsReader& settings) {
     settings.Read("beyondFinish", beyondFinish);
     settings.Read("aboveFinish", aboveFinish);
     settings.Read("arrivalReach", arrivalReach);
-    RequireNotNegative(settings, "roadWidth", roadWidth);
-    RequireNotNegative(settings, "behindLeader", behindLeader);
-    RequireNotNegative(settings, "beyondFinish", beyondFinish);
-    RequireNotNegative(settings, "aboveFinish", aboveFinish);
-    RequireNotNegative(settings, "arrivalReach", arrivalReach);
+    settings.RequireNotNegative("roadWidth", roadWidth);
+    settings.RequireNotNegative("behindLeader", behindLeader);
+    settings.RequireNotNegative("beyondFinish", beyondFinish);
+    settings.RequireNotNegative("aboveFinish", aboveFinish);
+    settings.RequireNotNegative("arrivalReach", arrivalReach);
 }
 
 void CameraView::SetMain(const ctx& context) {

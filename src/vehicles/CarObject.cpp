@@ -50,12 +50,6 @@ void RequirePositive(engine::SettingsReader& settings, std::string_view key, flo
     }
 }
 
-void RequireNotNegative(engine::SettingsReader& settings, std::string_view key, float value) {
-    if (!(value >= 0.0f) || !std::isfinite(value)) {
-        settings.Fail(key, "a number of 0 or more");
-    }
-}
-
 }  // namespace
 
 void CarObject::Deserialize(engine::SettingsReader& settings) {
@@ -76,14 +70,14 @@ void CarObject::Deserialize(engine::SettingsReader& settings) {
     settings.Read("lineWidth", lineWidth);
     settings.Read("lineHeight", lineHeight);
     settings.ReadColor("material", material.color);
-    RequireNotNegative(settings, "speed", speed);
-    RequireNotNegative(settings, "turnStrength", turnStrength);
-    RequireNotNegative(settings, "targetHitDistance", targetHitDistance);
-    RequireNotNegative(settings, "limitedSpeed", limitedSpeed);
-    RequireNotNegative(settings, "brushSize", brushSize);
+    settings.RequireNotNegative("speed", speed);
+    settings.RequireNotNegative("turnStrength", turnStrength);
+    settings.RequireNotNegative("targetHitDistance", targetHitDistance);
+    settings.RequireNotNegative("limitedSpeed", limitedSpeed);
+    settings.RequireNotNegative("brushSize", brushSize);
     // The segment test walks the segment in steps of this length; it must make progress.
     RequirePositive(settings, "brushExplanationDistance", brushExplanationDistance);
-    RequireNotNegative(settings, "lineWidth", lineWidth);
+    settings.RequireNotNegative("lineWidth", lineWidth);
 }
 
 void CarObject::SetMain(const ctx& context) { _ctx = context; }

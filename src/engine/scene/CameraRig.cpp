@@ -26,12 +26,6 @@ CameraRig::Pose Mix(const CameraRig::Pose& from, const CameraRig::Pose& to, floa
     return {glm::mix(from.position, to.position, t), glm::normalize(glm::slerp(from.rotation, to.rotation, t))};
 }
 
-void RequireNotNegative(SettingsReader& settings, std::string_view key, float value) {
-    if (!(value >= 0.0f) || !std::isfinite(value)) {
-        settings.Fail(key, "a number of 0 or more");
-    }
-}
-
 }  // namespace
 
 void CameraRig::SetReducedMotion(Scene& scene, bool reduced) { scene.System<MotionPreference>().reduced = reduced; }
@@ -200,16 +194,16 @@ void CameraRig::Deserialize(SettingsReader& settings) {
     if (!(_insets.top >= 0.0f && _insets.bottom >= 0.0f && _insets.top + _insets.bottom < 0.9f)) {
         settings.Fail("frameInsetTop", "screen fractions of 0 or more that leave at least a tenth of the screen");
     }
-    RequireNotNegative(settings, "followBehind", _followBehind);
-    RequireNotNegative(settings, "followHeight", _followHeight);
-    RequireNotNegative(settings, "followLookAhead", _followLookAhead);
+    settings.RequireNotNegative("followBehind", _followBehind);
+    settings.RequireNotNegative("followHeight", _followHeight);
+    settings.RequireNotNegative("followLookAhead", _followLookAhead);
     if (!(_followBehind + _followLookAhead > 0.0f || _followHeight > 0.0f)) {
         settings.Fail("followBehind", "a camera that stands away from what it follows");
     }
-    RequireNotNegative(settings, "damping", _damping);
-    RequireNotNegative(settings, "glide", _glideDuration);
-    RequireNotNegative(settings, "shakeAmplitude", _shakeAmplitude);
-    RequireNotNegative(settings, "shakeDuration", _shakeDuration);
+    settings.RequireNotNegative("damping", _damping);
+    settings.RequireNotNegative("glide", _glideDuration);
+    settings.RequireNotNegative("shakeAmplitude", _shakeAmplitude);
+    settings.RequireNotNegative("shakeDuration", _shakeDuration);
 }
 
 }  // namespace engine

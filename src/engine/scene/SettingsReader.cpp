@@ -160,4 +160,10 @@ void SettingsReader::Fail(std::string_view key, const std::string& expectation) 
     throw ContentError(_file, _location + "." + std::string(key), "expected " + expectation);
 }
 
+void SettingsReader::RequireNotNegative(std::string_view key, float value) const {
+    if (!(value >= 0.0f) || !std::isfinite(value)) {
+        Fail(key, "a number of 0 or more");
+    }
+}
+
 }  // namespace engine

@@ -96,6 +96,9 @@ public:
     void CheckAllRead() const;
 
     [[noreturn]] void Fail(std::string_view key, const std::string& expectation) const;
+    // Sizes, speeds and distances read from a template: a negative or non-finite one would turn a
+    // motion round or never end it, so the content check stops at it.
+    void RequireNotNegative(std::string_view key, float value) const;
 
 private:
     const JsonDocument* Take(std::string_view key);
