@@ -14,17 +14,18 @@
 
 namespace {
 
-std::vector<std::shared_ptr<const Pellworth::LevelContainer>> ShippedLevels() {
+std::shared_ptr<const Pellworth::PrefabsInfo> ShippedContent() {
     engine::Scene scene;
     Pellworth::RegisterGameComponents(scene.componentRegistry());
-    return Pellworth::ContentFolder::Load(CONVOY_SOURCE_CONTENT_DIR, scene).prefabs->levels;
+    return Pellworth::ContentFolder::Load(CONVOY_SOURCE_CONTENT_DIR, scene).prefabs;
 }
 
 void BM_SolveShippedLevel(benchmark::State& state) {
     const int index = static_cast<int>(state.range(0));
-    const auto levels = ShippedLevels();
-    const Pellworth::LevelContainer& container = *levels.at(static_cast<std::size_t>(index));
-    const Pellworth::LevelSolver solver(Pellworth::LevelSolver::ctx{CONVOY_BINARY, CONVOY_SOURCE_CONTENT_DIR, 1});
+    const auto content = ShippedContent();
+    const Pellworth::LevelContainer& container = *content->levels.at(static_cast<std::size_t>(index));
+    const Pellworth::LevelSolver solver(Pellworth::LevelSolver::ctx{CONVOY_BINARY, CONVOY_SOURCE_CONTENT_DIR, 1,
+                                                                    Pellworth::SolverFootprints::Of(*content)});
     int tried = 0;
     for (auto _ : state) {
         const Pellworth::LevelSolution solution = solver.Solve(Pellworth::Level(container), index);

@@ -118,6 +118,9 @@ int main(int argc, char** argv) {
                 return ParseFrames(text) ? std::string() : "expected a level number of 0 or more, not '" + text + "'";
             },
             "N"));
+    cli.add_flag("--write-hints", options.writeHints,
+                 "With --solve: write each winnable level's route into its file as the level's hint route")
+        ->needs(solveFlag);
     for (const char* windowOnly : {"--script", "--trace", "--screenshot", "--frames"}) {
         solveFlag->excludes(windowOnly);
     }

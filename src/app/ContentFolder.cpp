@@ -159,6 +159,40 @@ const JsonDocument* OptionalObjectList(const ContentFile& file, const JsonDocume
     return &*found;
 }
 
+// Ground points [x, z] on the field, at most as many as a level has objects of one kind.
+std::vector<engine::Vector2> ReadOptionalRoute(const ContentFile& file, const JsonDocument& object,
+                                               std::string_view key) {
+    const auto found = object.find(key);
+    if (found == object.end()) {
+        return {};
+    }
+    const std::string field(key);
+    if (!found->is_array() || found->size() > ContentFolder::kMaxLevelObjects) {
+        throw ContentError(file.shownName, field,
+                           fmt::format("expected a list of at most {} points", ContentFolder::kMaxLevelObjects));
+    }
+    std::vector<engine::Vector2> route;
+    for (std::size_t i = 0; i < found->size(); ++i) {
+        const JsonDocument& raw = (*found)[i];
+        const bool numbers =
+            raw.is_array() && raw.size() == 2 && std::all_of(raw.begin(), raw.end(), [](const auto& v) {
+                return v.is_number() && std::isfinite(v.template get<double>());
+            });
+        const engine::Vector2 point =
+            numbers ? engine::Vector2{raw[0].get<float>(), raw[1].get<float>()} : engine::Vector2{0.0f, 0.0f};
+        if (!numbers || point.x < ContentFolder::kFieldMinX || point.x > ContentFolder::kFieldMaxX ||
+            point.y < ContentFolder::kFieldMinZ || point.y > ContentFolder::kFieldMaxZ) {
+            throw ContentError(
+                file.shownName, fmt::format("{}[{}]", field, i),
+                fmt::format("expected a ground point [x, z] on the field (x from {} to {}, z from {} to {})",
+                            ContentFolder::kFieldMinX, ContentFolder::kFieldMaxX, ContentFolder::kFieldMinZ,
+                            ContentFolder::kFieldMaxZ));
+        }
+        route.push_back(point);
+    }
+    return route;
+}
+
 std::shared_ptr<const LevelContainer> ReadLevel(const ContentFile& file, int sceneCount, int maxSpawnedCars) {
     const JsonDocument& json = file.json;
     if (!json.is_object()) {
@@ -166,7 +200,7 @@ std::shared_ptr<const LevelContainer> ReadLevel(const ContentFile& file, int sce
     }
     RefuseUnknownKeys(file, json, "",
                       {"startCarCount", "needCarCount", "sceneNum", "homePosition", "finishPosition", "countChangers",
-                       "obstacles", "coinObjects"});
+                       "obstacles", "coinObjects", "hintRoute", "idea"});
     auto level = std::make_shared<LevelContainer>();
     level->file = file.name;
     level->startCarCount = ReadCount(file, json, "", "startCarCount");
@@ -227,6 +261,13 @@ std::shared_ptr<const LevelContainer> ReadLevel(const ContentFile& file, int sce
             coin->position = ReadPositionOnField(file, entry, location, "position");
             level->coinObjects.push_back(std::move(coin));
         }
+    }
+    level->hintRoute = ReadOptionalRoute(file, json, "hintRoute");
+    if (const auto idea = json.find("idea"); idea != json.end()) {
+        if (!idea->is_string()) {
+            throw ContentError(file.shownName, "idea", "expected a text");
+        }
+        level->idea = idea->get<std::string>();
     }
     return level;
 }

@@ -89,7 +89,7 @@ GameApp::GameApp(LaunchOptions options, GetEnv getEnv) : _options(std::move(opti
 
 int GameApp::Run() {
     if (_options.solve) {
-        return LevelSolver::Run(_options.contentFolder, _options.solveLevel);
+        return LevelSolver::Run(_options.contentFolder, _options.solveLevel, _options.writeHints);
     }
     if (!_options.headless) {
         if (const auto missing = engine::Window::MissingDisplay()) {

@@ -17,7 +17,8 @@ struct Level {
           _obstacles(container.obstacles),
           coins(container.coinObjects),
           homePosition(container.homePosition),
-          finishPosition(container.finishPosition) {}
+          finishPosition(container.finishPosition),
+          hintRoute(container.hintRoute) {}
 
     int needCarCount;
     int startCarCount;
@@ -26,6 +27,7 @@ struct Level {
     std::vector<std::shared_ptr<const CoinObject>> coins;
     engine::Vector3 homePosition;
     engine::Vector3 finishPosition;
+    std::vector<engine::Vector2> hintRoute;
 };
 
 }  // namespace Pellworth

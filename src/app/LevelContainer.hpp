@@ -43,6 +43,10 @@ struct LevelContainer {
     std::vector<std::shared_ptr<const CountChangerObj>> countChangers;
     std::vector<std::shared_ptr<const ObstacleObj>> obstacles;
     std::vector<std::shared_ptr<const CoinObject>> coinObjects;
+    // Ground points (x, z) of a route that wins, as a stroke from the leader draws them; may be empty.
+    std::vector<engine::Vector2> hintRoute;
+    // What the level teaches, in a few words, for the level table.
+    std::string idea;
 
     std::string file;  // where it was read from, for messages
 };

@@ -21,6 +21,7 @@ struct LaunchOptions {
     bool headless = true;
     bool solve = false;             // --solve: play every level's candidate routes and report them
     std::optional<int> solveLevel;  // --level: only this level, 0-based
+    bool writeHints = false;        // --write-hints: each solved level's route becomes its hint
 
     // The window's own options; each overrides the player's saved setting for this run only.
     std::optional<Size> windowSize;                   // --size WxH

@@ -6,6 +6,7 @@
 #include "engine/core/ContentError.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/scene/Scene.hpp"
+#include "run/RoutePlanner.hpp"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -35,12 +36,10 @@ using engine::Vector2;
 
 // How far before and after a gate's centre the route aims, so the convoy drives straight through.
 constexpr float kGateLead = 2.0f;
+// Half the width of the leader car, whose sides meet what the middle of its route passes by.
+constexpr float kCarHalfWidth = 1.1f;
 // How far past the finish the route goes, so the convoy does not stop short of it.
 constexpr float kBeyondFinish = 5.0f;
-// Anything closer than this to a segment is in the way; a detour passes it this far to the side.
-constexpr float kObstacleReach = 3.0f;
-constexpr float kGateReach = 2.5f;
-constexpr float kDetourSide = 5.0f;
 // A won level reaches FINISH well within this; a lost one never does.
 constexpr int kMaxPlayFrames = 3000;
 
@@ -57,75 +56,103 @@ Vector2 Direction(Vector2 from, Vector2 to) {
     return length > 1e-4f ? delta / length : Vector2{0.0f, 1.0f};
 }
 
-struct InTheWay {
-    Vector2 centre;
-    float reach;
-};
-
-// Points to the left or right (side -1 or 1) of everything standing on the segment from a to b.
-std::vector<Vector2> DetourPoints(Vector2 a, Vector2 b, const std::vector<InTheWay>& things, float side) {
-    const Vector2 delta = b - a;
-    const float lengthSquared = delta.x * delta.x + delta.y * delta.y;
-    if (lengthSquared < 1e-6f) {
-        return {};
-    }
-    std::vector<std::pair<float, Vector2>> hits;
-    const Vector2 normal = Vector2{-delta.y, delta.x} / std::sqrt(lengthSquared);
-    for (const InTheWay& thing : things) {
-        const float t = ((thing.centre.x - a.x) * delta.x + (thing.centre.y - a.y) * delta.y) / lengthSquared;
-        if (t <= 0.0f || t >= 1.0f) {
-            continue;
-        }
-        const Vector2 closest = a + delta * t;
-        if (std::hypot(thing.centre.x - closest.x, thing.centre.y - closest.y) < thing.reach) {
-            hits.emplace_back(t, OnField(thing.centre + normal * (side * kDetourSide)));
-        }
-    }
-    std::sort(hits.begin(), hits.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
-    std::vector<Vector2> points;
-    points.reserve(hits.size());
-    for (const auto& hit : hits) {
-        points.push_back(hit.second);
-    }
-    return points;
+GroundBox Footprint(const SolverFootprints::Box& box, engine::Vector3 position, engine::Quaternion rotation) {
+    return GroundBox::Placed(box.centre, box.size, position, rotation);
 }
 
-// The route through the chosen gates to the finish and beyond; with a side, it also steps around
-// obstacles and the gates it does not mean to take.
-std::vector<Vector2> RouteThrough(const Level& level, const std::vector<std::size_t>& gates, float side) {
-    std::vector<InTheWay> things;
+GroundBox GateBox(const CountChangerObj& gate, const SolverFootprints& footprints) {
+    return Footprint(footprints.gate, gate.position, gate.rotation);
+}
+
+// The finish ends the level for the first car that reaches it, so only the last stretch may.
+GroundBox FinishBox(const Level& level, const SolverFootprints& footprints) {
+    return Footprint(footprints.finish, level.finishPosition, engine::IdentityRotation());
+}
+
+std::vector<GroundBox> ObstacleBoxes(const Level& level, const SolverFootprints& footprints) {
+    std::vector<GroundBox> boxes;
     for (const auto& obstacle : level._obstacles) {
-        things.push_back({Ground(obstacle->position), kObstacleReach});
+        const auto type = static_cast<std::size_t>(obstacle->type);
+        const SolverFootprints::Box box = type < footprints.obstacles.size()
+                                              ? footprints.obstacles[type]
+                                              : SolverFootprints::Box{{0.0f, 0.5f, 0.0f}, {4.0f, 1.0f, 1.0f}};
+        boxes.push_back(Footprint(box, obstacle->position, obstacle->rotation));
     }
-    for (std::size_t i = 0; i < level._countChangers.size(); ++i) {
-        if (std::find(gates.begin(), gates.end(), i) == gates.end()) {
-            things.push_back({Ground(level._countChangers[i]->position), kGateReach});
-        }
-    }
+    return boxes;
+}
+
+// Where a route enters and leaves a gate coming from `last`: square through it, across its width.
+std::pair<Vector2, Vector2> GatePassage(const GroundBox& gate, Vector2 last) {
+    const Vector2 delta = gate.centre - last;
+    const float side = delta.x * gate.along.x + delta.y * gate.along.y >= 0.0f ? 1.0f : -1.0f;
+    return {OnField(gate.centre - gate.along * (side * kGateLead)),
+            OnField(gate.centre + gate.along * (side * kGateLead))};
+}
+
+void AddBeyondFinish(const Level& level, std::vector<Vector2>& route) {
+    const Vector2 finish = Ground(level.finishPosition);
+    const Vector2 from = route.size() > 1 ? route[route.size() - 2] : Ground(level.homePosition);
+    route.push_back(OnField(finish + Direction(from, finish) * kBeyondFinish));
+}
+
+// The route straight through the centres of the chosen gates to the finish and beyond, whatever
+// stands in its way.
+std::vector<Vector2> RouteThrough(const Level& level, const std::vector<std::size_t>& gates,
+                                  const SolverFootprints& footprints) {
     std::vector<Vector2> route;
     Vector2 last = Ground(level.homePosition);
-    const auto goTo = [&](Vector2 target) {
-        if (side != 0.0f) {
-            for (const Vector2 detour : DetourPoints(last, target, things, side)) {
-                route.push_back(detour);
-                last = detour;
+    for (const std::size_t gate : gates) {
+        const auto [entry, exit] = GatePassage(GateBox(*level._countChangers[gate], footprints), last);
+        route.push_back(entry);
+        route.push_back(exit);
+        last = exit;
+    }
+    route.push_back(Ground(level.finishPosition));
+    AddBeyondFinish(level, route);
+    return route;
+}
+
+// The route through the chosen gates that keeps the clearance from the obstacles, from the gates
+// still to come that it does not aim for, and from the finish until the last stretch; none when
+// some stretch is shut.
+std::optional<std::vector<Vector2>> PlannedRoute(const Level& level, const std::vector<std::size_t>& gates,
+                                                 const SolverFootprints& footprints, float clearance) {
+    const RoutePlanner planner({{ContentFolder::kFieldMinX, ContentFolder::kFieldMinZ},
+                                {ContentFolder::kFieldMaxX, ContentFolder::kFieldMaxZ},
+                                clearance});
+    const std::vector<GroundBox> obstacles = ObstacleBoxes(level, footprints);
+    std::vector<bool> spent(level._countChangers.size(), false);
+    const auto inTheWay = [&](std::optional<std::size_t> target, bool finishOpen) {
+        std::vector<GroundBox> boxes = obstacles;
+        for (std::size_t i = 0; i < level._countChangers.size(); ++i) {
+            if (!spent[i] && i != target) {
+                boxes.push_back(GateBox(*level._countChangers[i], footprints));
             }
         }
-        route.push_back(target);
-        last = target;
+        if (!finishOpen) {
+            boxes.push_back(FinishBox(level, footprints));
+        }
+        return boxes;
     };
+    std::vector<Vector2> route;
+    Vector2 last = Ground(level.homePosition);
     for (const std::size_t gate : gates) {
-        const Vector2 centre = Ground(level._countChangers[gate]->position);
-        const Vector2 along = Direction(last, centre);
-        goTo(OnField(centre - along * kGateLead));
-        route.push_back(OnField(centre + along * kGateLead));
-        last = route.back();
+        const auto [entry, exit] = GatePassage(GateBox(*level._countChangers[gate], footprints), last);
+        const auto stretch = planner.Plan(last, entry, inTheWay(gate, false));
+        if (!stretch) {
+            return std::nullopt;
+        }
+        route.insert(route.end(), stretch->begin(), stretch->end());
+        route.push_back(exit);
+        spent[gate] = true;
+        last = exit;
     }
-    const Vector2 finish = Ground(level.finishPosition);
-    goTo(finish);
-    route.push_back(
-        OnField(finish + Direction(route.size() > 1 ? route[route.size() - 2] : Ground(level.homePosition), finish) *
-                             kBeyondFinish));
+    const auto stretch = planner.Plan(last, Ground(level.finishPosition), inTheWay(std::nullopt, true));
+    if (!stretch) {
+        return std::nullopt;
+    }
+    route.insert(route.end(), stretch->begin(), stretch->end());
+    AddBeyondFinish(level, route);
     return route;
 }
 
@@ -217,9 +244,10 @@ int RunChild(const std::filesystem::path& binary, const std::vector<std::string>
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The gates a route drives through, in the order it meets them: the straight line may take a gate it
-// never aimed for.
-std::vector<std::size_t> GatesPassed(const Level& level, const std::vector<Vector2>& route) {
+// The gates a route drives through, in the order it meets them: a line may take a gate it never
+// aimed for, with the edge of the car.
+std::vector<std::size_t> GatesPassed(const Level& level, const std::vector<Vector2>& route,
+                                     const SolverFootprints& footprints) {
     std::vector<std::size_t> passed;
     Vector2 last = Ground(level.homePosition);
     for (const Vector2 next : route) {
@@ -227,13 +255,10 @@ std::vector<std::size_t> GatesPassed(const Level& level, const std::vector<Vecto
         const float lengthSquared = std::max(delta.x * delta.x + delta.y * delta.y, 1e-6f);
         std::vector<std::pair<float, std::size_t>> hits;
         for (std::size_t i = 0; i < level._countChangers.size(); ++i) {
-            const Vector2 centre = Ground(level._countChangers[i]->position);
-            const float t =
-                std::clamp(((centre.x - last.x) * delta.x + (centre.y - last.y) * delta.y) / lengthSquared, 0.0f, 1.0f);
-            const Vector2 closest = last + delta * t;
-            const bool met = std::hypot(centre.x - closest.x, centre.y - closest.y) < kGateLead;
-            if (met && std::find(passed.begin(), passed.end(), i) == passed.end()) {
-                hits.emplace_back(t, i);
+            const GroundBox gate = GateBox(*level._countChangers[i], footprints);
+            if (std::find(passed.begin(), passed.end(), i) == passed.end() && gate.Crosses(last, next, kCarHalfWidth)) {
+                const Vector2 centre = gate.centre;
+                hits.emplace_back(((centre.x - last.x) * delta.x + (centre.y - last.y) * delta.y) / lengthSquared, i);
             }
         }
         std::sort(hits.begin(), hits.end());
@@ -243,6 +268,22 @@ std::vector<std::size_t> GatesPassed(const Level& level, const std::vector<Vecto
         last = next;
     }
     return passed;
+}
+
+// Points in hundredths, as the candidates hold them; whole numbers stay whole.
+engine::JsonDocument RouteJson(const std::vector<Vector2>& route) {
+    const auto tidy = [](float value) -> engine::JsonDocument {
+        const double rounded = std::round(static_cast<double>(value) * 100.0) / 100.0;
+        if (rounded == std::floor(rounded)) {
+            return static_cast<long long>(rounded);
+        }
+        return rounded;
+    };
+    engine::JsonDocument points = engine::JsonDocument::array();
+    for (const Vector2 point : route) {
+        points.push_back({tidy(point.x), tidy(point.y)});
+    }
+    return points;
 }
 
 std::string GateName(const CountChangerObj& gate) {
@@ -258,7 +299,7 @@ std::string GateName(const CountChangerObj& gate) {
 
 LevelSolver::LevelSolver(const ctx& context) : _ctx(context) { _ctx.poolSize = std::max(1u, _ctx.poolSize); }
 
-std::vector<SolverCandidate> LevelSolver::Candidates(const Level& level) {
+std::vector<SolverCandidate> LevelSolver::Candidates(const Level& level, const SolverFootprints& footprints) {
     std::vector<std::vector<std::size_t>> sequences;
     std::vector<std::size_t> current;
     const std::size_t longest = std::min(kMaxGatesPerRoute, level._countChangers.size());
@@ -266,19 +307,60 @@ std::vector<SolverCandidate> LevelSolver::Candidates(const Level& level) {
         GateSequences(level._countChangers.size(), current, sequences, length);
     }
     std::vector<SolverCandidate> candidates;
+    const auto add = [&](std::vector<Vector2> route, const std::vector<std::size_t>& gates) {
+        // Hundredths are finer than a finger draws, and the route played is the one a hint keeps.
+        for (Vector2& point : route) {
+            point = glm::round(point * 100.0f) / 100.0f;
+        }
+        // A planned route that found nothing in the way is the straight one again.
+        const bool known = std::any_of(candidates.begin(), candidates.end(),
+                                       [&](const SolverCandidate& other) { return other.route == route; });
+        if (!known) {
+            candidates.push_back({std::move(route), gates});
+        }
+    };
     for (const auto& gates : sequences) {
-        for (const float side : {0.0f, -1.0f, 1.0f}) {
-            SolverCandidate candidate{RouteThrough(level, gates, side), gates};
-            // A detour that found nothing in the way is the plain route again.
-            const bool known = std::any_of(candidates.begin(), candidates.end(), [&](const SolverCandidate& other) {
-                return other.route == candidate.route;
-            });
-            if (!known) {
-                candidates.push_back(std::move(candidate));
+        add(RouteThrough(level, gates, footprints), gates);
+        for (const float clearance : {kTightClearance, kRoomyClearance}) {
+            if (auto planned = PlannedRoute(level, gates, footprints, clearance)) {
+                add(std::move(*planned), gates);
             }
         }
     }
     return candidates;
+}
+
+SolverFootprints SolverFootprints::Of(const PrefabsInfo& prefabs) {
+    const auto boxOf = [](const engine::Template* shape, Box fallback) {
+        if (!shape) {
+            return fallback;
+        }
+        const engine::TemplateNode& root = shape->root();
+        for (const engine::ComponentSpec& component : root.components) {
+            if (component.type != "BoxCollider") {
+                continue;
+            }
+            Box box;
+            const auto read = [&](const char* key, engine::Vector3 otherwise) {
+                const auto found = component.settings.find(key);
+                if (found == component.settings.end() || !found->is_array() || found->size() != 3) {
+                    return otherwise;
+                }
+                return engine::Vector3{(*found)[0].get<float>(), (*found)[1].get<float>(), (*found)[2].get<float>()};
+            };
+            box.centre = read("center", engine::Vector3{0.0f}) * root.scale;
+            box.size = read("size", engine::Vector3{1.0f}) * root.scale;
+            return box;
+        }
+        return fallback;
+    };
+    SolverFootprints footprints;
+    footprints.gate = boxOf(prefabs.countChanger.get(), footprints.gate);
+    footprints.finish = boxOf(prefabs.finish.get(), footprints.finish);
+    for (const auto& obstacle : prefabs.obstacles) {
+        footprints.obstacles.push_back(boxOf(obstacle.get(), {{0.0f, 0.5f, 0.0f}, {4.0f, 1.0f, 1.0f}}));
+    }
+    return footprints;
 }
 
 float LevelSolver::RouteLength(const Level& level, const std::vector<Vector2>& route) {
@@ -318,7 +400,7 @@ bool LevelSolver::Wins(const std::vector<Vector2>& route, int levelIndex) const 
 }
 
 LevelSolution LevelSolver::Solve(const Level& level, int levelIndex) const {
-    const std::vector<SolverCandidate> candidates = Candidates(level);
+    const std::vector<SolverCandidate> candidates = Candidates(level, _ctx.footprints);
     std::vector<char> won(candidates.size(), 0);
     std::atomic<std::size_t> next{0};
     std::mutex failureMutex;
@@ -364,7 +446,7 @@ LevelSolution LevelSolver::Solve(const Level& level, int levelIndex) const {
             solution.winnable = true;
             shortest = length;
             solution.route = candidates[i].route;
-            solution.gates = GatesPassed(level, candidates[i].route);
+            solution.gates = GatesPassed(level, candidates[i].route, _ctx.footprints);
         }
     }
     return solution;
@@ -372,10 +454,7 @@ LevelSolution LevelSolver::Solve(const Level& level, int levelIndex) const {
 
 engine::JsonDocument LevelSolver::Report(int levelIndex, const LevelContainer& container,
                                          const LevelSolution& solution) {
-    engine::JsonDocument route = engine::JsonDocument::array();
-    for (const Vector2 point : solution.route) {
-        route.push_back({point.x, point.y});
-    }
+    engine::JsonDocument route = RouteJson(solution.route);
     engine::JsonDocument gates = engine::JsonDocument::array();
     for (const std::size_t gate : solution.gates) {
         gates.push_back(GateName(*container.countChangers.at(gate)));
@@ -392,13 +471,32 @@ engine::JsonDocument LevelSolver::Report(int levelIndex, const LevelContainer& c
     return report;
 }
 
-int LevelSolver::Run(const std::filesystem::path& contentFolder, std::optional<int> level) {
+void LevelSolver::WriteHint(const std::filesystem::path& levelFile, const std::vector<Vector2>& route) {
+    engine::JsonDocument level = engine::Json::Parse(engine::Json::ReadFile(levelFile));
+    level["hintRoute"] = RouteJson(route);
+    // Written beside the file and moved over it, so a level file is never left half written.
+    const std::filesystem::path written = levelFile.string() + ".new";
+    {
+        std::ofstream out(written, std::ios::trunc);
+        out << level.dump(2) << '\n';
+        out.close();
+        if (!out) {
+            throw std::runtime_error("cannot write " + written.string());
+        }
+    }
+    std::filesystem::rename(written, levelFile);
+}
+
+int LevelSolver::Run(const std::filesystem::path& contentFolder, std::optional<int> level, bool writeHints) {
     std::vector<std::shared_ptr<const LevelContainer>> levels;
+    SolverFootprints footprints;
     {
         engine::Scene scene;
         RegisterGameComponents(scene.componentRegistry());
         try {
-            levels = ContentFolder::Load(contentFolder, scene).prefabs->levels;
+            const auto prefabs = ContentFolder::Load(contentFolder, scene).prefabs;
+            levels = prefabs->levels;
+            footprints = SolverFootprints::Of(*prefabs);
         } catch (const engine::ContentError& error) {
             std::cerr << "convoy: " << error.what() << '\n';
             return GameApp::kExitBadInput;
@@ -416,12 +514,15 @@ int LevelSolver::Run(const std::filesystem::path& contentFolder, std::optional<i
         std::cerr << "convoy: cannot find the game's own binary to play the levels with: " << error.message() << '\n';
         return GameApp::kExitBadInput;
     }
-    const LevelSolver solver(ctx{self, contentFolder, std::thread::hardware_concurrency()});
+    const LevelSolver solver(ctx{self, contentFolder, std::thread::hardware_concurrency(), footprints});
     try {
         for (int index = level.value_or(0); index < (level ? *level + 1 : count); ++index) {
             const LevelContainer& container = *levels[static_cast<std::size_t>(index)];
             const LevelSolution solution = solver.Solve(Level(container), index);
             std::cout << Report(index, container, solution).dump() << std::endl;
+            if (writeHints && solution.winnable) {
+                WriteHint(contentFolder / container.file, solution.route);
+            }
         }
     } catch (const std::exception& failure) {
         std::cerr << "convoy: the levels could not be played: " << failure.what() << '\n';

@@ -110,6 +110,14 @@ TEST(ContentFolder, AcceptsContentAtItsLimits) {
          }},
         {"the last level scene",
          [](const ContentCopy& c) { c.Edit("levels/level01.json", [](JsonDocument& j) { j["sceneNum"] = 5; }); }},
+        {"a hint route on the field's corners, an idea, and an empty hint route",
+         [](const ContentCopy& c) {
+             c.Edit("levels/level01.json", [](JsonDocument& j) {
+                 j["hintRoute"] = JsonDocument::parse("[[-15, -10], [15, 60]]");
+                 j["idea"] = "draw to the finish";
+             });
+             c.Edit("levels/level02.json", [](JsonDocument& j) { j["hintRoute"] = JsonDocument::array(); });
+         }},
         {"as many gates, obstacles and coins as a level may hold",
          [](const ContentCopy& c) {
              c.Edit("levels/level01.json", [](JsonDocument& j) {
@@ -142,8 +150,13 @@ struct BrokenCase {
     const char* field;  // empty: the file as a whole
 };
 
+// The third level, given two obstacles of its own first so a case can break either of them.
 void EditLevel(const ContentCopy& c, const std::function<void(JsonDocument&)>& change) {
-    c.Edit("levels/level03.json", change);
+    c.Edit("levels/level03.json", [&](JsonDocument& j) {
+        j["obstacles"] = JsonDocument::parse(R"([{"position":[-2,0,25],"rotation":[0,0,0,1],"type":"cone"},
+                                                 {"position":[2,0,25],"rotation":[0,0,0,1],"type":"poddon"}])");
+        change(j);
+    });
 }
 
 void EditCatalogue(const ContentCopy& c, const std::function<void(JsonDocument&)>& change) {
@@ -201,8 +214,8 @@ TEST(ContentFolder, RefusesBrokenContentNamingFileAndField) {
          "levels/level03.json", "needCarCount"},
         {"a demand beyond the spawn cap",
          [](const ContentCopy& c) {
-             EditCatalogue(c, [](JsonDocument& j) { j["maxSpawnedCars"] = 4; });
-             EditLevel(c, [](JsonDocument& j) { j["needCarCount"] = 5; });
+             EditCatalogue(c, [](JsonDocument& j) { j["maxSpawnedCars"] = 16; });
+             EditLevel(c, [](JsonDocument& j) { j["needCarCount"] = 17; });
          },
          "levels/level03.json", "needCarCount"},
         {"a gate template without its view",
@@ -287,6 +300,22 @@ TEST(ContentFolder, RefusesBrokenContentNamingFileAndField) {
              EditLevel(c, [](JsonDocument& j) { j["obstacles"][1]["position"] = {16, 0, 30}; });
          },
          "levels/level03.json", "obstacles[1].position"},
+
+        {"hint route point off the field",
+         [](const ContentCopy& c) {
+             EditLevel(c, [](JsonDocument& j) { j["hintRoute"] = JsonDocument::parse("[[0, 5], [0, 61]]"); });
+         },
+         "levels/level03.json", "hintRoute[1]"},
+        {"hint route point of three numbers",
+         [](const ContentCopy& c) {
+             EditLevel(c, [](JsonDocument& j) { j["hintRoute"] = JsonDocument::parse("[[0, 0, 5]]"); });
+         },
+         "levels/level03.json", "hintRoute[0]"},
+        {"hint route as an object",
+         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["hintRoute"] = JsonDocument::object(); }); },
+         "levels/level03.json", "hintRoute"},
+        {"idea as a number", [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["idea"] = 4; }); },
+         "levels/level03.json", "idea"},
 
         {"unknown component type in a template",
          [](const ContentCopy& c) { SetCoinComponents(c, R"([{"type":"Spinner"}])"); }, "templates/coin.json",

@@ -57,7 +57,7 @@ protected:
     void StartRun(int savedIndex, std::shared_ptr<IContent> catalogue = nullptr) {
         values = std::make_unique<test::SharedValues>(savedIndex);
         content = catalogue ? std::move(catalogue)
-                            : std::make_shared<ContentLoader>(ContentLoader::ctx{world.content().prefabs});
+                            : std::make_shared<ContentLoader>(ContentLoader::ctx{TenLevels()});
         game = std::make_shared<GameEntity>(values->Context(content));
         counting = {
             values->saveGame->Subscribe([this] {
@@ -78,6 +78,13 @@ protected:
     }
 
     const test::RecordingObserver::Load& LastLoad() const { return values->observer->loads.back(); }
+
+    // The shipped catalogue cut to its first ten levels, so the wrap and trim cases read plainly.
+    std::shared_ptr<const PrefabsInfo> TenLevels() const {
+        auto prefabs = std::make_shared<PrefabsInfo>(*world.content().prefabs);
+        prefabs->levels.resize(10);
+        return prefabs;
+    }
 
     test::GameTestScene world;
     std::unique_ptr<test::SharedValues> values;
@@ -186,7 +193,7 @@ TEST_F(GameEntityTest, TheLevelListIsTrimmedAtMostOncePerRun) {
         if (game) {
             game->Dispose();
         }
-        const auto trimCounter = std::make_shared<TrimCountingContent>(world.content().prefabs);
+        const auto trimCounter = std::make_shared<TrimCountingContent>(TenLevels());
         StartRun(c.saved, trimCounter);
         EXPECT_EQ(trimCounter->trims, c.trimsAtStart);
 

@@ -3,6 +3,7 @@
 // labels covers another or the display in any shipped level.
 
 #include "support/HeadlessGame.hpp"
+#include "support/ShippedLevels.hpp"
 
 #include <gtest/gtest.h>
 
@@ -85,8 +86,9 @@ std::optional<Layout> LastIn(const std::vector<Layout>& layouts, std::string_vie
     return last;
 }
 
-TEST(LayoutTrace, LevelOneAtItsStartShowsTheCarTheHomeTheFinishTheGateAndTheTitle) {
+TEST(LayoutTrace, LevelTwoAtItsStartShowsTheCarTheHomeTheFinishTheGateAndTheTitle) {
     const HeadlessGame game;
+    game.SaveProgress(R"({"level":1,"levelCounter":1,"coins":0})");
     const auto result = game.Run(R"({"steps": [
         {"until": {"state": "START", "max_frames": 5}}, {"wait": 30}, {"tap": true}, {"wait": 2}
     ]})");
@@ -115,10 +117,10 @@ TEST(LayoutTrace, LevelOneAtItsStartShowsTheCarTheHomeTheFinishTheGateAndTheTitl
     EXPECT_LE(gate->rect.h, 96.0f);
     const auto finishLabel = start->Find("finish", "label");
     ASSERT_TRUE(finishLabel);
-    EXPECT_EQ(finishLabel->text, "0 / 4");
+    EXPECT_EQ(finishLabel->text, "0 / 5");
     const auto title = start->Find("levelnumText", "text");
     ASSERT_TRUE(title);
-    EXPECT_EQ(title->text, "Level 1");
+    EXPECT_EQ(title->text, "Level 2");
     EXPECT_GT(title->rect.y, 1920.0f * 0.85f);
     EXPECT_TRUE(OnReferenceScreen(title->rect));
     EXPECT_TRUE(start->Find("soundToggle", "button"));
@@ -131,57 +133,61 @@ TEST(LayoutTrace, LevelOneAtItsStartShowsTheCarTheHomeTheFinishTheGateAndTheTitl
     EXPECT_TRUE(OnReferenceScreen(restart->rect));
 }
 
-// Every shipped level, driven along a straight route from the leader car to the finish until it
-// is won or lost: no world label covers another or the display, at the start, on the way or at the
-// result.
+// Every shipped level, driven along its hint route through its gates to the finish, and once more
+// along the straight line to the finish, which loses most of them: no world label covers another or
+// the display, at the start, on the way or at the result.
 TEST(LayoutTrace, NoLabelCoversAnotherOrTheDisplayInAnyShippedLevel) {
-    for (int level = 1; level <= 10; ++level) {
-        SCOPED_TRACE(testing::Message() << "level " << level);
-        // Levels 4 and 8 have the finish behind the home.
-        const std::string finishZ = level == 4 || level == 8 ? "-9" : "60";
-        const HeadlessGame game;
-        game.SaveProgress(R"({"level":)" + std::to_string(level - 1) + R"(,"levelCounter":0,"coins":0})");
-        const auto result = game.Run(R"({"steps": [
+    for (const ShippedLevel& level : ShippedLevels()) {
+        for (const bool straight : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << level.file << (straight ? " along the straight line" : " along its hint"));
+            const HeadlessGame game;
+            game.SaveProgress(level.Progress());
+            const std::string route =
+                straight ? engine::JsonDocument::array({level.hintRoute.back()}).dump() : level.hintRoute.dump();
+            const auto result = game.Run(R"({"steps": [
             {"until": {"state": "START", "max_frames": 5}}, {"wait": 20}, {"tap": true},
-            {"stroke": {"from": "leader", "world": [[0, )" +
-                                     finishZ + R"(]]}}, {"wait": 900}]})");
-        ASSERT_EQ(result.exitCode, 0) << result.errors;
-        const std::string ending = result.End().value("state", "");
-        ASSERT_TRUE(ending == "FINISH" || ending == "GAMEOVER") << "ended in " << ending;
+            {"stroke": {"from": "leader", "world": )" +
+                                         route + R"(}}, {"wait": 900}]})");
+            ASSERT_EQ(result.exitCode, 0) << result.errors;
+            const std::string ending = result.End().value("state", "");
+            ASSERT_TRUE(ending == "FINISH" || ending == "GAMEOVER" || (straight && ending == "PLAY"))
+                << "ended in " << ending;
 
-        const std::vector<Layout> layouts = Layouts(result);
-        for (const std::string_view state : {std::string_view("START"), std::string_view("PLAY")}) {
-            EXPECT_TRUE(LastIn(layouts, state)) << "no layout in " << state;
-        }
-        ASSERT_TRUE(LastIn(layouts, ending)) << "no layout at the result";
-        std::size_t labelsSeen = 0;
-        for (const Layout& layout : layouts) {
-            SCOPED_TRACE(testing::Message() << "frame " << layout.frame << " in " << layout.state);
-            std::vector<const LayoutItem*> labels;
-            std::vector<const LayoutItem*> display;
-            for (const LayoutItem& item : layout.items) {
-                if (item.kind == "label") {
-                    labels.push_back(&item);
-                } else if (item.kind != "object") {
-                    display.push_back(&item);
+            const std::vector<Layout> layouts = Layouts(result);
+            for (const std::string_view state : {std::string_view("START"), std::string_view("PLAY")}) {
+                EXPECT_TRUE(LastIn(layouts, state)) << "no layout in " << state;
+            }
+            ASSERT_TRUE(LastIn(layouts, ending)) << "no layout at the result";
+            std::size_t labelsSeen = 0;
+            for (const Layout& layout : layouts) {
+                SCOPED_TRACE(testing::Message() << "frame " << layout.frame << " in " << layout.state);
+                std::vector<const LayoutItem*> labels;
+                std::vector<const LayoutItem*> display;
+                for (const LayoutItem& item : layout.items) {
+                    if (item.kind == "label") {
+                        labels.push_back(&item);
+                    } else if (item.kind != "object") {
+                        display.push_back(&item);
+                    }
+                }
+                labelsSeen += labels.size();
+                for (std::size_t i = 0; i < labels.size(); ++i) {
+                    EXPECT_TRUE(OnReferenceScreen(labels[i]->rect)) << labels[i]->name << " " << labels[i]->text;
+                    for (std::size_t j = i + 1; j < labels.size(); ++j) {
+                        EXPECT_FALSE(Overlap(labels[i]->rect, labels[j]->rect))
+                            << labels[i]->name << " \"" << labels[i]->text << "\" on " << labels[j]->name << " \""
+                            << labels[j]->text << "\"";
+                    }
+                    for (const LayoutItem* widget : display) {
+                        EXPECT_FALSE(Overlap(labels[i]->rect, widget->rect))
+                            << labels[i]->name << " \"" << labels[i]->text << "\" on " << widget->name;
+                    }
                 }
             }
-            labelsSeen += labels.size();
-            for (std::size_t i = 0; i < labels.size(); ++i) {
-                EXPECT_TRUE(OnReferenceScreen(labels[i]->rect)) << labels[i]->name << " " << labels[i]->text;
-                for (std::size_t j = i + 1; j < labels.size(); ++j) {
-                    EXPECT_FALSE(Overlap(labels[i]->rect, labels[j]->rect))
-                        << labels[i]->name << " \"" << labels[i]->text << "\" on " << labels[j]->name << " \""
-                        << labels[j]->text << "\"";
-                }
-                for (const LayoutItem* widget : display) {
-                    EXPECT_FALSE(Overlap(labels[i]->rect, widget->rect))
-                        << labels[i]->name << " \"" << labels[i]->text << "\" on " << widget->name;
-                }
-            }
+            // A level whose labels all faded would pass the above on nothing.
+            EXPECT_GT(labelsSeen, layouts.size());
         }
-        // A level whose labels all faded would pass the above on nothing.
-        EXPECT_GT(labelsSeen, layouts.size());
     }
 }
 

@@ -49,19 +49,39 @@ SolveResult Solve(const std::vector<std::string>& arguments) {
     return result;
 }
 
-TEST(SolverRun, RatesTheFirstShippedLevelWinnable) {
-    const auto result = Solve({"--content", CONVOY_SOURCE_CONTENT_DIR, "--level", "0"});
+// The first two levels teach drawing to the finish, then taking a gate off the straight line.
+TEST(SolverRun, RatesTheFirstShippedLevelsWinnable) {
+    const auto result = Solve({"--content", CONVOY_SOURCE_CONTENT_DIR, "--level", "1"});
     ASSERT_EQ(result.exitCode, 0) << result.errors;
     ASSERT_EQ(result.lines.size(), 1u);
     const auto& report = result.lines.front();
-    EXPECT_EQ(report["level"], 0);
-    EXPECT_EQ(report["file"], "levels/level01.json");
+    EXPECT_EQ(report["level"], 1);
+    EXPECT_EQ(report["file"], "levels/level02.json");
     EXPECT_EQ(report["winnable"], true);
     EXPECT_GE(report["route"].size(), 2u);
     EXPECT_EQ(report["gates"], engine::JsonDocument::array({"plus 3"})) << report.dump();
     EXPECT_GE(report["winning"].get<int>(), 1);
     EXPECT_LE(report["winning"].get<int>(), report["tried"].get<int>());
-    EXPECT_EQ(report["straightWins"], true) << "the gate stands on the straight line";
+    EXPECT_EQ(report["straightWins"], false) << "the gate stands off the straight line";
+
+    const auto first = Solve({"--content", CONVOY_SOURCE_CONTENT_DIR, "--level", "0"});
+    ASSERT_EQ(first.lines.size(), 1u) << first.errors;
+    EXPECT_EQ(first.lines.front()["straightWins"], true) << first.lines.front().dump();
+    EXPECT_EQ(first.lines.front()["gates"], engine::JsonDocument::array());
+}
+
+// The hint is the route the report names, written into the level's own file and nothing else.
+TEST(SolverRun, WritesTheWinningRouteAsTheLevelsHint) {
+    const ContentCopy content;
+    content.Edit("levels/level02.json", [](engine::JsonDocument& level) { level.erase("hintRoute"); });
+    const std::string before = TempFolder::ReadFile(content.path() / "levels/level03.json");
+    const auto result = Solve({"--content", content.path().string(), "--level", "1", "--write-hints"});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    ASSERT_EQ(result.lines.size(), 1u);
+    const auto level = engine::Json::Parse(TempFolder::ReadFile(content.path() / "levels/level02.json"));
+    EXPECT_EQ(level["hintRoute"], result.lines.front()["route"]);
+    EXPECT_EQ(level["needCarCount"], 5) << "the rest of the file stays";
+    EXPECT_EQ(TempFolder::ReadFile(content.path() / "levels/level03.json"), before);
 }
 
 TEST(SolverRun, RatesALevelNoGateCanWinNotWinnable) {
@@ -85,15 +105,15 @@ TEST(SolverRun, RatesALevelNoGateCanWinNotWinnable) {
 }
 
 TEST(SolverRun, RefusesALevelOutsideTheCatalogue) {
-    for (const char* level : {"10", "99", "-1", "two"}) {
+    for (const char* level : {"30", "99", "-1", "two"}) {
         SCOPED_TRACE(level);
         const auto result = Solve({"--content", CONVOY_SOURCE_CONTENT_DIR, "--level", level});
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_TRUE(result.lines.empty());
         EXPECT_NE(result.errors.find("--level"), std::string::npos) << result.errors;
     }
-    const auto result = Solve({"--content", CONVOY_SOURCE_CONTENT_DIR, "--level", "10"});
-    EXPECT_NE(result.errors.find("from 0 to 9"), std::string::npos) << result.errors;
+    const auto result = Solve({"--content", CONVOY_SOURCE_CONTENT_DIR, "--level", "30"});
+    EXPECT_NE(result.errors.find("from 0 to 29"), std::string::npos) << result.errors;
     EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
 }
 

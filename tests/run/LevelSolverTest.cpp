@@ -58,7 +58,7 @@ float ClosestPass(const Level& level, const std::vector<Vector2>& route, Vector2
 TEST(LevelSolver, CandidatesTakeEveryGateChoiceInEveryOrder) {
     const LevelContainer container = TwoGatesAndAWall();
     const Level level(container);
-    const auto candidates = LevelSolver::Candidates(level);
+    const auto candidates = LevelSolver::Candidates(level, SolverFootprints{});
     ASSERT_FALSE(candidates.empty());
     EXPECT_TRUE(candidates.front().gates.empty()) << "the straight line comes first";
     EXPECT_EQ(candidates.front().route.size(), 2u) << "finish, then beyond it";
@@ -82,7 +82,7 @@ TEST(LevelSolver, CandidatesTakeEveryGateChoiceInEveryOrder) {
 TEST(LevelSolver, CandidatesStayOnTheFieldAndSomeStepAroundTheWall) {
     const LevelContainer container = TwoGatesAndAWall();
     const Level level(container);
-    const auto candidates = LevelSolver::Candidates(level);
+    const auto candidates = LevelSolver::Candidates(level, SolverFootprints{});
     bool detoured = false;
     for (const auto& candidate : candidates) {
         for (const Vector2 point : candidate.route) {
@@ -107,14 +107,14 @@ TEST(LevelSolver, ReportNamesTheGatesOfTheRoute) {
     container.file = "levels/level03.json";
     LevelSolution solution;
     solution.winnable = true;
-    solution.route = {{-5.0f, 13.0f}, {-5.0f, 17.0f}, {0.0f, 50.0f}, {0.0f, 55.0f}};
+    solution.route = {{-5.0f, 13.0f}, {-5.25f, 17.5f}, {0.0f, 50.0f}, {0.1f, 55.0f}};
     solution.gates = {1, 0};
     solution.tried = 12;
     solution.winning = 3;
     const auto report = LevelSolver::Report(2, container, solution);
     EXPECT_EQ(report.dump(),
-              R"({"level":2,"file":"levels/level03.json","winnable":true,"route":[[-5.0,13.0],[-5.0,17.0],[0.0,50.0],)"
-              R"([0.0,55.0]],"gates":["multiply 2","plus 1"],"tried":12,"winning":3,"straightWins":false})");
+              R"({"level":2,"file":"levels/level03.json","winnable":true,"route":[[-5,13],[-5.25,17.5],[0,50],)"
+              R"([0.1,55]],"gates":["multiply 2","plus 1"],"tried":12,"winning":3,"straightWins":false})");
 }
 
 }  // namespace
