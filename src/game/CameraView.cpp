@@ -93,6 +93,11 @@ void CameraView::Direct() {
     vcam->Frame(points, yaw);
 }
 
+namespace {
+// How high a gate's banner with its label stands above the gate's place.
+constexpr float kGateBannerHeight = 3.0f;
+}  // namespace
+
 std::vector<engine::Vector3> CameraView::DrawingPoints(engine::Vector3 leaderPosition) const {
     const engine::Vector3 forward = levelForward();
     const engine::Vector3 side = glm::cross(engine::kUp, forward);
@@ -101,13 +106,24 @@ std::vector<engine::Vector3> CameraView::DrawingPoints(engine::Vector3 leaderPos
     const float across = glm::dot(leaderPosition, side);
     const float halfRoad = 0.5f * roadWidth;
     const engine::Vector3 edge = leaderPosition - side * across;
-    return {
+    std::vector<engine::Vector3> points{
         leaderPosition - forward * behindLeader,
         edge + side * halfRoad,
         edge - side * halfRoad,
         finish + forward * beyondFinish,
         finish + engine::kUp * aboveFinish,
     };
+    // Whatever the route must take or miss is on screen too, also where it stands behind the home.
+    for (const auto& gate : _ctx.Level->_countChangers) {
+        points.push_back(gate->position + engine::kUp * kGateBannerHeight);
+    }
+    for (const auto& obstacle : _ctx.Level->_obstacles) {
+        points.push_back(obstacle->position);
+    }
+    for (const auto& coin : _ctx.Level->coins) {
+        points.push_back(coin->position);
+    }
+    return points;
 }
 
 std::vector<engine::Vector3> CameraView::ArrivalPoints() const {

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Makes docs/levels.md: every shipped level as the solver rates it, one table row a level.
+# CONVOY_BUILD names a build folder that already holds the game and convoy_level_table; without it
+# build/release is built. With --write-hints the solver also writes each level's hint route first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build="${CONVOY_BUILD:-build/release}"
+if [[ -z "${CONVOY_BUILD:-}" ]]; then
+  ./scripts/install-deps.sh
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCONVOY_TESTS=OFF -DCONVOY_BENCH=OFF >/dev/null
+  cmake --build "$build" --target convoy convoy_level_table -j "$(nproc)" >/dev/null
+fi
+hints=()
+if [[ "${1:-}" == "--write-hints" ]]; then
+  hints=(--write-hints)
+fi
+
+report="$(mktemp)"
+trap 'rm -f "$report"' EXIT
+"$build/src/convoy" --solve "${hints[@]}" --content content >"$report"
+"$build/convoy_level_table" content <"$report" >docs/levels.md
+echo "levels-doc.sh: wrote docs/levels.md ($(wc -l <"$report") levels)"
