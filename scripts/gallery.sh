@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Makes docs/gallery.png: every shipped level at its start, while its convoy drives and at its
-# result, one row a level, each picture a windowed run of the game on a virtual display (xvfb-run).
-# Each run starts from a fresh data folder holding the progress of one who reached that level.
+# Makes docs/gallery.png: every shipped level while its convoy drives the level's hint route, six
+# levels a row, each picture a windowed run of the game on a virtual display (xvfb-run). Each run
+# starts from a fresh data folder holding the progress of one who reached that level.
 # CONVOY_BUILD names a build folder that already holds the game and convoy_gallery; without it
 # build/release is built.
 set -euo pipefail
@@ -19,20 +19,6 @@ out="${1:-docs/gallery.png}"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-
-# A route that wins each level, as the shipped-levels test draws it (world x, z on the ground).
-routes=(
-  "[[0, 5], [0, 60]]"
-  "[[-5, 10], [-5, 30], [0, 45], [0, 60]]"
-  "[[0, 5], [0, 60]]"
-  "[[-5, 45], [-5, 12], [0, 0], [0, -9]]"
-  "[[0, 5], [0, 60]]"
-  "[[0, 5], [0, 15], [-5, 22], [-5, 45], [0, 52], [0, 60]]"
-  "[[6, 5], [6, 45], [0, 52], [0, 60]]"
-  "[[0, 45], [0, 18], [-5, 12], [-5, 4], [0, -2], [0, -9]]"
-  "[[-5, 8], [-5, 27], [0, 34], [0, 60]]"
-  "[[-5, 5], [-5, 20], [0, 26], [0, 33], [5, 38], [5, 48], [0, 52], [0, 60]]"
-)
 
 # One windowed run of level $1 (1-based) with the script steps $2, its last frame into $3.
 shoot() {
@@ -55,18 +41,18 @@ shoot() {
 }
 
 pictures=()
-for i in "${!routes[@]}"; do
-  level=$((i + 1))
+level=0
+# The level files in playing order, as the catalogue lists them.
+for file in $(grep -o '"levels/[^"]*"' content/catalogue.json | tr -d '"'); do
+  level=$((level + 1))
+  route="$("$tool" hint "content/$file")"
   start='{"until": {"state": "START", "max_frames": 30}}, {"wait": 30}'
-  stroke="$start, {\"tap\": true}, {\"wait\": 10}, {\"stroke\": {\"from\": \"leader\", \"world\": ${routes[$i]}}}"
-  shoot "$level" "$start" "$work/$level-start.png"
-  shoot "$level" "$stroke, {\"wait\": 60}" "$work/$level-drive.png"
-  shoot "$level" "$stroke, {\"until\": {\"state\": \"FINISH\", \"max_frames\": 3000}}, {\"wait\": 90}" \
-    "$work/$level-result.png"
-  pictures+=("$work/$level-start.png" "$work/$level-drive.png" "$work/$level-result.png")
+  shoot "$level" "$start, {\"tap\": true}, {\"wait\": 10}, {\"stroke\": {\"from\": \"leader\", \"world\": $route}}, {\"wait\": 75}" \
+    "$work/$level.png"
+  pictures+=("$work/$level.png")
   echo "gallery.sh: level $level done"
 done
 
 mkdir -p "$(dirname "$out")"
-"$tool" montage "$out" 3 160 "${pictures[@]}"
+"$tool" montage "$out" 6 160 "${pictures[@]}"
 echo "gallery.sh: wrote $out"

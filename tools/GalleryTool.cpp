@@ -3,8 +3,11 @@
 //     convoy_gallery progress DATA_DIR JSON
 //         saves JSON as the game's progress into a data folder, so that a run starts at its level;
 //     convoy_gallery montage OUT.png COLUMNS CELL_WIDTH IN.png...
-//         lays the screenshots out in a grid of thumbnails, row by row, into one PNG.
+//         lays the screenshots out in a grid of thumbnails, row by row, into one PNG;
+//     convoy_gallery hint LEVEL.json
+//         prints the level's hint route, the route a run draws to win it.
 
+#include "engine/core/Json.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/render/PngFile.hpp"
 
@@ -53,12 +56,24 @@ engine::PngFile Shrink(const engine::PngFile& source, int width, int height) {
 
 constexpr const char* kUsage =
     "usage: convoy_gallery progress DATA_DIR JSON\n"
-    "       convoy_gallery montage OUT.png COLUMNS CELL_WIDTH IN.png...\n";
+    "       convoy_gallery montage OUT.png COLUMNS CELL_WIDTH IN.png...\n"
+    "       convoy_gallery hint LEVEL.json\n";
 
 // The file and the key the game keeps its progress under.
 int SaveProgress(const std::filesystem::path& dataDir, const std::string& json) {
     std::filesystem::create_directories(dataDir);
     engine::PreferenceStore::Open(dataDir / "prefs.sqlite3")->SetString("saved", json);
+    return 0;
+}
+
+int PrintHint(const std::filesystem::path& levelFile) {
+    const auto level = engine::Json::Parse(engine::Json::ReadFile(levelFile));
+    const auto hint = level.find("hintRoute");
+    if (hint == level.end() || !hint->is_array() || hint->empty()) {
+        std::fprintf(stderr, "convoy_gallery: %s has no hint route\n", levelFile.c_str());
+        return 1;
+    }
+    std::puts(hint->dump().c_str());
     return 0;
 }
 
@@ -106,6 +121,9 @@ int Run(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "progress" && argc == 4) {
         return SaveProgress(argv[2], argv[3]);
+    }
+    if (command == "hint" && argc == 3) {
+        return PrintHint(argv[2]);
     }
     if (command == "montage" && argc >= 6) {
         return Montage(argc - 1, argv + 1);
