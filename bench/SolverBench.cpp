@@ -1,5 +1,5 @@
 // Time to solve one shipped level on one core: every candidate route played in the real game, one
-// child process after another. The level with the most gates has the most candidates.
+// child process after another. The last level, with the most gates, has the most candidates.
 #include "app/ContentFolder.hpp"
 #include "app/GameComponents.hpp"
 #include "app/GameContent.hpp"
@@ -37,7 +37,7 @@ void BM_SolveShippedLevel(benchmark::State& state) {
     }
     state.counters["tried"] = tried;
 }
-BENCHMARK(BM_SolveShippedLevel)->Arg(9)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_SolveShippedLevel)->Arg(29)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 

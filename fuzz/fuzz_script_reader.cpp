@@ -59,7 +59,7 @@ void CheckStep(const ScriptStep& step, std::size_t index, std::string_view text)
                            text);
                 }
             } else if constexpr (std::is_same_v<Step, UntilStep>) {
-                if (read.state == GameState::NONE || read.maxFrames < 0) {
+                if (read.states.empty() || read.ReachedBy(GameState::NONE) || read.maxFrames < 0) {
                     Broken(index, "an until that waits for no state or for fewer than 0 frames", text);
                 }
             } else if constexpr (std::is_same_v<Step, ClickStep>) {

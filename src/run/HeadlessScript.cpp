@@ -117,15 +117,24 @@ ScriptStep ReadStep(const JsonDocument& json, const StepReader& reader) {
         return stroke;
     }
     if (key == "until") {
-        if (!value.is_object() || !value.contains("state") || !value["state"].is_string()) {
-            reader.Fail(key, "{\"state\": \"START\" | \"PLAY\" | \"FINISH\" | \"GAMEOVER\", \"max_frames\": N}");
+        const bool named = value.is_object() && value.contains("state") &&
+                           (value["state"].is_string() ||
+                            (value["state"].is_array() && !value["state"].empty() && value["state"].size() <= 4));
+        if (!named) {
+            reader.Fail(key,
+                        "{\"state\": \"START\" | \"PLAY\" | \"FINISH\" | \"GAMEOVER\" or a list of up to "
+                        "four of them, \"max_frames\": N}");
         }
         UntilStep until;
-        const auto state = GameStateFromName(value["state"].get<std::string>());
-        if (!state || *state == GameState::NONE) {
-            reader.Fail("until.state", "\"START\", \"PLAY\", \"FINISH\" or \"GAMEOVER\"");
+        until.states.clear();
+        const JsonDocument names = value["state"].is_string() ? JsonDocument::array({value["state"]}) : value["state"];
+        for (const JsonDocument& name : names) {
+            const auto state = name.is_string() ? GameStateFromName(name.get<std::string>()) : std::nullopt;
+            if (!state || *state == GameState::NONE) {
+                reader.Fail("until.state", "\"START\", \"PLAY\", \"FINISH\" or \"GAMEOVER\"");
+            }
+            until.states.push_back(*state);
         }
-        until.state = *state;
         for (const auto& [member, memberValue] : value.items()) {
             if (member == "max_frames") {
                 until.maxFrames = reader.Count(memberValue, "until.max_frames", "a number of frames");

@@ -3,6 +3,7 @@
 #include "app/GameState.hpp"
 #include "engine/core/Math.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -36,9 +37,12 @@ struct StrokeStep {
     std::vector<engine::Vector2> world;
     float step = 0.5f;  // most world units the finger moves per frame
 };
+// Runs frames until the game is in one of the states.
 struct UntilStep {
-    GameState state = GameState::START;
+    std::vector<GameState> states{GameState::START};
     int maxFrames = 3000;
+
+    bool ReachedBy(GameState state) const { return std::find(states.begin(), states.end(), state) != states.end(); }
 };
 struct QuitStep {};
 struct ClickStep {

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <iostream>
@@ -40,7 +41,7 @@ constexpr float kGateLead = 2.0f;
 constexpr float kCarHalfWidth = 1.1f;
 // How far past the finish the route goes, so the convoy does not stop short of it.
 constexpr float kBeyondFinish = 5.0f;
-// A won level reaches FINISH well within this; a lost one never does.
+// A won level reaches FINISH well within this; a lost one stops at GAMEOVER or never ends.
 constexpr int kMaxPlayFrames = 3000;
 
 Vector2 Ground(const engine::Vector3& position) { return {position.x, position.z}; }
@@ -195,7 +196,7 @@ std::string EndState(const std::filesystem::path& trace) {
 class ScratchFolder final {
 public:
     ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "convoy-solve-XXXXXX").string();
+        std::string pattern = (Root() / "convoy-solve-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             throw std::system_error(errno, std::generic_category(), "cannot make a folder for a solver run");
         }
@@ -210,6 +211,15 @@ public:
     const std::filesystem::path& path() const { return _path; }
 
 private:
+    // A child's saved data is thrown away after its run, so waiting for a disk to keep it is waste:
+    // memory-backed /dev/shm where there is one, unless TMPDIR names a place.
+    static std::filesystem::path Root() {
+        if (std::getenv("TMPDIR") == nullptr && ::access("/dev/shm", W_OK | X_OK) == 0) {
+            return "/dev/shm";
+        }
+        return std::filesystem::temp_directory_path();
+    }
+
     std::filesystem::path _path;
 };
 
@@ -385,11 +395,12 @@ bool LevelSolver::Wins(const std::vector<Vector2>& route, int levelIndex) const 
     for (const Vector2 point : route) {
         world.push_back({point.x, point.y});
     }
-    const engine::JsonDocument script{{"steps",
-                                       {{{"until", {{"state", "START"}, {"max_frames", 5}}}},
-                                        {{"tap", true}},
-                                        {{"stroke", {{"from", "leader"}, {"world", world}}}},
-                                        {{"until", {{"state", "FINISH"}, {"max_frames", kMaxPlayFrames}}}}}}};
+    const engine::JsonDocument script{
+        {"steps",
+         {{{"until", {{"state", "START"}, {"max_frames", 5}}}},
+          {{"tap", true}},
+          {{"stroke", {{"from", "leader"}, {"world", world}}}},
+          {{"until", {{"state", {"FINISH", "GAMEOVER"}}, {"max_frames", kMaxPlayFrames}}}}}}};
     const std::filesystem::path scriptFile = scratch.path() / "script.json";
     const std::filesystem::path traceFile = scratch.path() / "trace.jsonl";
     std::ofstream(scriptFile) << script.dump();

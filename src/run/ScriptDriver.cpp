@@ -153,16 +153,20 @@ bool ScriptDriver::RunStep(const ScriptStep& step, std::size_t index) {
             },
             [&](const UntilStep& until) {
                 for (int frame = 0; frame < until.maxFrames; ++frame) {
-                    if (_hooks.gameState() == until.state) {
+                    if (until.ReachedBy(_hooks.gameState())) {
                         return true;
                     }
                     Frame();
                 }
-                if (_hooks.gameState() == until.state) {
+                if (until.ReachedBy(_hooks.gameState())) {
                     return true;
                 }
+                std::string names;
+                for (const GameState state : until.states) {
+                    names += (names.empty() ? "" : " or ") + std::string(GameStateName(state));
+                }
                 _failure = fmt::format("steps[{}].until: the game state did not become {} within {} frames", index,
-                                       GameStateName(until.state), until.maxFrames);
+                                       names, until.maxFrames);
                 return false;
             },
             [&](const QuitStep&) { return true; },

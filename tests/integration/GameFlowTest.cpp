@@ -37,6 +37,20 @@ TEST(GameFlow, AFreshRunLoadsTheFirstLevelAndSavesItsIndex) {
     EXPECT_EQ(game.SavedProgress(), R"({"level":0,"levelCounter":0,"coins":0})");
 }
 
+// A script can wait for whichever of several states comes first: the second level reached with
+// the wrong count ends the wait for the finish.
+TEST(GameFlow, AWaitForEitherOfTwoStatesEndsAtTheOneThatComes) {
+    const HeadlessGame game;
+    game.SaveProgress(R"({"level":1,"levelCounter":1,"coins":0})");
+    const auto result = game.Run(R"({"steps": [
+        {"until": {"state": "START", "max_frames": 5}}, {"tap": true},
+        {"stroke": {"from": "leader", "world": [[0, 60]]}},
+        {"until": {"state": ["FINISH", "GAMEOVER"], "max_frames": 3000}}
+    ]})");
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_EQ(result.End()["state"], "GAMEOVER");
+}
+
 TEST(GameFlow, TheFirstTapStartsPlayAndASecondChangesNothing) {
     const HeadlessGame game;
     const auto result = game.Run(R"({"steps": [
@@ -89,6 +103,11 @@ TEST(GameFlow, BadScriptsAndTimeoutsEndWithTheirExitCodes) {
         {"a point too far out to reach", R"({"steps": [{"move": {"world": [1e9, 0]}}]})", 2, "steps[0].move"},
         {"state never reached", R"({"steps": [{"until": {"state": "FINISH", "max_frames": 20}}]})", 3,
          "did not become FINISH within 20 frames"},
+        {"none of the states reached", R"({"steps": [{"until": {"state": ["FINISH", "GAMEOVER"], "max_frames": 20}}]})",
+         3, "did not become FINISH or GAMEOVER within 20 frames"},
+        {"an empty list of states", R"({"steps": [{"until": {"state": []}}]})", 2, "steps[0].until"},
+        {"a list with a state that is not one", R"({"steps": [{"until": {"state": ["START", "WON"]}}]})", 2,
+         "steps[0].until.state"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
