@@ -16,6 +16,7 @@
 #include "ui/CarCounterUIView.hpp"
 #include "ui/CoinsCounterView.hpp"
 #include "ui/GameInfoView.hpp"
+#include "ui/RouteHintView.hpp"
 #include "ui/TutorView.hpp"
 #include "vehicles/CarObject.hpp"
 #include "vehicles/CarView.hpp"
@@ -41,6 +42,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<GameInfoView>("GameInfoView");
     registry.Register<CoinsCounterView>("CoinsCounterView");
     registry.Register<TutorView>("TutorView");
+    registry.Register<RouteHintView>("RouteHintView");
     registry.Register<CanvasTextView>("CanvasTextView");
     registry.Register<CarCounterUIView>("CarCounterUIView");
     registry.Register<SceneManagement::InputManager>("InputManager");

@@ -56,6 +56,8 @@ public:
     // True while the leader, set off and neither crashed nor finished, has driven its whole route
     // and waits for more of it.
     bool leaderWaitsForRoute() const;
+    // The level being played; for watchers such as the route hint.
+    const Pellworth::Level& level() const noexcept { return *_ctx.Level; }
 
 private:
     void SpawnHome();

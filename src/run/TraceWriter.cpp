@@ -102,6 +102,18 @@ void TraceWriter::OnSharedValuesCreated(RootEntity& root) {
     if (const TutorView* tutor = start.tutor.get()) {
         _subscriptions.push_back(
             tutor->visibilityChanged().Subscribe([this](const bool& visible) { WidgetVisible("tutor", visible); }));
+        if (const RouteHintView* hint = tutor->routeHint().get()) {
+            _subscriptions.push_back(hint->playingChanged().Subscribe([this](const bool& playing) {
+                engine::JsonDocument event = Event("ghost");
+                event["visible"] = playing;
+                if (_root) {
+                    event["levelIndex"] = _root->levelIndex()->Value();
+                }
+                Write(std::move(event));
+            }));
+            _subscriptions.push_back(hint->visibilityChanged().Subscribe(
+                [this](const WidgetVisibility& change) { WidgetVisible(change.widget, change.visible); }));
+        }
     }
 }
 

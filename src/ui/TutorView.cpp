@@ -120,6 +120,16 @@ void TutorView::StopPointing() {
     SetVisible(false);
 }
 
-void TutorView::Deserialize(engine::SettingsReader& settings) { settings.ReadComponent("hint", hint); }
+void TutorView::LendHand(bool lent) {
+    if (hand) {
+        hand->SetActive(!lent);
+    }
+}
+
+void TutorView::Deserialize(engine::SettingsReader& settings) {
+    settings.ReadComponent("hint", hint);
+    settings.Read("hand", hand);
+    settings.ReadComponent("routeHint", _routeHint);
+}
 
 }  // namespace Pellworth

@@ -8,6 +8,7 @@
 #include "engine/time/Task.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/ReactiveTrigger.hpp"
+#include "ui/RouteHintView.hpp"
 
 #include <memory>
 #include <string>
@@ -32,8 +33,12 @@ public:
     void StopPointing();
     bool pointsAtLeader() const noexcept { return _pointing; }
     const engine::Ref<engine::Text>& hintText() const noexcept { return hint; }
+    // The route hint that works beside this hint, if the scene has one.
+    const engine::Ref<RouteHintView>& routeHint() const noexcept { return _routeHint; }
+    // While the route hint's own hand rides its ghost, this hint shows no second hand.
+    void LendHand(bool lent);
 
-    // "hint" (the path of the hint's line).
+    // "hint" (the path of the hint's line), "hand" (its hand) and "routeHint".
     void Deserialize(engine::SettingsReader& settings) override;
 
     bool isClicked() const noexcept { return _isClicked; }
@@ -58,6 +63,8 @@ private:
     std::vector<engine::Subscription> _subscriptions;  // end with the hint's object
     engine::Subject<bool> _visibility;
     engine::Ref<engine::Text> hint;
+    engine::Ref<engine::GameObject> hand;
+    engine::Ref<RouteHintView> _routeHint;
     bool _pointing = false;
     bool _restSaved = false;
     engine::Vector3 _restPosition{0.0f};

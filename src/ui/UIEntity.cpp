@@ -1,5 +1,6 @@
 #include "ui/UIEntity.hpp"
 
+#include "ui/RouteHintEntity.hpp"
 #include "ui/TutorEntity.hpp"
 #include "ui/UIpm.hpp"
 
@@ -21,6 +22,10 @@ UIEntity::UIEntity(const ctx& context) : _ctx(context) {
         _ctx.coinsCounterView->SetMain(CoinsCounterView::ctx{_ctx.shopCurrencyAmount});
     }
     AddUnsafe(std::make_shared<TutorEntity>(TutorEntity::Ctx{_ctx.tutor, _ctx.levelCounter, _ctx.onClick, _ctx.level}));
+    if (_ctx.tutor && _ctx.tutor->routeHint()) {
+        AddUnsafe(std::make_shared<RouteHintEntity>(
+            RouteHintEntity::Ctx{_ctx.tutor->routeHint(), _ctx.tutor, _ctx.gameState, _ctx._levelIndex, _ctx.level}));
+    }
 }
 
 }  // namespace Pellworth

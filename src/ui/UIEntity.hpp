@@ -20,7 +20,7 @@
 namespace Pellworth {
 
 // Wires the user interface of the main scene to the shared game values: the floating labels, the
-// heads-up display, the coin counter and, last, the first-level hint.
+// heads-up display, the coin counter and, last, the first-level hint and the route hint.
 class UIEntity final : public Tamber::Framework::BaseDisposable {
 public:
     using Trigger = std::shared_ptr<Tamber::Reactive::ReactiveTrigger>;
