@@ -164,6 +164,9 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
 
 PreferenceStore::PreferenceStore(Key, std::string location, const bool isFile)
     : _location(std::move(location)), _isFile(isFile) {
+    if (_isFile) {
+        _logSync = std::make_unique<BackgroundFileSync>(_location + "-wal");
+    }
     try {
         _connection = Connect();
     } catch (const UnreadableFileError& failure) {
@@ -215,6 +218,7 @@ PreferenceStore::Connection PreferenceStore::Connect() const {
         }
     };
 
+    bool walMode = false;
     if (_isFile) {
         // The first statement reads the file, so this is where a file that is not a database shows.
         const auto journal = prepare("PRAGMA journal_mode=WAL");
@@ -223,7 +227,9 @@ PreferenceStore::Connection PreferenceStore::Connect() const {
         if (stepped != SQLITE_ROW) {
             Fail(database, _location, "set its journal mode", stepped);
         }
-        if (const auto mode = ColumnText(journal.get(), 0); mode != "wal") {
+        const auto mode = ColumnText(journal.get(), 0);
+        walMode = mode == "wal";
+        if (!walMode) {
             // Still safe with a rollback journal and full sync, only slower; not worth refusing to start.
             Log::Warning(
                 fmt::format("Preference file '{}' stays in {} journal mode: WAL is not available", _location, mode));
@@ -242,8 +248,10 @@ PreferenceStore::Connection PreferenceStore::Connect() const {
             throw UnreadableFileError(fmt::format("Preference file '{}': {}", _location, reason), reason);
         }
     }
-    // A commit is on disk when SetString returns, even if the machine loses power right after.
-    execute("PRAGMA synchronous=FULL");
+    // In WAL mode a commit is in the log when SetString returns, so it survives the game being
+    // killed at any moment without waiting for the disk; a power cut may lose the last writes. A
+    // file that stays in a rollback journal waits for the disk on every commit instead.
+    execute(walMode ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
     execute("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)");
     // Taking the write lock once waits out another program's write at start, and if that never
     // ends, the start stops with it rather than the game's first save.
@@ -330,6 +338,9 @@ void PreferenceStore::SetString(const std::string_view key, const std::string_vi
             Fail(connection.database.get(), _location, fmt::format("write key '{}'", key), code);
         }
     });
+    if (_logSync) {
+        _logSync->Request();
+    }
 }
 
 bool PreferenceStore::HasKey(const std::string_view key) const {
@@ -357,6 +368,9 @@ void PreferenceStore::DeleteKey(const std::string_view key) {
             Fail(connection.database.get(), _location, fmt::format("delete key '{}'", key), code);
         }
     });
+    if (_logSync) {
+        _logSync->Request();
+    }
 }
 
 void PreferenceStore::Save() {

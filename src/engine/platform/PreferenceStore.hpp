@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/IPreferenceStore.hpp"
+#include "engine/platform/BackgroundFileSync.hpp"
 
 #include <filesystem>
 #include <memory>
@@ -18,8 +19,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The game's saved preferences in an SQLite file. Every SetString is committed before it returns,
-// so progress survives a crash or a killed process at any moment.
+// The game's saved preferences in an SQLite file. Every SetString is committed to the write-ahead
+// log before it returns, so progress survives a crash or a killed process at any moment without
+// the main thread waiting for the disk; the log is flushed to the disk off that thread right
+// after, so a power cut loses at most the last write.
 class PreferenceStore final : public IPreferenceStore {
     struct Key {
         explicit Key() = default;
@@ -74,6 +77,9 @@ private:
     bool _isFile;
     // Mutable because a read, too, may find the file damaged and carry on with a fresh one.
     mutable Connection _connection;
+    // Flushes the log after each write off the game's thread, so a power cut loses at most the
+    // write in flight. Last: it serves its final request before the connection closes.
+    std::unique_ptr<BackgroundFileSync> _logSync;
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <future>
 #include <memory>
@@ -407,6 +408,25 @@ TEST(PreferenceStore, DamageFoundDuringPlayIsMovedAsideAndTheCallMadeOnAFreshSto
         const RawDatabase fresh(file);
         EXPECT_EQ(fresh.Query("SELECT key, value FROM prefs ORDER BY key"), expected);
     }
+}
+
+// A write is kept once SetString returns, though the process dies at once and nothing is flushed.
+TEST(PreferenceStore, AWriteSurvivesTheProcessKilledRightAfterIt) {
+    const test::TempFolder folder;
+    const auto file = folder / "prefs.sqlite3";
+    PreferenceStore::Open(file)->SetString("saved", "before");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const auto store = PreferenceStore::Open(file);
+        store->SetString("saved", R"({"level":4,"levelCounter":9,"coins":120})");
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(0);  // never reached
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was to be killed";
+    EXPECT_EQ(PreferenceStore::Open(file)->GetString("saved"), R"({"level":4,"levelCounter":9,"coins":120})");
 }
 
 TEST(PreferenceStore, WaitsForAnotherWriterInsteadOfFailing) {
