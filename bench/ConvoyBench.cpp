@@ -1,5 +1,11 @@
-// Time per frame of a whole level while a convoy of 10, 100 or 1,000 cars drives its route: the
-// drawing ground, every car's step, the gates and the finish, exactly as a headless run plays.
+// What a level costs while its convoy drives, exactly as a headless run plays it (the drawing
+// ground, every car's step, the gates and the finish):
+// - the frame of a level with 10, 100, 1,000 and 10,000 cars on the road, and how it grows per
+//   ten times the cars (target: at most 2 ms at 10,000 and at most 11 times per step);
+// - the one frame in which a gate adds 9,999 cars, against an ordinary 10,000-car frame (target:
+//   at most 16 ms);
+// - the heap taken by each extra car (target: at most 2 KiB).
+// Run a Release build on one core: taskset -c 2 build/release/bench/ConvoyBench
 #include "app/ContentFolder.hpp"
 #include "app/EnterPoint.hpp"
 #include "app/GameComponents.hpp"
@@ -17,38 +23,47 @@
 #include "vehicles/CarObject.hpp"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <unistd.h>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 using Pellworth::GameState;
 
-// A copy of the shipped content whose first level starts one car and adds the rest at a gate just
-// ahead of the home, so that the whole convoy is on the road at once.
+constexpr int kMostCars = 10000;
+
+// A copy of the shipped content whose first level starts one car and adds the rest at a gate
+// `gateZ` along the road, with the spawn cap raised so that every car is really there.
 class BenchContent {
 public:
-    explicit BenchContent(int cars) {
-        _folder =
-            fs::temp_directory_path() / ("convoy-bench-" + std::to_string(::getpid()) + "-" + std::to_string(cars));
+    BenchContent(int cars, float gateZ) {
+        _folder = fs::temp_directory_path() / ("convoy-bench-" + std::to_string(::getpid()) + "-" +
+                                               std::to_string(cars) + "-" + std::to_string(static_cast<int>(gateZ)));
         fs::remove_all(_folder);
         fs::copy(CONVOY_SOURCE_CONTENT_DIR, _folder, fs::copy_options::recursive);
-        const fs::path levelFile = _folder / "levels" / "level01.json";
-        engine::JsonDocument level = engine::Json::Parse(ReadAll(levelFile));
-        level["startCarCount"] = 1;
-        level["needCarCount"] = cars;
-        level["homePosition"] = {0, 0, -8};
-        level["finishPosition"] = {0, 0, 58};
-        level["countChangers"] = engine::JsonDocument::array(
-            {{{"position", {0, 0, -2}}, {"rotation", {0, 0, 0, 1}}, {"type", "plus"}, {"value", cars - 1}}});
-        level["obstacles"] = engine::JsonDocument::array();
-        level["coinObjects"] = engine::JsonDocument::array();
-        std::ofstream(levelFile) << engine::Json::ToText(level);
+        Edit("catalogue.json", [](engine::JsonDocument& catalogue) { catalogue["maxSpawnedCars"] = 2 * kMostCars; });
+        Edit("levels/level01.json", [&](engine::JsonDocument& level) {
+            level["startCarCount"] = 1;
+            level["needCarCount"] = cars;
+            level["homePosition"] = {0, 0, -8};
+            level["finishPosition"] = {0, 0, 58};
+            level["countChangers"] = engine::JsonDocument::array(
+                {{{"position", {0, 0, gateZ}}, {"rotation", {0, 0, 0, 1}}, {"type", "plus"}, {"value", cars - 1}}});
+            level["obstacles"] = engine::JsonDocument::array();
+            level["coinObjects"] = engine::JsonDocument::array();
+            level.erase("hintRoute");
+        });
     }
     BenchContent(const BenchContent&) = delete;
     BenchContent& operator=(const BenchContent&) = delete;
@@ -57,9 +72,12 @@ public:
     const fs::path& folder() const { return _folder; }
 
 private:
-    static std::string ReadAll(const fs::path& file) {
-        std::ifstream in(file);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    template <typename Change>
+    void Edit(const std::string& relative, Change change) {
+        const fs::path file = _folder / relative;
+        engine::JsonDocument json = engine::Json::Parse(engine::Json::ReadFile(file));
+        change(json);
+        std::ofstream(file) << engine::Json::ToText(json);
     }
 
     fs::path _folder;
@@ -74,48 +92,161 @@ std::optional<engine::Vector3> LeaderPosition(const engine::Scene& scene) {
     return std::nullopt;
 }
 
-void BM_ConvoyFrame(benchmark::State& state) {
-    const int cars = static_cast<int>(state.range(0));
-    const BenchContent content(cars);
-    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+// The game on its main scene, started and driven by a script, as a headless run plays it.
+class BenchGame {
+public:
+    explicit BenchGame(const fs::path& content) {
+        engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+        Pellworth::RegisterGameComponents(_scene.componentRegistry());
+        _scene.input().SetSource(_input);
+        const Pellworth::GameContent loaded = Pellworth::ContentFolder::Load(content, _scene);
+        _scene.sceneManager().SetBuildList(loaded.scenes);
+        _scene.sceneManager().LoadScene(0);
+    }
 
-    engine::Scene scene;
-    Pellworth::RegisterGameComponents(scene.componentRegistry());
-    auto input = std::make_shared<engine::ScriptInputSource>();
-    scene.input().SetSource(input);
-    const Pellworth::GameContent loaded = Pellworth::ContentFolder::Load(content.folder(), scene);
-    scene.sceneManager().SetBuildList(loaded.scenes);
-    scene.sceneManager().LoadScene(0);
+    void Play(const std::string& steps) {
+        Pellworth::ScriptDriver driver(
+            _scene, _input,
+            Pellworth::ScriptDriver::Hooks{[this] { return State(); }, [this] { return LeaderPosition(_scene); }, {}});
+        driver.Run(Pellworth::HeadlessScript::Parse(R"({"steps": [)" + steps + "]}", "bench"));
+    }
 
-    Pellworth::RootEntity* root = nullptr;
-    const auto gameState = [&scene, &root] {
-        if (!root) {
-            for (engine::GameObject* object : scene.rootObjects()) {
+    // The start, and a stroke down the field at a finger's pace (a finger that leaves the car
+    // before the first route point is placed draws nothing).
+    void Start() {
+        Play(R"({"until": {"state": "START", "max_frames": 5}}, {"tap": true},
+                {"stroke": {"from": "leader", "world": [[0, 0], [0, 60]]}})");
+    }
+
+    GameState State() { return Root() ? Root()->gameStateProperty()->Value() : GameState::NONE; }
+    int Cars() { return Root() ? Root()->carsCountProperty()->Value() : 0; }
+    engine::Scene& scene() { return _scene; }
+
+private:
+    Pellworth::RootEntity* Root() {
+        if (!_root) {
+            for (engine::GameObject* object : _scene.rootObjects()) {
                 if (auto* enterPoint = object->GetComponent<Pellworth::EnterPoint>();
                     enterPoint && enterPoint->root()) {
-                    root = enterPoint->root()->rootEntity().get();
+                    _root = enterPoint->root()->rootEntity().get();
                 }
             }
         }
-        return root ? root->gameStateProperty()->Value() : GameState::NONE;
-    };
-    // Start, draw down the field, and drive until the whole convoy is through the gate.
-    Pellworth::ScriptDriver driver(
-        scene, input, Pellworth::ScriptDriver::Hooks{gameState, [&scene] { return LeaderPosition(scene); }, {}});
-    driver.Run(Pellworth::HeadlessScript::Parse(R"({"steps": [
-        {"until": {"state": "START", "max_frames": 5}}, {"tap": true},
-        {"stroke": {"from": "leader", "world": [[0, 0], [0, 60]], "step": 2}}, {"wait": 30}]})",
-                                                "bench"));
-
-    for (auto _ : state) {
-        scene.Tick();
+        return _root;
     }
-    state.counters["cars"] = cars;
-    state.SetLabel(std::string("state ") + std::string(Pellworth::GameStateName(gameState())));
-}
 
-BENCHMARK(BM_ConvoyFrame)->Arg(10)->Arg(100)->Arg(1000)->Iterations(120)->Unit(benchmark::kMicrosecond);
+    engine::Scene _scene;
+    std::shared_ptr<engine::ScriptInputSource> _input = std::make_shared<engine::ScriptInputSource>();
+    Pellworth::RootEntity* _root = nullptr;
+};
+
+std::size_t HeapInUse() { return mallinfo2().uordblks; }
+
+void BM_ConvoyFrame(benchmark::State& state) {
+    const int cars = static_cast<int>(state.range(0));
+    const BenchContent content(cars, -2.0f);
+    BenchGame game(content.folder());
+    game.Start();
+    // Until the whole convoy is through the gate and on the road.
+    game.Play(R"({"wait": 30})");
+    for (auto _ : state) {
+        game.scene().Tick();
+    }
+    state.counters["cars"] = game.Cars();
+    state.counters["objects"] = static_cast<double>(game.scene().objectCount());
+    state.SetLabel(std::string("state ") + std::string(Pellworth::GameStateName(game.State())));
+}
+BENCHMARK(BM_ConvoyFrame)->Arg(10)->Arg(100)->Arg(1000)->Arg(kMostCars)->Iterations(120)->Unit(benchmark::kMicrosecond);
+
+// The gate stands a little way down the road, so the leader meets it during the timed frames.
+void BM_SpawnFrame(benchmark::State& state) {
+    const BenchContent content(kMostCars, 6.0f);
+    double slowest = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto game = std::make_unique<BenchGame>(content.folder());
+        game->Start();
+        state.ResumeTiming();
+        // Frame by frame until the gate has added the cars; the frame that did is the one timed.
+        double spawnFrame = 0.0;
+        for (int frame = 0; frame < 600 && game->Cars() < kMostCars; ++frame) {
+            const auto start = std::chrono::steady_clock::now();
+            game->scene().Tick();
+            spawnFrame = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        }
+        state.PauseTiming();
+        if (game->Cars() < kMostCars) {
+            state.SkipWithError("the gate never added the cars");
+            break;
+        }
+        slowest = std::max(slowest, spawnFrame);
+        state.SetIterationTime(spawnFrame / 1000.0);
+        game.reset();
+        state.ResumeTiming();
+    }
+    state.counters["spawn_frame_ms"] = slowest;
+}
+BENCHMARK(BM_SpawnFrame)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The heap a convoy of 10,000 cars takes beyond one of 1,000, per car.
+void BM_MemoryPerCar(benchmark::State& state) {
+    std::size_t perCar = 0;
+    for (auto _ : state) {
+        std::size_t taken[2] = {0, 0};
+        const int sizes[2] = {1000, kMostCars};
+        for (int i = 0; i < 2; ++i) {
+            const BenchContent content(sizes[i], -2.0f);
+            const std::size_t before = HeapInUse();
+            BenchGame game(content.folder());
+            game.Start();
+            game.Play(R"({"wait": 30})");
+            taken[i] = HeapInUse() - before;
+        }
+        perCar = (taken[1] - taken[0]) / static_cast<std::size_t>(sizes[1] - sizes[0]);
+    }
+    state.counters["bytes_per_car"] = static_cast<double>(perCar);
+}
+BENCHMARK(BM_MemoryPerCar)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The console report, then the ratios between runs of the same program run.
+class RatioReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            _microseconds[run.benchmark_name()] = run.GetAdjustedRealTime() *
+                                                  (run.time_unit == benchmark::kMillisecond ? 1000.0 : 1.0) /
+                                                  (run.time_unit == benchmark::kNanosecond ? 1000.0 : 1.0);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintRatios() const {
+        const auto frame = [this](int cars) {
+            const auto found = _microseconds.find("BM_ConvoyFrame/" + std::to_string(cars) + "/iterations:120");
+            return found == _microseconds.end() ? 0.0 : found->second;
+        };
+        if (frame(10) > 0.0 && frame(100) > 0.0 && frame(1000) > 0.0 && frame(kMostCars) > 0.0) {
+            std::printf("growth per ten times the cars: 10 -> 100 %.1fx, 100 -> 1,000 %.1fx, 1,000 -> 10,000 %.1fx\n",
+                        frame(100) / frame(10), frame(1000) / frame(100), frame(kMostCars) / frame(1000));
+        }
+        const auto spawn = _microseconds.find("BM_SpawnFrame/iterations:3/manual_time");
+        if (spawn != _microseconds.end() && frame(kMostCars) > 0.0) {
+            std::printf("spawn frame %.2f ms against an ordinary 10,000-car frame %.2f ms: %.1fx\n",
+                        spawn->second / 1000.0, frame(kMostCars) / 1000.0, spawn->second / frame(kMostCars));
+        }
+    }
+
+private:
+    std::map<std::string, double> _microseconds;
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}
