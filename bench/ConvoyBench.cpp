@@ -140,7 +140,11 @@ private:
     Pellworth::RootEntity* _root = nullptr;
 };
 
-std::size_t HeapInUse() { return mallinfo2().uordblks; }
+// Small blocks in the arena plus large ones the allocator maps on their own.
+std::size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
 
 void BM_ConvoyFrame(benchmark::State& state) {
     const int cars = static_cast<int>(state.range(0));
