@@ -28,6 +28,10 @@ WindowedRun::WindowedRun(engine::Scene& scene, const LaunchOptions& options,
     windowOptions.height = options.windowSize ? options.windowSize->height : _settings.windowHeight;
     windowOptions.fullscreen = options.fullscreen.value_or(_settings.fullscreen);
     _window = engine::Window::Open(windowOptions);
+    // The window shows the sky at once instead of whatever the desktop left there; the shaders are
+    // compiled next, before the content loads, so that the first frame only draws.
+    engine::Renderer::ClearToSky(_window->pixelWidth(), _window->pixelHeight());
+    _window->Swap();
     _renderer = std::make_unique<engine::Renderer>();
 
     _input = std::make_shared<engine::SdlInputSource>();

@@ -130,6 +130,9 @@ int AppLoop::Run(int frames) {
         // The first frame has nothing to measure; it takes a nominal frame.
         _scene.Tick(ran == 0 ? Time::kHeadlessFrameMicroseconds : measured);
         ++ran;
+        if (frames > 0 && ran >= frames) {
+            break;  // no frame follows the last one to wait for
+        }
         // Vsync usually waits already; on a faster screen or without vsync, sleep off the rest.
         const Uint64 spent = SDL_GetPerformanceCounter() - frameStart;
         if (spent < frameTicks) {

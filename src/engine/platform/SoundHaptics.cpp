@@ -6,11 +6,14 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <numbers>
 #include <optional>
+#include <system_error>
+#include <utility>
 
 #if defined(__unix__)
 #include <fcntl.h>
@@ -63,19 +66,17 @@ std::vector<float> Render(std::initializer_list<Note> notes, float noise = 0.0f)
 }
 
 // Some audio libraries print their own complaints when there is no device; the game says it in
-// its one log line instead, so stderr is quiet while the device is looked for.
+// its one log line instead. The device opens beside a running game, so whatever the game itself
+// writes to stderr meanwhile is kept and passed on afterwards; only the audio library's lines go.
 class QuietStderr {
 public:
     QuietStderr() {
 #if defined(__unix__)
         std::fflush(stderr);
-        _saved = dup(STDERR_FILENO);
-        const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (_saved >= 0 && devNull >= 0) {
-            dup2(devNull, STDERR_FILENO);
-        }
-        if (devNull >= 0) {
-            close(devNull);
+        _capture = std::tmpfile();
+        _saved = _capture ? dup(STDERR_FILENO) : -1;
+        if (_saved >= 0) {
+            dup2(fileno(_capture), STDERR_FILENO);
         }
 #endif
     }
@@ -86,12 +87,23 @@ public:
             dup2(_saved, STDERR_FILENO);
             close(_saved);
         }
+        if (_capture) {
+            std::rewind(_capture);
+            std::array<char, 1024> line{};
+            while (std::fgets(line.data(), static_cast<int>(line.size()), _capture)) {
+                if (std::strncmp(line.data(), "ALSA lib ", 9) != 0) {
+                    std::fputs(line.data(), stderr);
+                }
+            }
+            std::fclose(_capture);
+        }
 #endif
     }
     QuietStderr(const QuietStderr&) = delete;
     QuietStderr& operator=(const QuietStderr&) = delete;
 
 private:
+    std::FILE* _capture = nullptr;
     int _saved = -1;
 };
 
@@ -118,46 +130,150 @@ SoundHaptics::SoundHaptics(std::shared_ptr<IHaptics> next, bool muted) : _next(s
          {HapticKind::LightImpact, HapticKind::HeavyImpact, HapticKind::Success, HapticKind::Failure}) {
         _sounds[static_cast<std::size_t>(kind)] = Synthesize(kind);
     }
-    std::optional<QuietStderr> quiet(std::in_place);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        quiet.reset();
-        Log::Warning(fmt::format("No sound: the audio system did not start ({}).", SDL_GetError()));
-        return;
+    if (!_muted) {
+        StartOpening();
     }
-    SDL_AudioSpec wanted{};
-    wanted.freq = kSampleRate;
-    wanted.format = AUDIO_F32SYS;
-    wanted.channels = 1;
-    wanted.samples = 512;
-    wanted.callback = &SoundHaptics::Mix;
-    wanted.userdata = this;
-    SDL_AudioSpec obtained{};
-    _device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    quiet.reset();
-    if (_device == 0) {
-        Log::Warning(fmt::format("No sound: there is no audio device to play on ({}).", SDL_GetError()));
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    SDL_PauseAudioDevice(_device, 0);
 }
 
 SoundHaptics::~SoundHaptics() {
+    if (_opener.joinable()) {
+        _opener.join();
+    }
+    ReportOpening();
     if (_device != 0) {
         SDL_CloseAudioDevice(_device);  // waits for the callback to finish
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
 
+void SoundHaptics::StartOpening() {
+    if (_opener.joinable()) {
+        return;  // opened, failed or opening: either way once
+    }
+    {
+        const std::lock_guard lock(_mutex);
+        _opening = true;
+    }
+    try {
+        _opener = std::thread([this] { OpenDevice(); });
+    } catch (const std::system_error& error) {
+        const std::lock_guard lock(_mutex);
+        _opening = false;
+        _pending.clear();
+        _notice = fmt::format("No sound: the audio device could not be opened ({}).", error.what());
+    }
+}
+
+void SoundHaptics::OpenDevice() {
+    std::optional<std::string> notice;
+    SDL_AudioDeviceID device = 0;
+    {
+        const QuietStderr quiet;
+        // The window's thread opened the video system before this thread began, and SDL ends only
+        // after this thread is joined, so no other start or end of an SDL system runs beside this.
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            notice = fmt::format("No sound: the audio system did not start ({}).", SDL_GetError());
+        } else {
+            SDL_AudioSpec wanted{};
+            wanted.freq = kSampleRate;
+            wanted.format = AUDIO_F32SYS;
+            wanted.channels = 1;
+            wanted.samples = 512;
+            wanted.callback = &SoundHaptics::Mix;
+            wanted.userdata = this;
+            SDL_AudioSpec obtained{};
+            device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+            if (device == 0) {
+                notice = fmt::format("No sound: there is no audio device to play on ({}).", SDL_GetError());
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            }
+        }
+    }
+    {
+        const std::lock_guard lock(_mutex);
+        if (device != 0) {
+            // The device opens paused, so its callback cannot be reading the voices yet; unpausing
+            // takes the device lock, which hands them over to SDL's audio thread.
+            const auto now = std::chrono::steady_clock::now();
+            for (const Pending& pending : _pending) {
+                if (now - pending.asked <= kStaleAfter) {
+                    StartVoice(pending.kind);
+                }
+            }
+            SDL_PauseAudioDevice(device, 0);
+        }
+        _pending.clear();
+        _device = device;
+        _opening = false;
+        _notice = std::move(notice);
+    }
+    _opened.notify_all();
+}
+
+void SoundHaptics::ReportOpening() {
+    std::optional<std::string> notice;
+    {
+        const std::lock_guard lock(_mutex);
+        notice = std::exchange(_notice, std::nullopt);
+    }
+    if (notice) {
+        Log::Warning(*notice);
+    }
+}
+
+void SoundHaptics::SetMuted(bool muted) {
+    _muted = muted;
+    if (muted) {
+        // What was waiting for the device is not heard any more either.
+        const std::lock_guard lock(_mutex);
+        _pending.clear();
+    } else {
+        StartOpening();
+    }
+}
+
+bool SoundHaptics::hasDevice() const {
+    const std::lock_guard lock(_mutex);
+    return _device != 0;
+}
+
+bool SoundHaptics::WaitForDevice() {
+    bool open = false;
+    {
+        std::unique_lock lock(_mutex);
+        _opened.wait(lock, [this] { return !_opening; });
+        open = _device != 0;
+    }
+    ReportOpening();
+    return open;
+}
+
 void SoundHaptics::Play(HapticKind kind) {
     if (_next) {
         _next->Play(kind);
     }
-    if (_muted || _device == 0) {
+    ReportOpening();
+    if (_muted) {
         return;
     }
-    const std::vector<float>* sound = &_sounds[static_cast<std::size_t>(kind)];
+    const std::lock_guard lock(_mutex);
+    if (_opening) {
+        // A burst while the device opens keeps its first pulses; the rest would only pile up.
+        if (_pending.size() < kMaximumPending) {
+            _pending.push_back(Pending{kind, std::chrono::steady_clock::now()});
+        }
+        return;
+    }
+    if (_device == 0) {
+        return;
+    }
     SDL_LockAudioDevice(_device);
+    StartVoice(kind);
+    SDL_UnlockAudioDevice(_device);
+}
+
+void SoundHaptics::StartVoice(HapticKind kind) {
+    const std::vector<float>* sound = &_sounds[static_cast<std::size_t>(kind)];
     // A free voice, or else the one nearest its end.
     Voice* chosen = &_voices[0];
     for (Voice& voice : _voices) {
@@ -170,7 +286,6 @@ void SoundHaptics::Play(HapticKind kind) {
         }
     }
     *chosen = Voice{sound, 0};
-    SDL_UnlockAudioDevice(_device);
 }
 
 void SoundHaptics::Mix(void* self, unsigned char* stream, int length) {

@@ -3,7 +3,13 @@
 #include "engine/core/IHaptics.hpp"
 
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -11,9 +17,22 @@ namespace engine {
 // Haptics on the desktop: each kind plays a short synthesized sound through SDL audio, and every
 // pulse is also handed on to another IHaptics (a recorder, a phone's motor). With no audio device
 // the game stays silent after one log line.
+//
+// Finding and opening the audio device can take a tenth of a second, so it happens on a thread of
+// its own and the window never waits for it; while the sound starts muted it is not opened at all
+// until the player turns the sound on. A pulse asked for while the device is still opening plays
+// as soon as it is open, unless it is older than kStaleAfter by then: a click heard that late would
+// belong to nothing on the screen.
+//
+// Threads: the game's thread calls every public function. The opening thread touches only the
+// SDL audio subsystem, `_device`, `_opening`, `_pending` and `_notice` (those four under `_mutex`),
+// and `_voices` before it lets the device play. SDL's audio thread runs Mix, which reads `_voices`
+// and `_sounds` under the device lock that Play also takes. `_sounds` never changes after the
+// constructor. Nothing but the game's thread writes the log.
 class SoundHaptics final : public IHaptics {
 public:
     static constexpr int kSampleRate = 48000;
+    static constexpr std::chrono::milliseconds kStaleAfter{250};
 
     explicit SoundHaptics(std::shared_ptr<IHaptics> next = nullptr, bool muted = false);
     ~SoundHaptics() override;
@@ -23,8 +42,12 @@ public:
     void Play(HapticKind kind) override;
 
     bool muted() const noexcept { return _muted; }
-    void SetMuted(bool muted) noexcept { _muted = muted; }
-    bool hasDevice() const noexcept { return _device != 0; }
+    // Turning the sound on opens the device (off the game's thread) the first time.
+    void SetMuted(bool muted);
+    // False while the device is still opening.
+    bool hasDevice() const;
+    // Blocks until the device's opening is over, if it has begun; tells whether a device is open.
+    bool WaitForDevice();
 
     // The mono samples of a kind's sound, from -1 to 1; the same every time.
     static std::vector<float> Synthesize(HapticKind kind);
@@ -34,15 +57,32 @@ private:
         const std::vector<float>* samples = nullptr;
         std::size_t position = 0;
     };
+    struct Pending {
+        HapticKind kind;
+        std::chrono::steady_clock::time_point asked;
+    };
     static constexpr std::size_t kMaximumVoices = 8;
+    static constexpr std::size_t kMaximumPending = 16;
 
     static void Mix(void* self, unsigned char* stream, int length);
+
+    void StartOpening();
+    void OpenDevice();                 // on `_opener`
+    void StartVoice(HapticKind kind);  // with the device locked, or before it plays
+    void ReportOpening();
 
     std::shared_ptr<IHaptics> _next;
     std::array<std::vector<float>, 4> _sounds;
     std::array<Voice, kMaximumVoices> _voices{};  // touched by the audio thread under the device lock
-    unsigned int _device = 0;
     bool _muted = false;
+
+    mutable std::mutex _mutex;
+    std::condition_variable _opened;
+    unsigned int _device = 0;
+    bool _opening = false;
+    std::vector<Pending> _pending;
+    std::optional<std::string> _notice;  // what the opening has to say, for the game's thread to log
+    std::thread _opener;
 };
 
 }  // namespace engine

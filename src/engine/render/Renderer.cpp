@@ -586,6 +586,13 @@ Renderer::Renderer(RendererOptions options) : _impl(std::make_unique<Impl>(std::
 
 Renderer::~Renderer() = default;
 
+void Renderer::ClearToSky(int pixelWidth, int pixelHeight) {
+    Gl::BindDefaultFramebuffer(GlFramebufferTarget::ReadAndDraw);
+    Gl::Viewport(0, 0, pixelWidth, pixelHeight);
+    Gl::ClearColor(kSkyColor.r, kSkyColor.g, kSkyColor.b, 1.0f);
+    Gl::Clear(GlClearTarget::ColorAndDepth);
+}
+
 void Renderer::Render(const Scene& scene, int pixelWidth, int pixelHeight) {
     _impl->Render(scene, pixelWidth, pixelHeight);
 }

@@ -36,6 +36,10 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
+    // Fills a fresh window's back buffer with the sky's colour, so that it has something to show
+    // while the renderer and the first frame are made; needs no renderer yet.
+    static void ClearToSky(int pixelWidth, int pixelHeight);
+
     // Draws the scene's current frame through its main camera into the back buffer.
     void Render(const Scene& scene, int pixelWidth, int pixelHeight);
 

@@ -199,6 +199,8 @@ UiOverlay::UiOverlay(const std::filesystem::path& fontFile) : _measure(fontFile.
         _font = io.Fonts->AddFontDefault();
     }
     ImGui_ImplOpenGL3_Init(Gl::DescribeContext().openGlEs ? "#version 300 es" : "#version 330 core");
+    // Its shader and font texture would otherwise be made in the middle of the first frame.
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
 }
 
 UiOverlay::~UiOverlay() {

@@ -39,8 +39,18 @@ TEST(SoundHaptics, EachKindHasAShortCleanSoundOfItsOwn) {
     }
 }
 
+// The device opens on a thread of its own that reads the environment, so the variable stays set
+// until that opening is over.
+class DummyAudio {
+public:
+    DummyAudio() { setenv("SDL_AUDIODRIVER", "dummy", 1); }  // no sound card needed
+    ~DummyAudio() { unsetenv("SDL_AUDIODRIVER"); }
+    DummyAudio(const DummyAudio&) = delete;
+    DummyAudio& operator=(const DummyAudio&) = delete;
+};
+
 TEST(SoundHaptics, EveryPulseReachesTheNextHapticsMutedOrNot) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound card needed
+    const DummyAudio audio;
     auto recording = std::make_shared<RecordingHaptics>();
     SoundHaptics haptics(recording, true);
     haptics.Play(HapticKind::Success);
@@ -48,7 +58,42 @@ TEST(SoundHaptics, EveryPulseReachesTheNextHapticsMutedOrNot) {
     haptics.Play(HapticKind::HeavyImpact);
     EXPECT_FALSE(haptics.muted());
     EXPECT_EQ(recording->played(), (std::vector<HapticKind>{HapticKind::Success, HapticKind::HeavyImpact}));
-    unsetenv("SDL_AUDIODRIVER");
+    haptics.WaitForDevice();
+}
+
+TEST(SoundHaptics, AMutedStartLeavesTheDeviceClosedUntilTheSoundIsTurnedOn) {
+    const DummyAudio audio;
+    SoundHaptics haptics(nullptr, true);
+    EXPECT_FALSE(haptics.WaitForDevice()) << "nothing to wait for while muted";
+    haptics.SetMuted(false);
+    EXPECT_TRUE(haptics.WaitForDevice());
+    EXPECT_TRUE(haptics.hasDevice());
+}
+
+// Pulses asked for the moment the game starts, before the device can have opened, and pulses
+// long after: none of them is lost or breaks the device, whichever thread gets there first.
+TEST(SoundHaptics, PulsesAroundTheOpeningAllFindTheDevice) {
+    const DummyAudio audio;
+    auto recording = std::make_shared<RecordingHaptics>();
+    {
+        SoundHaptics haptics(recording);
+        for (int i = 0; i < 40; ++i) {
+            haptics.Play(i % 2 ? HapticKind::LightImpact : HapticKind::Failure);
+        }
+        EXPECT_TRUE(haptics.WaitForDevice());
+        haptics.Play(HapticKind::Success);
+        haptics.SetMuted(true);
+        haptics.Play(HapticKind::HeavyImpact);
+    }  // closing waits for the audio thread
+    EXPECT_EQ(recording->played().size(), 42u);
+}
+
+TEST(SoundHaptics, EndingBeforeTheDeviceHasOpenedWaitsForTheOpening) {
+    const DummyAudio audio;
+    for (int i = 0; i < 3; ++i) {
+        SoundHaptics haptics;
+        haptics.Play(HapticKind::LightImpact);
+    }
 }
 
 }  // namespace
