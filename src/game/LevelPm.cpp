@@ -18,6 +18,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace Pellworth {
 
 LevelPm::LevelPm(const ctx& context)
@@ -154,6 +156,12 @@ void LevelPm::ManipulateCars(const std::shared_ptr<const CountChangerObj>& info)
     CarList& list = *cars->Value();
     if (info->type == ChangeType::plus || info->type == ChangeType::multiply) {
         const long long missing = static_cast<long long>(count) - static_cast<long long>(list.size());
+        // One growth of the list for the whole gate, not a reallocation every few thousand cars.
+        const long long room =
+            static_cast<long long>(_ctx.content->GetMaxSpawnedCars()) - static_cast<long long>(list.size());
+        if (missing > 0 && room > 0) {
+            list.reserve(list.size() + static_cast<std::size_t>(std::min(missing, room)));
+        }
         for (long long k = 0; k < missing; ++k) {
             if (!MaySpawnAnotherCar()) {
                 break;

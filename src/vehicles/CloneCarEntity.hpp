@@ -42,7 +42,8 @@ protected:
     void OnDispose() override;
 
 private:
-    ctx _ctx;
+    // The ctx is only needed while the car is placed, so it is not kept: with thousands of
+    // followers its shared handles would be most of what an entity weighs.
     engine::Ref<engine::GameObject> _object;
     engine::Ref<CloneCarView> _view;
     std::shared_ptr<Tamber::Reactive::ReactiveTrigger> _delete;

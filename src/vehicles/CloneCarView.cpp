@@ -3,6 +3,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/render/Animator.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "engine/scene/SettingsReader.hpp"
 #include "engine/time/Awaitables.hpp"
 #include "engine/time/Time.hpp"
@@ -23,6 +24,8 @@ void CloneCarView::Deserialize(engine::SettingsReader& settings) {
     settings.Read("crashedSpeed", crashedSpeed);
     settings.Read("fxFire", fxFire);
     settings.Read("husk", husk);
+    settings.ReadColor("huskColor", huskColor);
+    settings.ReadColor("huskEmissive", huskEmissive);
     settings.Read("finishBody", finishBody);
     settings.ReadComponent("fxSpawn", fxSpawn);
 }
@@ -130,12 +133,14 @@ void CloneCarView::Move(engine::Vector3 target, float targetRadios) {
     }
     isMoving = true;
     engine::Transform& own = transform();
-    const engine::Vector3 delta = target - own.position();
+    // Read once: nothing in this step moves the car before it is placed at the end.
+    const engine::Vector3 here = own.position();
+    const engine::Vector3 delta = target - here;
     const float base = crashed ? crashedSpeed : (_ctx.Speed ? _ctx.Speed->Value() : 0.0f);
     float step = base;
     // Without a car ahead (it burnt away) there is no distance to keep.
-    if (prevCar) {
-        const float gap = glm::distance(own.position(), prevCar->position());
+    if (const engine::Transform* ahead = prevCar.get()) {
+        const float gap = glm::distance(here, ahead->position());
         if (gap > kFarGap) {
             step = base * kFarFactor;
         }
@@ -146,7 +151,7 @@ void CloneCarView::Move(engine::Vector3 target, float targetRadios) {
     if (!engine::IsZero(delta)) {
         own.SetRotation(Sketchway::LerpRotation(own.rotation(), Sketchway::LookRotation(delta), step * turnStrength));
     }
-    own.SetPosition(Sketchway::MoveTowards(own.position(), target, step));
+    own.SetPosition(Sketchway::MoveTowards(here, target, step));
     if (glm::length(delta) < targetRadios) {
         targetPosition = engine::Vector3(0.0f);
         isMoving = false;
@@ -171,7 +176,8 @@ engine::Task CloneCarView::CrashRoutine() {
 }
 
 void CloneCarView::Finish() {
-    if (skin) {
+    // A template may let the body itself hop into the finish instead of a stand-in.
+    if (skin && skin != finishBody) {
         skin->SetActive(false);
     }
     BounceIn(finishBody);
@@ -196,22 +202,33 @@ engine::Task CloneCarView::DeleteRoutine() {
     if (fxFire) {
         fxFire->SetActive(true);
     }
-    if (skin) {
-        skin->SetActive(false);
-    }
-    // The body gives way to a glowing husk that flares and shrinks away under the flames.
-    if (husk) {
-        husk->SetActive(true);
-        if (auto* animator = husk->GetComponent<engine::Animator>()) {
-            animator->SetTrigger(kBurnTrigger);
-        }
-    }
+    ShowHusk();
     if (auto* collider = GetComponent<engine::BoxCollider>()) {
         collider->SetEnabled(false);
     }
     co_await engine::Delay(kDeleteMilliseconds);
     if (_ctx.Delete) {
         _ctx.Delete->Notify();
+    }
+}
+
+void CloneCarView::ShowHusk() {
+    // The body gives way to a glowing husk that flares and shrinks away under the flames.
+    if (husk && husk == skin) {
+        if (auto* body = husk->GetComponent<engine::MeshRenderer>()) {
+            engine::Material paint = body->material();
+            paint.color = huskColor;
+            paint.emissive = engine::Vector3(huskEmissive);
+            body->SetMaterial(paint);
+        }
+    } else if (skin) {
+        skin->SetActive(false);
+    }
+    if (husk) {
+        husk->SetActive(true);
+        if (auto* animator = husk->GetComponent<engine::Animator>()) {
+            animator->SetTrigger(kBurnTrigger);
+        }
     }
 }
 

@@ -77,6 +77,7 @@ private:
     int GetMyNode();
     void Moving();
     void Move(engine::Vector3 target, float targetRadios);
+    void ShowHusk();
     void CrashReaction();
     engine::Task ReadyToGoRoutine();
     engine::Task CrashRoutine();
@@ -101,6 +102,10 @@ private:
     engine::Ref<engine::GameObject> skin;
     engine::Ref<engine::GameObject> fxFire;
     engine::Ref<engine::GameObject> husk;
+    // The husk's paint, used when the husk is the body itself: the body is repainted instead of
+    // swapped for a second one, which saves every follower an object it rarely shows.
+    engine::Vector4 huskColor{1.0f, 0.55f, 0.15f, 1.0f};
+    engine::Vector4 huskEmissive{0.85f, 0.35f, 0.05f, 1.0f};
     engine::Ref<engine::GameObject> finishBody;
     engine::Ref<engine::ParticleSystem> fxSpawn;
     engine::Subscription _crashSubscription;

@@ -5,6 +5,8 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/render/AnimationPoses.hpp"
 #include "engine/render/Animator.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/time/Time.hpp"
 #include "vehicles/CloneCarEntity.hpp"
@@ -356,6 +358,40 @@ TEST_F(CloneCarViewTest, RoutePointsAndAddedCarsPopInRemovedCarsFlareAndArriving
         EXPECT_NEAR(PoseScale(*animator), c.to, 1e-4f);
         Tick(10);
         EXPECT_NEAR(PoseScale(*animator), c.to, 1e-4f) << "and stays there";
+    }
+}
+
+TEST_F(CloneCarViewTest, ABodyThatIsItsOwnHuskOrFinishStandInStaysInSight) {
+    Ahead({0.0f, 0.0f, 50.0f});
+    Route({{0, 0, 0}, {0, 0, 40}});
+    const engine::Material yellow{{0.95f, 0.75f, 0.1f, 1.0f}, {0.0f, 0.0f, 0.0f}};
+    const engine::Material glowing{{1.0f, 0.5f, 0.1f, 1.0f}, {0.8f, 0.3f, 0.0f}};
+    struct Case {
+        const char* what;
+        std::string settings;
+        void (CloneCarView::*event)();
+        const char* trigger;
+        engine::Material paint;
+    };
+    const Case cases[] = {
+        {"burning", R"(, "husk": "Skin", "huskColor": [1, 0.5, 0.1, 1], "huskEmissive": [0.8, 0.3, 0])",
+         &CloneCarView::Delete, CloneCarView::kBurnTrigger, glowing},
+        {"arriving", R"(, "finishBody": "Skin")", &CloneCarView::Finish, CloneCarView::kArriveTrigger, yellow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto entity = Spawn(false, c.settings);
+        engine::Transform& car = entity->car()->transform();
+        engine::GameObject& skin = car.Find("Skin")->gameObject();
+        auto& body = skin.AddComponent<engine::MeshRenderer>();
+        body.SetMaterial(yellow);
+        Tick();
+        ((*entity->view()).*c.event)();
+        EXPECT_TRUE(skin.activeSelf());
+        EXPECT_EQ(skin.GetComponent<engine::Animator>()->lastTrigger(), c.trigger);
+        EXPECT_EQ(body.material(), c.paint);
+        EXPECT_FALSE(car.Find("Husk")->gameObject().activeSelf()) << "no second body shows";
+        EXPECT_FALSE(car.Find("FinishBody")->gameObject().activeSelf()) << "no second body shows";
     }
 }
 
