@@ -4,9 +4,10 @@
 #include "engine/rx/Observer.hpp"
 
 #include <algorithm>
-#include <cstdint>
+#include <cstddef>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine::detail {
@@ -17,15 +18,12 @@ namespace engine::detail {
 template <class T>
 class ObserverList : public std::enable_shared_from_this<ObserverList<T>> {
 public:
+    // Thousands of cars subscribe to one trigger and leave with their level: both ends cost the
+    // same however many others are subscribed.
     Subscription Add(Observer<T> observer) {
-        const std::uint64_t id = _nextId++;
-        _entries.push_back(Entry{id, std::make_shared<const Observer<T>>(std::move(observer)), true});
-        std::weak_ptr<ObserverList> weakSelf = this->shared_from_this();
-        return MakeSubscription([weakSelf, id] {
-            if (auto self = weakSelf.lock()) {
-                self->Remove(id);
-            }
-        });
+        auto node = std::make_shared<Node>(std::move(observer));
+        _entries.push_back(node);
+        return std::make_shared<Handle>(this->weak_from_this(), node);
     }
 
     // `guard` (optional) wraps each call, so that a frame-driven stream can stop a failing
@@ -37,87 +35,115 @@ public:
         struct DepthGuard {
             ObserverList& list;
             ~DepthGuard() {
-                if (--list._notifyDepth == 0 && list._hasRemoved) {
-                    list.Compact();
+                if (--list._notifyDepth == 0) {
+                    list.CompactIfSparse();
                 }
             }
         } depthGuard{*this};
         const std::size_t count = _entries.size();
         for (std::size_t i = 0; i < count; ++i) {
-            if (!_entries[i].active || !_entries[i].observer->onNext) {
+            if (!_entries[i]->active || !_entries[i]->observer.onNext) {
                 continue;
             }
             // Hold the observer: the call may subscribe others (moving the vector) or detach itself.
-            const std::shared_ptr<const Observer<T>> observer = _entries[i].observer;
+            const std::shared_ptr<const Node> node = _entries[i];
             if constexpr (std::is_same_v<Guard, std::nullptr_t>) {
-                observer->onNext(value);
+                node->observer.onNext(value);
             } else {
-                guard([&] { observer->onNext(value); });
+                guard([&] { node->observer.onNext(value); });
             }
         }
     }
 
     void CompleteAll() {
-        std::vector<Entry> completed;
-        completed.reserve(_entries.size());
-        for (Entry& entry : _entries) {
-            if (entry.active) {
+        std::vector<std::shared_ptr<Node>> completed;
+        completed.reserve(_entries.size() - _inactive);
+        for (const auto& entry : _entries) {
+            if (entry->active) {
                 completed.push_back(entry);
             }
         }
         // A subscriber may complete the stream while a notification walks the entries: they must
         // stay in place (only switched off) until that walk is over.
         if (_notifyDepth > 0) {
-            for (Entry& entry : _entries) {
-                entry.active = false;
+            for (const auto& entry : _entries) {
+                entry->active = false;
             }
-            _hasRemoved = !_entries.empty();
+            _inactive = _entries.size();
         } else {
             _entries.clear();
+            _inactive = 0;
         }
         for (auto& entry : completed) {
-            if (entry.active && entry.observer->onCompleted) {
-                entry.observer->onCompleted();
+            entry->active = false;
+        }
+        for (auto& entry : completed) {
+            if (entry->observer.onCompleted) {
+                entry->observer.onCompleted();
             }
         }
     }
 
-    std::size_t count() const noexcept {
-        return static_cast<std::size_t>(
-            std::count_if(_entries.begin(), _entries.end(), [](const Entry& entry) { return entry.active; }));
-    }
+    std::size_t count() const noexcept { return _entries.size() - _inactive; }
 
 private:
-    struct Entry {
-        std::uint64_t id;
-        std::shared_ptr<const Observer<T>> observer;
-        bool active;
+    struct Node {
+        explicit Node(Observer<T> given) : observer(std::move(given)) {}
+        Observer<T> observer;
+        bool active = true;
     };
 
-    void Remove(std::uint64_t id) {
-        // Ids only grow, so the entries stay sorted by id.
-        const auto found = std::lower_bound(_entries.begin(), _entries.end(), id,
-                                            [](const Entry& entry, std::uint64_t wanted) { return entry.id < wanted; });
-        if (found == _entries.end() || found->id != id) {
+    // The subscriber's end: detaches on Dispose or when its last copy goes.
+    class Handle final : public IDisposable {
+    public:
+        Handle(std::weak_ptr<ObserverList> list, const std::shared_ptr<Node>& node)
+            : _list(std::move(list)), _node(node) {}
+        Handle(const Handle&) = delete;
+        Handle& operator=(const Handle&) = delete;
+        ~Handle() override { Dispose(); }
+
+        void Dispose() override {
+            const auto list = std::exchange(_list, {}).lock();
+            const auto node = std::exchange(_node, {}).lock();
+            if (list && node && node->active) {
+                node->active = false;
+                list->NoteDetached();
+            }
+        }
+
+    private:
+        std::weak_ptr<ObserverList> _list;
+        std::weak_ptr<Node> _node;
+    };
+
+    void NoteDetached() {
+        ++_inactive;
+        if (_notifyDepth == 0) {
+            CompactIfSparse();
+        }
+    }
+
+    // Detached entries stay (switched off) until they are half the list, so that each detach
+    // costs a constant share of one pass over it.
+    void CompactIfSparse() {
+        if (_inactive == 0 || _inactive * 2 < _entries.size()) {
             return;
         }
-        if (_notifyDepth > 0) {
-            found->active = false;
-            _hasRemoved = true;
-        } else {
-            _entries.erase(found);
+        std::vector<std::shared_ptr<Node>> kept;
+        kept.reserve(_entries.size() - _inactive);
+        for (auto& entry : _entries) {
+            if (entry->active) {
+                kept.push_back(std::move(entry));
+            }
         }
+        const std::vector<std::shared_ptr<Node>> dropped = std::exchange(_entries, std::move(kept));
+        _inactive = 0;
+        // `dropped` ends only now that the list is whole again: an observer's end may detach others.
     }
 
-    void Compact() {
-        std::erase_if(_entries, [](const Entry& entry) { return !entry.active; });
-        _hasRemoved = false;
-    }
-
-    std::vector<Entry> _entries;
-    std::uint64_t _nextId = 1;
+    std::vector<std::shared_ptr<Node>> _entries;
+    std::size_t _inactive = 0;  // entries switched off and not yet erased
     int _notifyDepth = 0;
-    bool _hasRemoved = false;
 };
 
 }  // namespace engine::detail

@@ -23,10 +23,6 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-bool Component::isActiveAndEnabled() const noexcept {
-    return _awoken && _enabled && !_destroyed && _gameObject->activeInHierarchy();
-}
-
 void Component::StartCoroutine(Task task) {
     std::erase_if(_coroutines, [](const Task& running) { return running.done(); });
     task.SetOwnerName(_gameObject->name());

@@ -3,6 +3,7 @@
 #include "engine/core/Object.hpp"
 #include "engine/time/Task.hpp"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,9 @@ protected:
 
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The defaults mark the component as having no such step, so the scene stops calling it.
+    virtual void Update() { _lacksUpdate = true; }
+    virtual void LateUpdate() { _lacksLateUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(BoxCollider& /*other*/) {}
@@ -55,9 +57,18 @@ private:
     friend class GameObject;
     friend class Scene;
 
+    static constexpr std::uint32_t kNoSlot = UINT32_MAX;
+
     GameObject* _gameObject = nullptr;
     std::vector<Task> _coroutines;
-    std::size_t _behaviourIndex = 0;
+    // Where the component stands in the scene's lists: every component, those waiting for Start,
+    // those with an Update and those with a LateUpdate.
+    std::uint32_t _behaviourIndex = 0;
+    std::uint32_t _startSlot = kNoSlot;
+    std::uint32_t _updateSlot = kNoSlot;
+    std::uint32_t _lateUpdateSlot = kNoSlot;
+    bool _lacksUpdate = false;
+    bool _lacksLateUpdate = false;
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
@@ -67,6 +78,11 @@ private:
 }  // namespace engine
 
 #include "engine/scene/GameObject.hpp"
+
+// Inline: every frame pass asks it of every component it visits.
+inline bool engine::Component::isActiveAndEnabled() const noexcept {
+    return _awoken && _enabled && !_destroyed && _gameObject->activeInHierarchy();
+}
 
 template <class T>
 T* engine::Component::GetComponent() const {

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/scene/Transform.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -91,7 +92,7 @@ private:
     Transform _transform{*this};
     std::vector<std::unique_ptr<Component>> _components;
     int _sceneHandle = 0;
-    std::size_t _sceneIndex = 0;
+    std::uint32_t _sceneIndex = 0;  // where the scene lists it; renumbered when the list closes up
     Layer _layer = Layer::Default;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;

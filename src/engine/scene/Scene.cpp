@@ -20,7 +20,11 @@ Scene* gCurrentScene = nullptr;
 constexpr int kMaximumTeardownRounds = 16;
 }  // namespace
 
-Scene::Scene() : _previous(gCurrentScene) {
+Scene::Scene()
+    : _previous(gCurrentScene),
+      _startPending(&Component::_startSlot),
+      _updaters(&Component::_updateSlot),
+      _lateUpdaters(&Component::_lateUpdateSlot) {
     MakeCurrent(this);
     // Registered first, so every other input step already sees this frame's touches.
     AddFrameStep(FramePhase::Input, [this] { _input.Sample(); });
@@ -66,7 +70,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     auto object = std::make_unique<GameObject>(GameObject::ConstructionKey{}, *this, std::move(name));
     GameObject& created = *object;
     created._sceneHandle = _sceneManager.handleForNewObjects();
-    created._sceneIndex = _objects.size();
+    created._sceneIndex = static_cast<std::uint32_t>(_objects.size());
     _objects.push_back(std::move(object));
     if (parent) {
         created.transform().SetParent(parent, false);
@@ -146,9 +150,7 @@ std::vector<GameObject*> Scene::rootObjects() const {
     return roots;
 }
 
-GameObject* Scene::Find(std::string_view path) const {
-    return Transform::FindFromRoots(rootObjects(), path);
-}
+GameObject* Scene::Find(std::string_view path) const { return Transform::FindFromRoots(rootObjects(), path); }
 
 std::size_t Scene::objectCount() const noexcept {
     return static_cast<std::size_t>(
@@ -156,8 +158,50 @@ std::size_t Scene::objectCount() const noexcept {
 }
 
 void Scene::RegisterBehaviour(Component& component) {
-    component._behaviourIndex = _behaviours.size();
+    component._behaviourIndex = static_cast<std::uint32_t>(_behaviours.size());
     _behaviours.push_back(&component);
+    _startPending.Add(component);
+    _updaters.Add(component);
+    _lateUpdaters.Add(component);
+}
+
+void Scene::StepList::Add(Component& component) {
+    component.*_slot = static_cast<std::uint32_t>(_items.size());
+    _items.push_back(&component);
+}
+
+void Scene::StepList::Remove(Component& component) noexcept {
+    const std::uint32_t slot = component.*_slot;
+    if (slot == Component::kNoSlot) {
+        return;
+    }
+    ENGINE_ASSERT(slot < _items.size() && _items[slot] == &component,
+                  "a component's step slot is out of step with the scene's step list");
+    if (slot < _items.size() && _items[slot] == &component) {
+        _items[slot] = nullptr;
+        _hasHoles = true;
+    }
+    component.*_slot = Component::kNoSlot;
+}
+
+void Scene::StepList::Compact() noexcept {
+    if (!_hasHoles) {
+        return;
+    }
+    std::size_t kept = 0;
+    for (Component* component : _items) {
+        if (component) {
+            component->*_slot = static_cast<std::uint32_t>(kept);
+            _items[kept++] = component;
+        }
+    }
+    _items.resize(kept);
+    // The start list empties right after a spawn, and most components leave the update lists
+    // after their first frame: give the room back rather than keep the peak.
+    if (_items.capacity() > 64 && _items.size() < _items.capacity() / 4) {
+        _items.shrink_to_fit();
+    }
+    _hasHoles = false;
 }
 
 void Scene::NotifyEveryUpdate() {
@@ -181,32 +225,42 @@ void Scene::RunPhase(FramePhase phase) {
 
 void Scene::StartPendingComponents() {
     // Components made while this pass runs start in the next frame.
-    const std::size_t count = _behaviours.size();
+    const std::size_t count = _startPending.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = _behaviours[i];
+        Component* component = _startPending[i];
         if (component && !component->_started && component->isActiveAndEnabled()) {
             component->_started = true;
+            _startPending.Remove(*component);
             Invoke(*component, "Start", [component] { component->Start(); });
         }
     }
+    _startPending.Compact();
 }
 
 void Scene::UpdateComponents() {
-    for (std::size_t i = 0; i < _behaviours.size(); ++i) {
-        Component* component = _behaviours[i];
+    for (std::size_t i = 0; i < _updaters.size(); ++i) {
+        Component* component = _updaters[i];
         if (component && component->_started && component->isActiveAndEnabled()) {
             Invoke(*component, "Update", [component] { component->Update(); });
+            if (component->_lacksUpdate) {
+                _updaters.Remove(*component);
+            }
         }
     }
+    _updaters.Compact();
 }
 
 void Scene::LateUpdateComponents() {
-    for (std::size_t i = 0; i < _behaviours.size(); ++i) {
-        Component* component = _behaviours[i];
+    for (std::size_t i = 0; i < _lateUpdaters.size(); ++i) {
+        Component* component = _lateUpdaters[i];
         if (component && component->_started && component->isActiveAndEnabled()) {
             Invoke(*component, "LateUpdate", [component] { component->LateUpdate(); });
+            if (component->_lacksLateUpdate) {
+                _lateUpdaters.Remove(*component);
+            }
         }
     }
+    _lateUpdaters.Compact();
 }
 
 void Scene::FlushDestroyQueue() {
@@ -299,7 +353,10 @@ void Scene::DestroyComponentNow(Component& component) {
     _hasReleasedSlots = true;
 }
 
-void Scene::ReleaseBehaviourSlot(const Component& component) noexcept {
+void Scene::ReleaseBehaviourSlot(Component& component) noexcept {
+    _startPending.Remove(component);
+    _updaters.Remove(component);
+    _lateUpdaters.Remove(component);
     std::size_t index = component._behaviourIndex;
     const bool indexed = index < _behaviours.size() && _behaviours[index] == &component;
     ENGINE_ASSERT(indexed, "a component's slot index is out of step with the scene's component list");
@@ -335,10 +392,10 @@ void Scene::ReleaseDestroyed() {
     std::erase(_objects, nullptr);
     std::erase(_behaviours, nullptr);
     for (std::size_t i = 0; i < _objects.size(); ++i) {
-        _objects[i]->_sceneIndex = i;
+        _objects[i]->_sceneIndex = static_cast<std::uint32_t>(i);
     }
     for (std::size_t i = 0; i < _behaviours.size(); ++i) {
-        _behaviours[i]->_behaviourIndex = i;
+        _behaviours[i]->_behaviourIndex = static_cast<std::uint32_t>(i);
     }
     _hasReleasedSlots = false;
 }

@@ -129,6 +129,27 @@ private:
         std::vector<Entry> _entries;
     };
 
+    // The components one frame step visits, in the order they were added. A removed one leaves a
+    // hole until Compact, so that a pass walking the list by index never skips or repeats one;
+    // each component keeps its place in the list (`Slot`) so that removal costs nothing to find.
+    class StepList {
+    public:
+        using Slot = std::uint32_t Component::*;
+        explicit StepList(Slot slot) noexcept : _slot(slot) {}
+
+        std::size_t size() const noexcept { return _items.size(); }
+        Component* operator[](std::size_t index) const noexcept { return _items[index]; }
+        void Add(Component& component);
+        void Remove(Component& component) noexcept;
+        // Closes the holes, keeping the order.
+        void Compact() noexcept;
+
+    private:
+        std::vector<Component*> _items;
+        Slot _slot;
+        bool _hasHoles = false;
+    };
+
     // Makes `scene` (or none) the one the engine's static API reads: the scene, its input and its
     // every-frame stream. The clock keeps its own chain.
     static void MakeCurrent(Scene* scene) noexcept;
@@ -144,7 +165,7 @@ private:
     void DestroyTree(GameObject& root);
     void DestroyComponentNow(Component& component);
     // Empty the slot of a destroyed component or object; the slot index it keeps says where.
-    void ReleaseBehaviourSlot(const Component& component) noexcept;
+    void ReleaseBehaviourSlot(Component& component) noexcept;
     void ReleaseObjectSlot(const GameObject& object) noexcept;
     void ReleaseDestroyed();
     void LogCallbackError(const Component& component, std::string_view callbackName,
@@ -164,6 +185,10 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> _objects;  // in creation order
     std::vector<Component*> _behaviours;                // in creation order; null once destroyed
+    // Only the components that still have the step, so a frame costs what runs, not what exists.
+    StepList _startPending;
+    StepList _updaters;
+    StepList _lateUpdaters;
     std::vector<Ref<GameObject>> _destroyQueue;
     std::vector<Ref<Component>> _componentDestroyQueue;
     bool _hasReleasedSlots = false;

@@ -1,5 +1,6 @@
 #include "engine/scene/SettingsReader.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -24,14 +25,15 @@ bool ReadFloats(const JsonDocument& value, std::size_t minimum, std::size_t maxi
 
 }  // namespace
 
-SettingsReader::SettingsReader(const JsonDocument& settings, std::string file, std::string location,
+SettingsReader::SettingsReader(const JsonDocument& settings, std::string_view file, std::string_view location,
                                ObjectFinder findObject, const AssetRegistry& assets)
-    : _settings(settings),
-      _file(std::move(file)),
-      _location(std::move(location)),
-      _findObject(std::move(findObject)),
-      _assets(assets) {
-    _read.insert("type");
+    : _settings(settings), _file(file), _location(location), _findObject(std::move(findObject)), _assets(assets) {
+    _read.reserve(8);
+    if (_settings.is_object()) {
+        if (const auto type = _settings.find("type"); type != _settings.end()) {
+            _read.push_back(&*type);
+        }
+    }
 }
 
 bool SettingsReader::Has(std::string_view key) const { return _settings.contains(key); }
@@ -41,7 +43,9 @@ const JsonDocument* SettingsReader::Take(std::string_view key) {
     if (found == _settings.end()) {
         return nullptr;
     }
-    _read.emplace(key);
+    if (std::find(_read.begin(), _read.end(), &*found) == _read.end()) {
+        _read.push_back(&*found);
+    }
     return &*found;
 }
 
@@ -149,15 +153,16 @@ void SettingsReader::Read(std::string_view key, Ref<Transform>& value) {
 }
 
 void SettingsReader::CheckAllRead() const {
-    for (const auto& [key, unused] : _settings.items()) {
-        if (_read.find(key) == _read.end()) {
-            throw ContentError(_file, _location + "." + key, "a setting this component has (unknown field)");
+    for (const auto& item : _settings.items()) {
+        if (std::find(_read.begin(), _read.end(), &item.value()) == _read.end()) {
+            throw ContentError(std::string(_file), std::string(_location) + "." + item.key(),
+                               "a setting this component has (unknown field)");
         }
     }
 }
 
 void SettingsReader::Fail(std::string_view key, const std::string& expectation) const {
-    throw ContentError(_file, _location + "." + std::string(key), "expected " + expectation);
+    throw ContentError(std::string(_file), std::string(_location) + "." + std::string(key), "expected " + expectation);
 }
 
 void SettingsReader::RequireNotNegative(std::string_view key, float value) const {

@@ -11,11 +11,11 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -26,8 +26,9 @@ class SettingsReader {
 public:
     using ObjectFinder = std::function<GameObject*(std::string_view path)>;
 
-    SettingsReader(const JsonDocument& settings, std::string file, std::string location, ObjectFinder findObject,
-                   const AssetRegistry& assets);
+    // The file and location texts are only named in errors; they must outlive the reader.
+    SettingsReader(const JsonDocument& settings, std::string_view file, std::string_view location,
+                   ObjectFinder findObject, const AssetRegistry& assets);
 
     bool Has(std::string_view key) const;
 
@@ -104,11 +105,13 @@ private:
     const JsonDocument* Take(std::string_view key);
 
     const JsonDocument& _settings;
-    std::string _file;
-    std::string _location;
+    std::string_view _file;
+    std::string_view _location;
     ObjectFinder _findObject;
     const AssetRegistry& _assets;
-    std::set<std::string, std::less<>> _read;
+    // The values taken so far; a component reads a handful, and a spawn reads thousands of
+    // components, so a short list beats a set of copied keys.
+    std::vector<const JsonDocument*> _read;
 };
 
 }  // namespace engine

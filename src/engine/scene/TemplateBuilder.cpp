@@ -123,6 +123,9 @@ GameObject& TemplateBuilder::CreateTree(const TemplateNode& node, const std::str
     object.transform().SetLocalPosition(node.position);
     object.transform().SetLocalRotation(node.rotation);
     object.transform().SetLocalScale(node.scale);
+    // Exactly as many as the template holds: a spawn makes thousands of these trees at once.
+    object._components.reserve(node.components.size());
+    object.transform()._children.reserve(node.children.size());
 
     for (const ComponentSpec& described : node.components) {
         auto component = _scene.componentRegistry().Create(described.type);

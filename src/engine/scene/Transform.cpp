@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace engine {
@@ -21,11 +22,13 @@ Vector3 Transform::lossyScale() const { return _parent ? _parent->lossyScale() *
 
 void Transform::SetPosition(Vector3 position) {
     _localPosition = _parent ? _parent->InverseTransformPoint(position) : position;
+    Touch();
 }
 
 void Transform::SetRotation(Quaternion rotation) {
     const Quaternion normalized = glm::normalize(rotation);
     _localRotation = _parent ? glm::normalize(glm::inverse(_parent->rotation()) * normalized) : normalized;
+    Touch();
 }
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
@@ -79,6 +82,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         _localScale = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
                        divide(worldScale.z, parentScale.z)};
     }
+    Touch();
     _gameObject.OnParentChanged();
 }
 
@@ -140,9 +144,11 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 void Transform::DetachChild(Transform& child) noexcept {
-    const auto found = std::find(_children.begin(), _children.end(), &child);
-    if (found != _children.end()) {
-        _children.erase(found);
+    // From the back: a tree is freed children last to first, so each one is found at once even
+    // under a parent of thousands.
+    const auto found = std::find(_children.rbegin(), _children.rend(), &child);
+    if (found != _children.rend()) {
+        _children.erase(std::next(found).base());
     }
 }
 

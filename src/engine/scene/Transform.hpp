@@ -4,6 +4,7 @@
 #include "engine/core/Math.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -24,9 +25,29 @@ public:
     Vector3 localPosition() const noexcept { return _localPosition; }
     Quaternion localRotation() const noexcept { return _localRotation; }
     Vector3 localScale() const noexcept { return _localScale; }
-    void SetLocalPosition(Vector3 position) noexcept { _localPosition = position; }
-    void SetLocalRotation(Quaternion rotation) noexcept { _localRotation = glm::normalize(rotation); }
-    void SetLocalScale(Vector3 scale) noexcept { _localScale = scale; }
+    void SetLocalPosition(Vector3 position) noexcept {
+        _localPosition = position;
+        Touch();
+    }
+    void SetLocalRotation(Quaternion rotation) noexcept {
+        _localRotation = glm::normalize(rotation);
+        Touch();
+    }
+    void SetLocalScale(Vector3 scale) noexcept {
+        _localScale = scale;
+        Touch();
+    }
+
+    // Differs from any earlier value whenever the world position, rotation or scale may have
+    // changed: a local setter here or on any ancestor, or a new parent. Readers keep the last value
+    // they saw and compare, so an unmoved object costs a short walk up its parents and no math.
+    std::uint64_t worldStamp() const noexcept {
+        std::uint64_t stamp = _stamp;
+        for (const Transform* current = _parent; current; current = current->_parent) {
+            stamp = current->_stamp > stamp ? current->_stamp : stamp;
+        }
+        return stamp;
+    }
 
     Vector3 position() const;
     Quaternion rotation() const;
@@ -60,9 +81,15 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    friend class TemplateBuilder;
     explicit Transform(GameObject& gameObject) : _gameObject(gameObject) {}
 
     void DetachChild(Transform& child) noexcept;
+    // Every change takes a value above all earlier ones, so the largest along the parent chain
+    // grows whenever anything on that chain changes, reparenting included.
+    void Touch() noexcept { _stamp = ++s_lastStamp; }
+
+    static inline std::uint64_t s_lastStamp = 0;
 
     GameObject& _gameObject;
     Transform* _parent = nullptr;
@@ -70,6 +97,7 @@ private:
     Vector3 _localPosition{0.0f};
     Quaternion _localRotation = IdentityRotation();
     Vector3 _localScale{1.0f};
+    std::uint64_t _stamp = ++s_lastStamp;
 };
 
 }  // namespace engine

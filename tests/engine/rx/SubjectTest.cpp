@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,41 @@ TEST(Subject, RefusesUseAfterDispose) {
     EXPECT_THROW(static_cast<void>(observable.Subscribe([](const int&) {})), ObjectDisposedError);
     EXPECT_EQ(calls, 0);
     before->Dispose();  // an old handle stays safe to dispose
+}
+
+TEST(Subject, SubscribersLeavingInAnyOrderLeaveTheOthersInTheirOrder) {
+    Subject<int> subject;
+    std::vector<int> heard;
+    std::vector<Subscription> handles(12);
+    // The first one sends away two later ones in the middle of a notification.
+    const Subscription sender = subject.Subscribe([&handles](const int&) {
+        handles[9]->Dispose();
+        handles[10].reset();
+    });
+    for (int i = 0; i < 12; ++i) {
+        handles[static_cast<std::size_t>(i)] = subject.Subscribe([&heard, i](const int&) { heard.push_back(i); });
+    }
+    for (const int leaving : {7, 3, 5, 1, 11}) {
+        handles[static_cast<std::size_t>(leaving)].reset();
+    }
+    EXPECT_EQ(subject.observerCount(), 8u);
+
+    subject.OnNext(1);
+    EXPECT_THAT(heard, ElementsAre(0, 2, 4, 6, 8));
+    EXPECT_EQ(subject.observerCount(), 6u);
+    heard.clear();
+    subject.OnNext(2);
+    EXPECT_THAT(heard, ElementsAre(0, 2, 4, 6, 8));
+
+    subject.OnCompleted();
+    EXPECT_EQ(subject.observerCount(), 0u);
+    for (const Subscription& handle : handles) {
+        if (handle) {
+            handle->Dispose();  // after completion, leaving counts nothing twice
+        }
+    }
+    sender->Dispose();
+    EXPECT_EQ(subject.observerCount(), 0u);
 }
 
 }  // namespace

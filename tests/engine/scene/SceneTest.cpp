@@ -145,6 +145,67 @@ TEST_F(SceneTest, ComponentsCreatedDuringAFrameStartInTheNext) {
     }
 }
 
+// Has an Update and nothing else, so the scene drops it from the late pass after its first frame.
+class UpdateOnly final : public Component {
+public:
+    explicit UpdateOnly(std::vector<std::string>& journal) : _journal(journal) {}
+
+protected:
+    void Update() override { _journal.push_back(name() + ".Update"); }
+
+private:
+    std::vector<std::string>& _journal;
+};
+
+// No frame step at all.
+class Silent final : public Component {};
+
+TEST_F(SceneTest, EachPassKeepsTheCreationOrderAsComponentsComeAndGo) {
+    Probe& a = AddProbe("A");
+    GameObject& waiting = scene.CreateGameObject("Waiting");
+    waiting.SetActive(false);
+    waiting.AddComponent<Probe>(journal);
+    GameObject& updateOnly = scene.CreateGameObject("X");
+    updateOnly.AddComponent<UpdateOnly>(journal);
+    scene.CreateGameObject("Silent").AddComponent<Silent>();
+    AddProbe("B");
+
+    EXPECT_THAT(Frame(),
+                ElementsAre("A.Start", "B.Start", "A.Update", "X.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"));
+    EXPECT_THAT(Frame(), ElementsAre("A.Update", "X.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"));
+
+    a.SetEnabled(false);
+    EXPECT_THAT(Frame(), ElementsAre("X.Update", "B.Update", "B.LateUpdate"));
+
+    // Back in its old place; the one that waited for its object starts and takes its own place.
+    a.SetEnabled(true);
+    waiting.SetActive(true);
+    EXPECT_THAT(Frame(), ElementsAre("Waiting.Start", "A.Update", "Waiting.Update", "X.Update", "B.Update",
+                                     "A.LateUpdate", "Waiting.LateUpdate", "B.LateUpdate"));
+
+    Destroy(updateOnly);
+    waiting.SetActive(false);
+    Frame();
+    waiting.SetActive(true);
+    a.gameObject().AddComponent<Probe>(journal);
+    EXPECT_THAT(Frame(), ElementsAre("A.Start", "A.Update", "Waiting.Update", "B.Update", "A.Update", "A.LateUpdate",
+                                     "Waiting.LateUpdate", "B.LateUpdate", "A.LateUpdate"));
+}
+
+TEST_F(SceneTest, AComponentDestroyedBeforeItEverStartedIsForgotten) {
+    GameObject& waiting = scene.CreateGameObject("Waiting");
+    waiting.SetActive(false);
+    Probe& never = waiting.AddComponent<Probe>(journal);
+    const Ref<Component> neverRef(never);
+    AddProbe("Kept");
+    Frame();
+    Destroy(never);
+    Frame();
+    EXPECT_FALSE(neverRef.alive());
+    waiting.SetActive(true);
+    EXPECT_THAT(Frame(), ElementsAre("Kept.Update", "Kept.LateUpdate"));
+}
+
 TEST_F(SceneTest, DestroyWaitsForTheEndOfTheFrameAndTakesTheChildren) {
     Probe& killer = AddProbe("Killer");
     Probe& parent = AddProbe("Parent");

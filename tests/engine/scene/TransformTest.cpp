@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <stdexcept>
 
 namespace engine {
@@ -156,6 +158,54 @@ TEST_F(TransformTest, ReparentingUnderAnInactiveObjectDeactivatesTheBranch) {
     EXPECT_FALSE(car.activeInHierarchy());
     car.transform().SetParent(nullptr);
     EXPECT_TRUE(car.activeInHierarchy());
+}
+
+TEST_F(TransformTest, WorldStampMovesWithEveryChangeUpTheChainAndOnlyThen) {
+    Transform& root = Make("Root");
+    Transform& car = Make("Car", &root);
+    Transform& body = Make("Body", &car);
+    Transform& sibling = Make("Sibling", &car);
+    Transform& elsewhere = Make("Elsewhere");
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool bodyMayHaveMoved;
+    };
+    const Case cases[] = {
+        {"its own local position",
+         [&] {
+             body.SetLocalPosition({1, 0, 0});
+         },
+         true},
+        {"its own world rotation", [&] { body.SetRotation(Euler(0, 30, 0)); }, true},
+        {"its parent's local rotation", [&] { car.SetLocalRotation(Euler(0, 90, 0)); }, true},
+        {"its parent's world position",
+         [&] {
+             car.SetPosition({0, 0, 5});
+         },
+         true},
+        {"the root's scale", [&] { root.SetLocalScale(Vector3(2.0f)); }, true},
+        {"a new parent that has not moved for long", [&] { body.SetParent(&elsewhere); }, true},
+        {"going back under its old parent", [&] { body.SetParent(&car); }, true},
+        {"its parent going under a new parent", [&] { car.SetParent(&elsewhere); }, true},
+        {"a sibling's move",
+         [&] {
+             sibling.SetLocalPosition({3, 0, 0});
+         },
+         false},
+        {"the move of its former root",
+         [&] {
+             root.SetPosition({7, 0, 7});
+         },
+         false},
+        {"reading the world placement", [&] { static_cast<void>(body.position() + car.forward()); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const std::uint64_t before = body.worldStamp();
+        c.apply();
+        EXPECT_EQ(body.worldStamp() != before, c.bodyMayHaveMoved);
+    }
 }
 
 }  // namespace
