@@ -7,10 +7,12 @@
 #include "engine/physics/RaycastHit.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/scene/Transform.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,89 @@ BENCHMARK_CAPTURE(StandingCrowd, ExactSpot_GateOverCrowd, Spot::Exact, true)->Ap
 BENCHMARK_CAPTURE(DrivingCrowd, PackedSpot, Spot::Packed)->Apply(CrowdSizes);
 BENCHMARK_CAPTURE(DrivingCrowd, ExactSpot, Spot::Exact)->Apply(CrowdSizes);
 BENCHMARK(RaycastOverCrowd)->Apply(CrowdSizes);
+
+// A convoy on the road as a level plays it: the ground, four gates and the finish, and the cars
+// in three lanes from the start to the finish, all driving on every frame (the front ones come
+// back to the start, so the order along the road keeps changing). A frame is the physics step
+// and the pointer's ray cast that the drawing ground makes every frame.
+void ConvoyOnTheRoad(benchmark::State& state) {
+    engine::Scene scene;
+    engine::BoxCollider& ground = scene.CreateGameObject("Ground").AddComponent<engine::BoxCollider>();
+    ground.SetSize({30, 1, 70});
+    ground.transform().SetPosition({0, -0.5f, 25});
+    for (int i = 0; i < 5; ++i) {
+        engine::GameObject& gate = scene.CreateGameObject(i < 4 ? "Gate" : "Finish");
+        gate.transform().SetPosition({0, 1.5f, 6.0f + 12.0f * static_cast<float>(i)});
+        engine::BoxCollider& collider = gate.AddComponent<engine::BoxCollider>();
+        collider.SetSize({8, 3, 1});
+        collider.SetIsTrigger(true);
+    }
+    const int cars = static_cast<int>(state.range(0));
+    constexpr float kStart = -8.0f;
+    constexpr float kRoad = 66.0f;
+    std::vector<engine::Transform*> convoy;
+    for (int i = 0; i < cars; ++i) {
+        engine::GameObject& car = scene.CreateGameObject("Car");
+        car.transform().SetPosition({static_cast<float>(i % 3) * 2.0f - 2.0f, 0,
+                                     kStart + kRoad * static_cast<float>(i) / static_cast<float>(cars)});
+        engine::BoxCollider& collider = car.AddComponent<engine::BoxCollider>();
+        collider.SetCenter({0, 0.685f, 0});
+        collider.SetSize({1.41f, 1.37f, 2.64f});
+        convoy.push_back(&car.transform());
+    }
+    engine::Physics& physics = engine::Physics::Of(scene);
+    physics.Step();
+    const engine::Ray pointer{{0, 30, -20}, glm::normalize(engine::Vector3(0.1f, -1, 0.9f))};
+    engine::RaycastHit hit;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (engine::Transform* car : convoy) {
+            engine::Vector3 position = car->position() + engine::Vector3(0, 0, 0.1f);
+            if (position.z > kStart + kRoad) {
+                position.z -= kRoad;
+            }
+            car->SetPosition(position);
+        }
+        state.ResumeTiming();
+        physics.Step();
+        benchmark::DoNotOptimize(engine::Physics::Raycast(pointer, hit));
+    }
+    state.counters["colliders"] = static_cast<double>(physics.colliderCount());
+}
+BENCHMARK(ConvoyOnTheRoad)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A gate adding a crowd of cars in one frame: their colliders join, and the next step takes them in.
+void SpawnCars(benchmark::State& state) {
+    const int cars = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<engine::Scene>();
+        {
+            engine::BoxCollider& ground = scene->CreateGameObject("Ground").AddComponent<engine::BoxCollider>();
+            ground.SetSize({30, 1, 70});
+            engine::BoxCollider& gate = scene->CreateGameObject("Gate").AddComponent<engine::BoxCollider>();
+            gate.SetSize({8, 3, 1});
+            gate.SetIsTrigger(true);
+        }
+        engine::Physics& physics = engine::Physics::Of(*scene);
+        physics.Step();
+        std::vector<engine::GameObject*> objects;
+        for (int i = 0; i < cars; ++i) {
+            engine::GameObject& car = scene->CreateGameObject("Car");
+            car.transform().SetPosition({static_cast<float>(i % 3) * 2.0f - 2.0f, 0, static_cast<float>(i) * 0.01f});
+            objects.push_back(&car);
+        }
+        state.ResumeTiming();
+        for (engine::GameObject* car : objects) {
+            car->AddComponent<engine::BoxCollider>().SetSize({1.41f, 1.37f, 2.64f});
+        }
+        physics.Step();
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(SpawnCars)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

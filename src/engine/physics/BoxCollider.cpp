@@ -38,6 +38,7 @@ void BoxCollider::Deserialize(SettingsReader& settings) {
         settings.Fail("size", "a size [x, y, z] of zero or more on every axis");
     }
     settings.Read("isTrigger", _isTrigger);
+    ++_shapeChanges;
 }
 
 void BoxCollider::Awake() { Physics::Of(gameObject().scene()).Add(*this); }

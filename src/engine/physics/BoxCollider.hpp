@@ -8,6 +8,8 @@
 #include "engine/physics/RaycastHit.hpp"
 #include "engine/scene/Component.hpp"
 
+#include <cstdint>
+
 namespace engine {
 
 // A box that ray casts hit and trigger volumes react to: the ground, obstacles, gates, coins,
@@ -20,9 +22,15 @@ public:
     ~BoxCollider() override;
 
     Vector3 center() const noexcept { return _center; }
-    void SetCenter(Vector3 center) noexcept { _center = center; }
+    void SetCenter(Vector3 center) noexcept {
+        _center = center;
+        ++_shapeChanges;
+    }
     Vector3 size() const noexcept { return _size; }
-    void SetSize(Vector3 size) noexcept { _size = size; }
+    void SetSize(Vector3 size) noexcept {
+        _size = size;
+        ++_shapeChanges;
+    }
     // A trigger reports what enters it and blocks nothing.
     bool isTrigger() const noexcept { return _isTrigger; }
     void SetIsTrigger(bool isTrigger) noexcept { _isTrigger = isTrigger; }
@@ -50,6 +58,8 @@ private:
     Vector3 _center{0.0f};
     Vector3 _size{1.0f};
     bool _isTrigger = false;
+    // Counts changes of centre and size, which move the box without touching the transform.
+    std::uint32_t _shapeChanges = 0;
     Physics* _physics = nullptr;
     Physics::Body* _body = nullptr;
 };

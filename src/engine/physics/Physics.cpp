@@ -8,8 +8,9 @@
 #include "engine/scene/Component.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/scene/Transform.hpp"
 
-#include <btBulletCollisionCommon.h>
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
 #include <algorithm>
 #include <cmath>
@@ -36,52 +37,94 @@ bool IsFinite(const OrientedBox& box) {
     return true;
 }
 
+// How many steps in a row a box must stand still before it moves from the movers into the tree.
+// Cars that pause for a moment stay movers; the ground, gates and obstacles settle in the tree.
+constexpr std::uint32_t kRestingSyncs = 30;
+// At most this many boxes settle into the tree in one sync, so a crowd that stops at once costs
+// a little over several frames instead of one long frame.
+constexpr int kSettlesPerSync = 64;
+// The movers are sorted one step at a time while they stay almost in order; past this many
+// steps per mover the ones that jumped are sorted apart and merged back.
+constexpr std::size_t kShiftsPerMover = 2;
+
+// Bounds a little larger than the box, so that rounding never hides a box from the exact tests.
+void PaddedBounds(const OrientedBox& box, Vector3& low, Vector3& high) {
+    const Bounds bounds = box.bounds();
+    const Vector3 extents = bounds.extents();
+    const float largest = std::max(
+        {std::abs(box.center.x), std::abs(box.center.y), std::abs(box.center.z), extents.x, extents.y, extents.z});
+    const Vector3 pad{1e-3f + largest * 1e-5f};
+    low = bounds.center - extents - pad;
+    high = bounds.center + extents + pad;
+}
+
+bool BoundsMeet(Vector3 lowA, Vector3 highA, Vector3 lowB, Vector3 highB) {
+    return lowA.x <= highB.x && lowB.x <= highA.x && lowA.y <= highB.y && lowB.y <= highA.y && lowA.z <= highB.z &&
+           lowB.z <= highA.z;
+}
+
+// Whether the segment from origin along the unit direction up to length meets the bounds.
+bool SegmentMeets(const Ray& ray, float length, Vector3 low, Vector3 high) {
+    float enter = 0.0f;
+    float leave = length;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float origin = ray.origin[axis];
+        const float direction = ray.direction[axis];
+        if (direction == 0.0f) {
+            if (origin < low[axis] || origin > high[axis]) {
+                return false;
+            }
+            continue;
+        }
+        float near = (low[axis] - origin) / direction;
+        float far = (high[axis] - origin) / direction;
+        if (near > far) {
+            std::swap(near, far);
+        }
+        enter = std::max(enter, near);
+        leave = std::min(leave, far);
+        if (enter > leave) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
-// One collider's side in Bullet. The shape outlives the object that points at it.
+// One collider's side in the collision world: in the tree while at rest, among the movers while
+// it moves, in neither while it takes part in nothing.
 struct Physics::Body {
+    enum class Place : std::uint8_t { None, Moving, Resting };
+
     BoxCollider* collider = nullptr;
     std::uint64_t order = 0;  // creation order, which orders trigger enters
     std::uint32_t epoch = 0;  // counts the times it stopped taking part
     std::size_t index = 0;    // slot in Physics::_bodies
-    OrientedBox box;          // as the broadphase knows it
-    bool inWorld = false;
-    bool trigger = false;  // as of the last sync
-    std::unique_ptr<btBoxShape> shape;
-    std::unique_ptr<btCollisionObject> object;
+    OrientedBox box;          // as of the last sync
+    Vector3 low{0.0f};        // padded bounds of box
+    Vector3 high{0.0f};
+    Place place = Place::None;
+    bool trigger = false;            // as of the last sync
+    std::uint32_t stillSyncs = 0;    // steps in a row it stood still
+    std::uint32_t shapeChanges = 0;  // the collider's count as of the last sync
+    std::uint64_t stamp = 0;         // its transform's world stamp as of the last sync
+    std::size_t slot = 0;            // in Physics::_movers while moving
+    btDbvtNode* leaf = nullptr;      // in the tree while resting
 };
 
-// Bullet's collision world, used for its broadphase only: pairs and hits are decided by exact box
-// tests. No pair cache is kept and no pairs are searched when boxes move, so a crowd of cars
-// standing or driving on one spot never costs a car-against-car test; the triggers ask the
-// broadphase what they touch instead.
-// Below this many leaves a subtree is rebuilt bottom-up, whose cost grows with the square.
-constexpr int kBottomUpThreshold = 16;
-// How many levels above its old place a moved box is sorted back into the tree.
-constexpr int kReinsertLookahead = 2;
+// A moving body with a copy of its bounds, so that a query reads the list front to back.
+struct Physics::Mover {
+    Vector3 low{0.0f};
+    Vector3 high{0.0f};
+    Body* body = nullptr;  // null for one that left since the last sync
+};
 
-struct Physics::World {
-    World() {
-        btDefaultCollisionConstructionInfo info;
-        // Narrow-phase contact pools go unused; their default size would cost megabytes per scene.
-        info.m_defaultMaxPersistentManifoldPoolSize = 1;
-        info.m_defaultMaxCollisionAlgorithmPoolSize = 1;
-        configuration = std::make_unique<btDefaultCollisionConfiguration>(info);
-        dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
-        pairCache = std::make_unique<btNullPairCache>();
-        broadphase = std::make_unique<btDbvtBroadphase>(pairCache.get());
-        broadphase->m_deferedcollide = true;
-        // A moved box is put back near where it was instead of being sorted in from the root:
-        // from the root, equally near boxes (a crowd on one spot) all pile onto one branch.
-        broadphase->m_sets[0].m_lkhd = kReinsertLookahead;
-        collisionWorld = std::make_unique<btCollisionWorld>(dispatcher.get(), broadphase.get(), configuration.get());
-    }
-
-    std::unique_ptr<btDefaultCollisionConfiguration> configuration;
-    std::unique_ptr<btCollisionDispatcher> dispatcher;
-    std::unique_ptr<btNullPairCache> pairCache;
-    std::unique_ptr<btDbvtBroadphase> broadphase;
-    std::unique_ptr<btCollisionWorld> collisionWorld;
+// Bullet's bounding-volume tree, used for boxes at rest only: a box is put in once it has settled
+// and taken out when it moves again, so the tree is neither re-sorted nor rebuilt every frame.
+struct Physics::Tree {
+    btDbvt tree;
+    btAlignedObjectArray<const btDbvtNode*> rayStack;
 };
 
 // A pair as the step remembers it. Epochs make a collider that stopped taking part and came back
@@ -110,16 +153,13 @@ struct Physics::Entry {
     std::uint32_t otherEpoch = 0;
 };
 
-Physics::Physics(Scene& scene) : _scene(scene), _world(std::make_unique<World>()) {
+Physics::Physics(Scene& scene) : _scene(scene), _tree(std::make_unique<Tree>()) {
     _scene.AddFrameStep(FramePhase::Physics, [this] { Step(); });
 }
 
 Physics::~Physics() {
     for (const auto& body : _bodies) {
         if (body) {
-            if (body->inWorld) {
-                _world->collisionWorld->removeCollisionObject(body->object.get());
-            }
             body->collider->_physics = nullptr;
             body->collider->_body = nullptr;
         }
@@ -149,68 +189,84 @@ bool Physics::CastRay(const Ray& ray, RaycastHit& hit, float maxDistance) {
     if (!(maxDistance >= 0.0f) || !Normalized(ray, unit)) {
         return false;
     }
-    Sync();
-    if (_world->collisionWorld->getNumCollisionObjects() == 0) {
+    Sync(SyncKind::BetweenSteps);
+    const btDbvtNode* root = _tree->tree.m_root;
+    if (!root && _movers.empty()) {
         return false;
     }
 
-    // The broadphase ray runs a little past the limit so that a face exactly at the limit is
+    // The candidate segment runs a little past the limit so that a face exactly at the limit is
     // still offered to the exact box test, which applies the limit itself. An endless ray ends
     // just past the far corner of everything in the world.
-    btVector3 low;
-    btVector3 high;
-    _world->broadphase->getBroadphaseAabb(low, high);
+    Vector3 low = _moversLow;
+    Vector3 high = _moversHigh;
+    if (root) {
+        const Vector3 treeLow{root->volume.Mins().x(), root->volume.Mins().y(), root->volume.Mins().z()};
+        const Vector3 treeHigh{root->volume.Maxs().x(), root->volume.Maxs().y(), root->volume.Maxs().z()};
+        low = _movers.empty() ? treeLow : glm::min(low, treeLow);
+        high = _movers.empty() ? treeHigh : glm::max(high, treeHigh);
+    }
     Vector3 farCorner{0.0f};
     for (int axis = 0; axis < 3; ++axis) {
         farCorner[axis] = std::max(std::abs(unit.origin[axis] - low[axis]), std::abs(high[axis] - unit.origin[axis]));
     }
     const float length = std::min(maxDistance, glm::length(farCorner)) + 1.0f;
 
-    struct FirstHit final : btBroadphaseRayCallback {
-        const Ray* ray = nullptr;
-        float maxDistance = 0.0f;
-        Body* best = nullptr;
-        float distance = 0.0f;
-        Vector3 normal{0.0f};
-
-        bool process(const btBroadphaseProxy* proxy) override {
-            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            auto* body = static_cast<Body*>(object->getUserPointer());
-            if (body->collider->gameObject().layer() == Layer::IgnoreRaycast) {
-                return true;
-            }
-            float candidate = 0.0f;
-            Vector3 candidateNormal{0.0f};
-            if (!body->box.Raycast(*ray, maxDistance, candidate, candidateNormal)) {
-                return true;
-            }
-            // Equal distances go to the older collider, so the answer never depends on tree order.
-            if (!best || candidate < distance || (candidate == distance && body->order < best->order)) {
-                best = body;
-                distance = candidate;
-                normal = candidateNormal;
-            }
-            return true;
+    Body* best = nullptr;
+    float distance = 0.0f;
+    Vector3 normal{0.0f};
+    const auto consider = [&](Body* body) {
+        if (body->collider->gameObject().layer() == Layer::IgnoreRaycast) {
+            return;
         }
-    } callback;
-    callback.ray = &unit;
-    callback.maxDistance = maxDistance;
-    const btVector3 from = ToBullet(unit.origin);
-    const btVector3 to = ToBullet(unit.GetPoint(length));
-    for (int axis = 0; axis < 3; ++axis) {
-        callback.m_rayDirectionInverse[axis] =
-            unit.direction[axis] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / unit.direction[axis];
-        callback.m_signs[axis] = callback.m_rayDirectionInverse[axis] < 0.0f ? 1u : 0u;
-    }
-    callback.m_lambda_max = length;
-    _world->broadphase->rayTest(from, to, callback);
+        float candidate = 0.0f;
+        Vector3 candidateNormal{0.0f};
+        if (!body->box.Raycast(unit, maxDistance, candidate, candidateNormal)) {
+            return;
+        }
+        // Equal distances go to the older collider, so the answer never depends on where a box is kept.
+        if (!best || candidate < distance || (candidate == distance && body->order < best->order)) {
+            best = body;
+            distance = candidate;
+            normal = candidateNormal;
+        }
+    };
 
-    if (!callback.best) {
+    if (root) {
+        struct TreeHits final : btDbvt::ICollide {
+            using btDbvt::ICollide::Process;
+            const decltype(consider)* found = nullptr;
+            void Process(const btDbvtNode* leaf) override { (*found)(static_cast<Body*>(leaf->data)); }
+        } treeHits;
+        treeHits.found = &consider;
+        btVector3 inverse;
+        unsigned signs[3];
+        for (int axis = 0; axis < 3; ++axis) {
+            inverse[axis] = unit.direction[axis] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / unit.direction[axis];
+            signs[axis] = inverse[axis] < 0.0f ? 1u : 0u;
+        }
+        const btVector3 none(0.0f, 0.0f, 0.0f);
+        _tree->tree.rayTestInternal(root, ToBullet(unit.origin), ToBullet(unit.GetPoint(length)), inverse, signs,
+                                    length, none, none, _tree->rayStack, treeHits);
+    }
+
+    // Only movers whose low end lies within reach of the segment's stretch along the sort axis.
+    const float end = unit.GetPoint(length)[_axis];
+    const float from = std::min(unit.origin[_axis], end) - _moverReach;
+    const float to = std::max(unit.origin[_axis], end);
+    const auto first = std::lower_bound(_movers.begin(), _movers.end(), from,
+                                        [this](const Mover& mover, float key) { return mover.low[_axis] < key; });
+    for (auto mover = first; mover != _movers.end() && mover->low[_axis] <= to; ++mover) {
+        if (mover->body && SegmentMeets(unit, length, mover->low, mover->high)) {
+            consider(mover->body);
+        }
+    }
+
+    if (!best) {
         return false;
     }
-    BoxCollider& collider = *callback.best->collider;
-    hit = RaycastHit{unit.GetPoint(callback.distance), callback.normal, callback.distance, &collider,
-                     &collider.transform()};
+    BoxCollider& collider = *best->collider;
+    hit = RaycastHit{unit.GetPoint(distance), normal, distance, &collider, &collider.transform()};
     return true;
 }
 
@@ -225,7 +281,7 @@ void Physics::Step() {
         ~Done() { flag = false; }
     } done{_stepping};
 
-    Sync();
+    Sync(SyncKind::Frame);
     std::vector<Contact> contacts;
     CollectContacts(contacts);
     std::sort(contacts.begin(), contacts.end(), [](const Contact& a, const Contact& b) { return a.key < b.key; });
@@ -262,27 +318,32 @@ std::size_t Physics::colliderCount() const noexcept {
 }
 
 void Physics::Add(BoxCollider& collider) {
+    // Nothing else until the next sync, which puts the body among the movers with one append:
+    // a gate that adds thousands of cars in one frame pays no tree insertion for them.
     auto body = std::make_unique<Body>();
     body->collider = &collider;
     body->order = _nextOrder++;
     body->index = _bodies.size();
-    body->shape = std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
-    // Without a margin Bullet's box is exactly the collider's box.
-    body->shape->setMargin(0.0f);
-    body->object = std::make_unique<btCollisionObject>();
-    body->object->setCollisionShape(body->shape.get());
-    body->object->setUserPointer(body.get());
     collider._physics = this;
     collider._body = body.get();
     _bodies.push_back(std::move(body));
 }
 
+void Physics::Leave(Body& body) noexcept {
+    if (body.place == Body::Place::Resting) {
+        _tree->tree.remove(body.leaf);
+        body.leaf = nullptr;
+    } else if (body.place == Body::Place::Moving) {
+        _movers[body.slot].body = nullptr;
+        _hasMoverGaps = true;
+    }
+    body.place = Body::Place::None;
+    body.stillSyncs = 0;
+}
+
 void Physics::Disable(Body& body) noexcept {
     ++body.epoch;
-    if (body.inWorld) {
-        _world->collisionWorld->removeCollisionObject(body.object.get());
-        body.inWorld = false;
-    }
+    Leave(body);
 }
 
 void Physics::Remove(Body& body) noexcept {
@@ -296,9 +357,7 @@ void Physics::Remove(Body& body) noexcept {
         }
         body.index = static_cast<std::size_t>(found - _bodies.begin());
     }
-    if (body.inWorld) {
-        _world->collisionWorld->removeCollisionObject(body.object.get());
-    }
+    Leave(body);
     body.collider->_physics = nullptr;
     body.collider->_body = nullptr;
     // Last: this frees the body.
@@ -306,7 +365,7 @@ void Physics::Remove(Body& body) noexcept {
     _hasRemovedBodies = true;
 }
 
-void Physics::Sync() {
+void Physics::Sync(SyncKind kind) {
     if (_hasRemovedBodies) {
         std::erase(_bodies, nullptr);
         for (std::size_t i = 0; i < _bodies.size(); ++i) {
@@ -314,85 +373,216 @@ void Physics::Sync() {
         }
         _hasRemovedBodies = false;
     }
-    _triggers.clear();
-    btCollisionWorld& world = *_world->collisionWorld;
+    const bool frame = kind == SyncKind::Frame;
+    if (frame) {
+        _triggers.clear();
+    }
+    bool moversChanged = false;
+    int settled = 0;
     for (const auto& owned : _bodies) {
         Body& body = *owned;
         const BoxCollider& collider = *body.collider;
         const bool takesPart = collider.isActiveAndEnabled();
-        const OrientedBox box = takesPart ? collider.worldBox() : OrientedBox{};
-        // A box at a non-finite place would poison the whole tree; it takes part in nothing.
-        if (!takesPart || !IsFinite(box)) {
-            if (body.inWorld) {
-                world.removeCollisionObject(body.object.get());
-                body.inWorld = false;
+        if (!frame) {
+            // Between two steps only what changed since is brought up to date: a box whose
+            // transform and shape are as they were stands where the step left it.
+            if (takesPart && body.place != Body::Place::None && body.stamp == collider.transform().worldStamp() &&
+                body.shapeChanges == collider._shapeChanges) {
+                continue;
             }
+        }
+        const OrientedBox box = takesPart ? collider.worldBox() : OrientedBox{};
+        // A box at a non-finite place would poison every query; it takes part in nothing.
+        if (!takesPart || !IsFinite(box)) {
+            Leave(body);
             continue;
         }
-        // Only boxes that moved, turned or changed size touch the broadphase.
-        if (!body.inWorld || box != body.box) {
-            if (box.halfExtents != body.box.halfExtents || !body.inWorld) {
-                body.shape->setImplicitShapeDimensions(ToBullet(box.halfExtents));
-            }
-            body.object->setWorldTransform(btTransform(
-                btQuaternion(box.rotation.x, box.rotation.y, box.rotation.z, box.rotation.w), ToBullet(box.center)));
+        body.stamp = collider.transform().worldStamp();
+        body.shapeChanges = collider._shapeChanges;
+        if (body.place == Body::Place::None || box != body.box) {
             body.box = box;
-            if (body.inWorld) {
-                world.updateSingleAabb(body.object.get());
-                ++_movesSinceRebalance;
-            } else {
-                world.addCollisionObject(body.object.get());
-                body.inWorld = true;
+            PaddedBounds(box, body.low, body.high);
+            body.stillSyncs = 0;
+            if (body.place == Body::Place::Resting) {
+                _tree->tree.remove(body.leaf);
+                body.leaf = nullptr;
+                body.place = Body::Place::None;
             }
+            if (body.place == Body::Place::Moving) {
+                _movers[body.slot].low = body.low;
+                _movers[body.slot].high = body.high;
+            } else {
+                body.slot = _movers.size();
+                _movers.push_back(Mover{body.low, body.high, &body});
+                body.place = Body::Place::Moving;
+            }
+            moversChanged = true;
+        } else if (frame && body.place == Body::Place::Moving && ++body.stillSyncs >= kRestingSyncs &&
+                   settled < kSettlesPerSync) {
+            _movers[body.slot].body = nullptr;
+            _hasMoverGaps = true;
+            body.leaf = _tree->tree.insert(btDbvtVolume::FromMM(ToBullet(body.low), ToBullet(body.high)), &body);
+            body.place = Body::Place::Resting;
+            ++settled;
         }
-        body.trigger = collider.isTrigger();
-        if (body.trigger) {
-            _triggers.push_back(&body);
+        if (frame) {
+            body.trigger = collider.isTrigger();
+            if (body.trigger) {
+                _triggers.push_back(&body);
+            }
         }
     }
-    // Boxes moved one by one are reinserted where they fit best at that moment; a convoy moving
-    // in a line, or a crowd on one spot, turns the tree into a long chain that makes every later
-    // move and query slow. Rebuilding it after about as many moves as it has leaves keeps it
-    // balanced at a cost per move that does not grow with the crowd.
-    btDbvt& tree = _world->broadphase->m_sets[0];
-    if (_movesSinceRebalance > 0 && _movesSinceRebalance >= static_cast<std::size_t>(tree.m_leaves)) {
-        tree.optimizeTopDown(kBottomUpThreshold);
-        _movesSinceRebalance = 0;
+    // Movers before this one still know their slot.
+    std::size_t staleFrom = _movers.size();
+    if (_hasMoverGaps) {
+        const auto gap = std::find_if(_movers.begin(), _movers.end(), [](const Mover& mover) { return !mover.body; });
+        staleFrom = static_cast<std::size_t>(gap - _movers.begin());
+        std::erase_if(_movers, [](const Mover& mover) { return mover.body == nullptr; });
+        _hasMoverGaps = false;
+        moversChanged = true;
+    }
+    if (moversChanged) {
+        SortMovers(staleFrom);
+    }
+    // Boxes that settled one by one sit where they fitted at that moment, and a crowd standing on
+    // one spot piles onto one branch. Rebuilt whenever the tree has grown by a quarter since it was
+    // last built, the tree stays balanced at a cost per settled box that does not grow with it.
+    _settledSinceRebuild += static_cast<std::size_t>(settled);
+    if (settled > 0 && _settledSinceRebuild * 4 >= static_cast<std::size_t>(_tree->tree.m_leaves)) {
+        _tree->tree.optimizeTopDown();
+        _settledSinceRebuild = 0;
+    }
+}
+
+void Physics::SortMovers(std::size_t staleFrom) {
+    if (_movers.empty()) {
+        _moverReach = 0.0f;
+        return;
+    }
+    // Sorted along the axis on which the movers spread the most: along the road for a convoy.
+    Vector3 lowest = _movers.front().low;
+    Vector3 highest = _movers.front().high;
+    Vector3 reach{0.0f};
+    for (const Mover& mover : _movers) {
+        lowest = glm::min(lowest, mover.low);
+        highest = glm::max(highest, mover.high);
+        reach = glm::max(reach, mover.high - mover.low);
+    }
+    const Vector3 spread = highest - lowest;
+    int widest = 0;
+    for (int axis = 1; axis < 3; ++axis) {
+        if (spread[axis] > spread[widest]) {
+            widest = axis;
+        }
+    }
+    const auto byLow = [axis = widest](const Mover& a, const Mover& b) { return a.low[axis] < b.low[axis]; };
+    // Switching back and forth between two axes of about the same spread would sort in full each time.
+    if (widest != _axis && spread[widest] > 2.0f * spread[_axis]) {
+        _axis = widest;
+        std::sort(_movers.begin(), _movers.end(), byLow);
+        staleFrom = 0;
+    } else {
+        // Movers that drove on together are still in order, or nearly: sorted one step at a time.
+        const int axis = _axis;
+        const std::size_t budget = kShiftsPerMover * _movers.size();
+        std::size_t shifts = 0;
+        for (std::size_t i = 1; i < _movers.size() && shifts <= budget; ++i) {
+            if (!(_movers[i].low[axis] < _movers[i - 1].low[axis])) {
+                continue;
+            }
+            const Mover moving = _movers[i];
+            std::size_t j = i;
+            while (j > 0 && moving.low[axis] < _movers[j - 1].low[axis]) {
+                _movers[j] = _movers[j - 1];
+                --j;
+                ++shifts;
+            }
+            _movers[j] = moving;
+            staleFrom = std::min(staleFrom, j);
+        }
+        if (shifts > budget) {
+            SortAfterJumps();
+            staleFrom = 0;
+        }
+    }
+    for (std::size_t i = staleFrom; i < _movers.size(); ++i) {
+        _movers[i].body->slot = i;
+    }
+    _moverReach = reach[_axis];
+    _moversLow = lowest;
+    _moversHigh = highest;
+}
+
+void Physics::SortAfterJumps() {
+    // A few movers jumped far (a car put back at the start of the road) while the rest kept their
+    // order: the rest are kept as they are, those that jumped are sorted on their own and merged
+    // back. Cars that jumped back are found from the front, cars that jumped ahead from the back.
+    const int axis = _axis;
+    const auto byLow = [axis](const Mover& a, const Mover& b) { return a.low[axis] < b.low[axis]; };
+    const std::size_t fewJumps = _movers.size() / 8;
+    std::vector<Mover> kept;
+    std::vector<Mover> jumped;
+    kept.reserve(_movers.size());
+    for (const Mover& mover : _movers) {
+        (kept.empty() || !byLow(mover, kept.back()) ? kept : jumped).push_back(mover);
+    }
+    if (jumped.size() > fewJumps) {
+        kept.clear();
+        jumped.clear();
+        for (auto mover = _movers.rbegin(); mover != _movers.rend(); ++mover) {
+            (kept.empty() || !byLow(kept.back(), *mover) ? kept : jumped).push_back(*mover);
+        }
+        std::reverse(kept.begin(), kept.end());
+    }
+    if (jumped.size() > fewJumps) {
+        std::sort(_movers.begin(), _movers.end(), byLow);  // no order left to keep
+        return;
+    }
+    std::sort(jumped.begin(), jumped.end(), byLow);
+    std::merge(kept.begin(), kept.end(), jumped.begin(), jumped.end(), _movers.begin(), byLow);
+}
+
+template <typename Found>
+void Physics::ForEachInBounds(Vector3 low, Vector3 high, Found&& found) {
+    if (const btDbvtNode* root = _tree->tree.m_root) {
+        struct TreeHits final : btDbvt::ICollide {
+            using btDbvt::ICollide::Process;
+            Found* found = nullptr;
+            void Process(const btDbvtNode* leaf) override { (*found)(static_cast<Body*>(leaf->data)); }
+        } treeHits;
+        treeHits.found = &found;
+        _tree->tree.collideTV(root, btDbvtVolume::FromMM(ToBullet(low), ToBullet(high)), treeHits);
+    }
+    // A mover meets the bounds only if its low end lies within its length below them.
+    const float from = low[_axis] - _moverReach;
+    const float to = high[_axis];
+    const auto first = std::lower_bound(_movers.begin(), _movers.end(), from,
+                                        [this](const Mover& mover, float key) { return mover.low[_axis] < key; });
+    for (auto mover = first; mover != _movers.end() && mover->low[_axis] <= to; ++mover) {
+        if (mover->body && BoundsMeet(low, high, mover->low, mover->high)) {
+            found(mover->body);
+        }
     }
 }
 
 void Physics::CollectContacts(std::vector<Contact>& contacts) {
-    // Every body whose broadphase box meets the query box.
-    struct BodiesInBox final : btBroadphaseAabbCallback {
-        std::vector<Body*> found;
-
-        bool process(const btBroadphaseProxy* proxy) override {
-            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            found.push_back(static_cast<Body*>(object->getUserPointer()));
-            return true;
-        }
-    } query;
-    std::vector<Body*>& found = query.found;
     for (Body* trigger : _triggers) {
-        found.clear();
-        const btBroadphaseProxy* proxy = trigger->object->getBroadphaseHandle();
-        _world->broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, query);
-        for (Body* other : found) {
+        ForEachInBounds(trigger->low, trigger->high, [&](Body* other) {
             if (other == trigger || &other->collider->gameObject() == &trigger->collider->gameObject()) {
-                continue;
+                return;
             }
             // Two triggers find each other twice; the older one's query reports the pair.
             if (other->trigger && other->order < trigger->order) {
-                continue;
+                return;
             }
             if (!trigger->box.Overlaps(other->box)) {
-                continue;
+                return;
             }
             const bool triggerIsOlder = trigger->order < other->order;
             Body& older = triggerIsOlder ? *trigger : *other;
             Body& newer = triggerIsOlder ? *other : *trigger;
             contacts.push_back(Contact{ContactKey{older.order, newer.order, older.epoch, newer.epoch}, &older, &newer});
-        }
+        });
     }
     _triggers.clear();
 }

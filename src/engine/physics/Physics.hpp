@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Math.hpp"
 #include "engine/core/Ray.hpp"
 #include "engine/physics/RaycastHit.hpp"
 
@@ -15,8 +16,10 @@ class BoxCollider;
 class Scene;
 
 // The collision world of one scene: ray casts against every box collider, and trigger enters once
-// per frame in the scene's physics step. Bullet's broadphase keeps both cheap with thousands of
-// colliders; exact box tests decide. Reach it as Physics::Current() or Physics::Of(scene).
+// per frame in the scene's physics step. Boxes at rest sit in Bullet's tree; boxes that move (a
+// convoy of thousands of cars) sit in a flat list sorted along the road, which a moving box never
+// has to be sorted back into from the root. Both only find candidates; exact box tests decide.
+// Reach it as Physics::Current() or Physics::Of(scene).
 class Physics {
 public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -48,7 +51,8 @@ public:
 private:
     friend class BoxCollider;
     struct Body;
-    struct World;
+    struct Mover;
+    struct Tree;
     struct Contact;
     struct ContactKey;
     struct Entry;
@@ -59,18 +63,35 @@ private:
     void Add(BoxCollider& collider);
     void Disable(Body& body) noexcept;
     void Remove(Body& body) noexcept;
-    void Sync();
+    // Takes the body out of the tree or the movers; it takes part in nothing until the next sync.
+    void Leave(Body& body) noexcept;
+    // The step compares every box with where it stood; a ray cast between steps brings only what
+    // changed since up to date, going by the transforms' world stamps.
+    enum class SyncKind { Frame, BetweenSteps };
+    void Sync(SyncKind kind);
+    // Sorts the movers after a sync; the slots of those before staleFrom are known to be right.
+    void SortMovers(std::size_t staleFrom);
+    void SortAfterJumps();
+    // Calls found(body) for every body taking part whose bounds meet [low, high].
+    template <typename Found>
+    void ForEachInBounds(Vector3 low, Vector3 high, Found&& found);
     void CollectContacts(std::vector<Contact>& contacts);
     void Deliver(const Entry& entry);
 
     Scene& _scene;
-    std::unique_ptr<World> _world;
+    std::unique_ptr<Tree> _tree;                 // bodies at rest
+    std::vector<Mover> _movers;                  // moving bodies, by their low end along _axis
     std::vector<std::unique_ptr<Body>> _bodies;  // in creation order; null once removed
     std::vector<Body*> _triggers;                // taking part in this step
     std::vector<ContactKey> _previousContacts;   // sorted
     std::uint64_t _nextOrder = 0;
+    int _axis = 2;             // the axis the movers are sorted along
+    float _moverReach = 0.0f;  // the longest mover along _axis
+    Vector3 _moversLow{0.0f};  // bounds of every mover
+    Vector3 _moversHigh{0.0f};
+    std::size_t _settledSinceRebuild = 0;
     bool _hasRemovedBodies = false;
-    std::size_t _movesSinceRebalance = 0;
+    bool _hasMoverGaps = false;
     bool _stepping = false;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/physics/RaycastHit.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/scene/Transform.hpp"
 #include "support/ExpectNear.hpp"
 
 #include <gtest/gtest.h>
@@ -313,6 +314,92 @@ TEST_F(PhysicsRaycast, ASingleColliderCastIgnoresLayerAndOthers) {
     EXPECT_NEAR(hit.distance, 19.0f, kTolerance);
     hidden.SetEnabled(false);
     EXPECT_FALSE(hidden.Raycast(ray, hit));
+}
+
+TEST_F(PhysicsRaycast, ABoxMovedSinceTheStepIsHitWhereItIsNow) {
+    // A ray cast between two steps must see boxes where they are, also boxes that stood still
+    // long enough to be kept apart from the moving ones.
+    for (const int stillFrames : {0, 100}) {
+        SCOPED_TRACE(stillFrames);
+        BoxCollider& box = AddBox("Box", {0, 0, 0});
+        for (int frame = 0; frame < stillFrames; ++frame) {
+            scene.Tick();
+        }
+        const Ray atOld{{0, 10, 0}, {0, -1, 0}};
+        const Ray atNew{{20, 10, 0}, {0, -1, 0}};
+        EXPECT_EQ(FirstHit(atOld), "Box");
+        box.transform().SetPosition({20, 0, 0});
+        EXPECT_EQ(FirstHit(atOld), "");
+        EXPECT_EQ(FirstHit(atNew), "Box");
+        scene.Tick();
+        box.transform().SetPosition({0, 0, 0});
+        EXPECT_EQ(FirstHit(atNew), "");
+        EXPECT_EQ(FirstHit(atOld), "Box");
+        scene.DestroyImmediate(box.gameObject());
+    }
+}
+
+TEST_F(PhysicsRaycast, RaysBetweenStepsSeeEveryWayABoxCanMove) {
+    // Between two steps a ray cast brings only changed boxes up to date; every way of moving a box
+    // must count as a change, also through its parent or its own centre and size. The box starts
+    // at the origin, a child of a parent at x = 10.
+    struct Case {
+        const char* what;
+        float nowAtX;
+        std::function<void(BoxCollider& box, Transform& parent, Transform& elsewhere)> move;
+    };
+    const Case cases[] = {
+        {"moved itself", 20,
+         [](BoxCollider& box, Transform&, Transform&) {
+             box.transform().SetPosition({20, 0, 0});
+         }},
+        {"moved locally", 20,
+         [](BoxCollider& box, Transform&, Transform&) {
+             box.transform().SetLocalPosition({10, 0, 0});
+         }},
+        {"parent moved", 20,
+         [](BoxCollider&, Transform& parent, Transform&) {
+             parent.SetPosition({30, 0, 0});
+         }},
+        {"parent turned", 20,
+         [](BoxCollider&, Transform& parent, Transform&) {
+             parent.SetRotation(glm::angleAxis(glm::radians(180.0f), Vector3(0, 1, 0)));
+         }},
+        {"parent scaled", -10,
+         [](BoxCollider&, Transform& parent, Transform&) { parent.SetLocalScale(Vector3(2.0f)); }},
+        {"new parent", 10,
+         [](BoxCollider& box, Transform&, Transform& elsewhere) { box.transform().SetParent(&elsewhere, false); }},
+        {"centre changed", 20,
+         [](BoxCollider& box, Transform&, Transform&) {
+             box.SetCenter({20, 0, 0});
+         }},
+        {"size changed", 20,
+         [](BoxCollider& box, Transform&, Transform&) {
+             box.SetSize({42, 2, 2});
+         }},
+    };
+    for (const int stillFrames : {1, 100}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " after " + std::to_string(stillFrames) + " frames");
+            GameObject& parent = scene.CreateGameObject("Parent");
+            parent.transform().SetPosition({10, 0, 0});
+            GameObject& elsewhere = scene.CreateGameObject("Elsewhere");
+            elsewhere.transform().SetPosition({20, 0, 0});
+            BoxCollider& box = AddBox("Box", {0, 0, 0});
+            box.transform().SetParent(&parent.transform());
+            for (int frame = 0; frame < stillFrames; ++frame) {
+                scene.Tick();
+            }
+            const Ray atOld{{0, 10, 0}, {0, -1, 0}};
+            const Ray atNew{{c.nowAtX, 10, 0}, {0, -1, 0}};
+            ASSERT_EQ(FirstHit(atOld), "Box");
+            ASSERT_EQ(FirstHit(atNew), "");
+            c.move(box, parent.transform(), elsewhere.transform());
+            EXPECT_EQ(FirstHit(atNew), "Box");
+            scene.DestroyImmediate(parent);
+            scene.DestroyImmediate(elsewhere);
+        }
+    }
 }
 
 TEST(PhysicsScene, EachSceneHasItsOwnWorld) {

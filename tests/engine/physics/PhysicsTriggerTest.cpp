@@ -6,10 +6,12 @@
 #include "engine/scene/Component.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/scene/Transform.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -323,6 +325,100 @@ TEST_F(PhysicsTrigger, DestroyedCollidersLeaveTheWorld) {
     scene.Find("Car")->AddComponent<BoxCollider>();
     EXPECT_THAT(Frame(), ElementsAre("Gate <- Car", "Car <- Gate"));
     (void)gate;
+}
+
+TEST_F(PhysicsTrigger, BoxesThatStoodStillLongAndThenMoveEnterWhereTheyAreNow) {
+    // Boxes that stand still for a while are kept apart from moving ones; moving again must take
+    // them along at once, whichever side moves.
+    struct Case {
+        const char* what;
+        int stillFrames;
+        bool gateMoves;
+    };
+    const Case cases[] = {
+        {"car moves at once", 0, false},
+        {"car moves after standing long", 100, false},
+        {"gate moves onto a car that stood long", 100, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoxCollider& gate = AddGate("Gate", {0, 0, 0}, {4, 2, 4});
+        BoxCollider& car = AddCar("Car", {10, 0, 0});
+        for (int frame = 0; frame < c.stillFrames; ++frame) {
+            ASSERT_THAT(Frame(), IsEmpty());
+        }
+        (c.gateMoves ? gate : car).transform().SetPosition(c.gateMoves ? Vector3(9, 0, 0) : Vector3(1, 0, 0));
+        EXPECT_THAT(Frame(), ElementsAre("Gate <- Car", "Car <- Gate"));
+        for (int frame = 0; frame < c.stillFrames; ++frame) {
+            ASSERT_THAT(Frame(), IsEmpty());
+        }
+        // Out and back in after standing inside for long.
+        car.transform().SetPosition({30, 0, 0});
+        EXPECT_THAT(Frame(), IsEmpty());
+        car.transform().SetPosition(gate.transform().position());
+        EXPECT_THAT(Frame(), ElementsAre("Gate <- Car", "Car <- Gate"));
+        scene.DestroyImmediate(gate.gameObject());
+        scene.DestroyImmediate(car.gameObject());
+    }
+}
+
+TEST_F(PhysicsTrigger, ACrowdThatOvertakesItselfEntersExactlyWhatItOverlaps) {
+    // Cars wander through a field of gates, first spread along x, then along z, with some standing
+    // still for a while; every frame's enters must be exactly the overlaps new in that frame, in
+    // the order the colliders were made (gates first, then cars).
+    constexpr int kGates = 6;
+    constexpr int kCars = 150;
+    constexpr float kGateHalf = 2.0f;
+    constexpr float kCarHalf = 0.5f;
+    std::vector<Vector3> gates;
+    for (int i = 0; i < kGates; ++i) {
+        gates.push_back({static_cast<float>(i % 3) * 9.0f - 9.0f, 0, static_cast<float>(i / 3) * 12.0f - 6.0f});
+        AddGate("G" + std::to_string(i), gates.back(), Vector3(2.0f * kGateHalf));
+    }
+    std::uint32_t seed = 7;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
+    };
+    std::vector<Transform*> cars;
+    std::vector<Vector3> positions;
+    for (int i = 0; i < kCars; ++i) {
+        positions.push_back({next() * 20.0f, 0, next() * 2.0f});
+        cars.push_back(&AddCar("C" + std::to_string(i), positions.back()).transform());
+    }
+    const auto overlaps = [&](int gate, int car) {
+        const Vector3 d = glm::abs(gates[static_cast<std::size_t>(gate)] - positions[static_cast<std::size_t>(car)]);
+        return d.x <= kGateHalf + kCarHalf && d.y <= kGateHalf + kCarHalf && d.z <= kGateHalf + kCarHalf;
+    };
+    std::vector<bool> before(kGates * kCars, false);
+    for (int frame = 0; frame < 160; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const bool alongZ = frame >= 60;
+        for (int i = 0; i < kCars; ++i) {
+            // The even cars stand still for 40 frames in the middle of the run.
+            if (i % 2 == 0 && frame >= 90 && frame < 130) {
+                continue;
+            }
+            Vector3& position = positions[static_cast<std::size_t>(i)];
+            position += alongZ ? Vector3(next() * 0.3f, 0, next() * 1.5f) : Vector3(next() * 1.5f, 0, next() * 0.3f);
+            position = glm::clamp(position, Vector3(-20, 0, -20), Vector3(20, 0, 20));
+            cars[static_cast<std::size_t>(i)]->SetPosition(position);
+        }
+        std::vector<std::string> expected;
+        for (int g = 0; g < kGates; ++g) {
+            for (int c = 0; c < kCars; ++c) {
+                const bool now = overlaps(g, c);
+                if (now && !before[static_cast<std::size_t>(g * kCars + c)]) {
+                    const std::string gate = "G" + std::to_string(g);
+                    const std::string car = "C" + std::to_string(c);
+                    expected.push_back(gate + " <- " + car);
+                    expected.push_back(car + " <- " + gate);
+                }
+                before[static_cast<std::size_t>(g * kCars + c)] = now;
+            }
+        }
+        ASSERT_EQ(Frame(), expected);
+    }
 }
 
 }  // namespace
