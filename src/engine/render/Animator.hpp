@@ -2,9 +2,9 @@
 
 #include "engine/scene/Component.hpp"
 
-#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -27,17 +27,29 @@ public:
     // How often a trigger has fired since the object was made.
     int triggerCount(std::string_view name) const;
     // The trigger that fired last and the time it fired (seconds of scene time), for the animation.
-    const std::string& lastTrigger() const noexcept { return _lastTrigger; }
+    const std::string& lastTrigger() const noexcept { return NameOf(_lastTrigger); }
     float lastTriggerTime() const noexcept { return _lastTriggerTime; }
 
     void Deserialize(SettingsReader& settings) override;
 
 private:
-    static const std::string& NameOf(int id);
+    // One parameter an object has used: how often it fired as a trigger and its value as a bool.
+    struct Parameter {
+        int id;
+        int triggerCount = 0;
+        bool value = false;
+    };
 
-    std::map<std::string, int, std::less<>> _triggerCounts;
-    std::map<std::string, bool, std::less<>> _bools;
-    std::string _lastTrigger;
+    static const std::string& NameOf(int id) noexcept;
+    // The id of a name already known, or -1: asking about a name must not grow the shared table.
+    static int FindId(std::string_view name);
+    Parameter& Use(int id);
+    const Parameter* Find(int id) const noexcept;
+
+    // Names live once in a table shared by every animator; each object keeps only the few ids it
+    // used, so thousands of cars that all fire "appear" hold no copies of the name.
+    std::vector<Parameter> _parameters;
+    int _lastTrigger = -1;
     float _lastTriggerTime = 0.0f;
 };
 

@@ -3,7 +3,21 @@
 #include "engine/scene/SettingsReader.hpp"
 #include "engine/time/Time.hpp"
 
+#include <algorithm>
+#include <array>
+
 namespace engine {
+
+namespace {
+
+const std::array<std::string, 5>& EffectNames() {
+    static const std::array<std::string, 5> names{"fire", "confetti", "puff", "sparkle", "burst"};
+    return names;
+}
+
+}  // namespace
+
+ParticleSystem::ParticleSystem() : _effect(&EffectNames()[2]) {}
 
 void ParticleSystem::Play() {
     _playing = true;
@@ -28,10 +42,14 @@ void ParticleSystem::Update() {
 void ParticleSystem::OnDisable() { _playing = false; }
 
 void ParticleSystem::Deserialize(SettingsReader& settings) {
-    settings.Read("effect", _effect);
-    if (_effect != "fire" && _effect != "confetti" && _effect != "puff" && _effect != "sparkle" && _effect != "burst") {
+    std::string effect = *_effect;
+    settings.Read("effect", effect);
+    const auto& names = EffectNames();
+    const auto found = std::find(names.begin(), names.end(), effect);
+    if (found == names.end()) {
         settings.Fail("effect", "one of \"fire\", \"confetti\", \"puff\", \"sparkle\", \"burst\"");
     }
+    _effect = &*found;
     settings.Read("duration", _duration);
     settings.Read("loop", _loop);
     settings.Read("playOnAwake", _playOnAwake);

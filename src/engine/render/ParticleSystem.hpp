@@ -19,12 +19,14 @@ public:
     int playCount() const noexcept { return _playCount; }
     float startTime() const noexcept { return _startTime; }
 
-    const std::string& effect() const noexcept { return _effect; }
+    const std::string& effect() const noexcept { return *_effect; }
     float duration() const noexcept { return _duration; }
     bool loop() const noexcept { return _loop; }
 
     // "effect" (one of the names above), "duration" (seconds), "loop", "playOnAwake".
     void Deserialize(SettingsReader& settings) override;
+
+    ParticleSystem();
 
 protected:
     void Awake() override;
@@ -32,7 +34,9 @@ protected:
     void OnDisable() override;
 
 private:
-    std::string _effect = "puff";
+    // Points into the fixed list of effect names: every car holds two particle systems, and a
+    // name of their own would be a text per system for one of five values.
+    const std::string* _effect;
     float _duration = 1.0f;
     float _startTime = 0.0f;
     int _playCount = 0;

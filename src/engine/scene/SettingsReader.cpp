@@ -28,12 +28,17 @@ bool ReadFloats(const JsonDocument& value, std::size_t minimum, std::size_t maxi
 SettingsReader::SettingsReader(const JsonDocument& settings, std::string_view file, std::string_view location,
                                ObjectFinder findObject, const AssetRegistry& assets)
     : _settings(settings), _file(file), _location(location), _findObject(std::move(findObject)), _assets(assets) {
-    _read.reserve(8);
     if (_settings.is_object()) {
         if (const auto type = _settings.find("type"); type != _settings.end()) {
-            _read.push_back(&*type);
+            _read[_readCount++] = &*type;
         }
     }
+}
+
+bool SettingsReader::WasRead(const JsonDocument* value) const noexcept {
+    const auto taken = _read.begin() + static_cast<std::ptrdiff_t>(_readCount);
+    return std::find(_read.begin(), taken, value) != taken ||
+           std::find(_moreRead.begin(), _moreRead.end(), value) != _moreRead.end();
 }
 
 bool SettingsReader::Has(std::string_view key) const { return _settings.contains(key); }
@@ -43,8 +48,12 @@ const JsonDocument* SettingsReader::Take(std::string_view key) {
     if (found == _settings.end()) {
         return nullptr;
     }
-    if (std::find(_read.begin(), _read.end(), &*found) == _read.end()) {
-        _read.push_back(&*found);
+    if (!WasRead(&*found)) {
+        if (_readCount < kInlineRead) {
+            _read[_readCount++] = &*found;
+        } else {
+            _moreRead.push_back(&*found);
+        }
     }
     return &*found;
 }
@@ -154,7 +163,7 @@ void SettingsReader::Read(std::string_view key, Ref<Transform>& value) {
 
 void SettingsReader::CheckAllRead() const {
     for (const auto& item : _settings.items()) {
-        if (std::find(_read.begin(), _read.end(), &item.value()) == _read.end()) {
+        if (!WasRead(&item.value())) {
             throw ContentError(std::string(_file), std::string(_location) + "." + item.key(),
                                "a setting this component has (unknown field)");
         }

@@ -8,6 +8,8 @@
 #include "engine/scene/AssetRegistry.hpp"
 #include "engine/scene/GameObject.hpp"
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -109,9 +111,15 @@ private:
     std::string_view _location;
     ObjectFinder _findObject;
     const AssetRegistry& _assets;
+    bool WasRead(const JsonDocument* value) const noexcept;
+
     // The values taken so far; a component reads a handful, and a spawn reads thousands of
-    // components, so a short list beats a set of copied keys.
-    std::vector<const JsonDocument*> _read;
+    // components, so a short list kept in the reader itself beats a set of copied keys or a list
+    // on the heap. A component with more settings than fit goes on in `_moreRead`.
+    static constexpr std::size_t kInlineRead = 16;
+    std::array<const JsonDocument*, kInlineRead> _read{};
+    std::size_t _readCount = 0;
+    std::vector<const JsonDocument*> _moreRead;
 };
 
 }  // namespace engine

@@ -201,6 +201,20 @@ int DepthBelow(const TemplateNode& root) {
     return deepest;
 }
 
+std::size_t ComponentsBelow(const TemplateNode& root) {
+    std::size_t count = 0;
+    std::vector<const TemplateNode*> open{&root};
+    while (!open.empty()) {
+        const TemplateNode* node = open.back();
+        open.pop_back();
+        count += node->instanceOf ? node->instanceOf->componentCount() : node->components.size();
+        for (const TemplateNode& child : node->children) {
+            open.push_back(&child);
+        }
+    }
+    return count;
+}
+
 }  // namespace
 
 TemplateNode Template::ParseNode(const JsonDocument& json, const std::string& file, const std::string& location,
@@ -217,7 +231,10 @@ std::shared_ptr<const Template> Template::Parse(const JsonDocument& json, std::s
 }
 
 Template::Template(std::string file, TemplateNode root)
-    : _file(std::move(file)), _root(std::move(root)), _depth(DepthBelow(_root)) {}
+    : _file(std::move(file)),
+      _root(std::move(root)),
+      _depth(DepthBelow(_root)),
+      _componentCount(ComponentsBelow(_root)) {}
 
 GameObject& Instantiate(const Template& original, Transform* parent) {
     return TemplateBuilder(Scene::Current()).Build(original, parent);

@@ -59,6 +59,8 @@ public:
     const TemplateNode& root() const noexcept { return _root; }
     // The levels of children below the root, through the templates it holds instances of.
     int depth() const noexcept { return _depth; }
+    // The components a copy holds, those of the templates it holds instances of included.
+    std::size_t componentCount() const noexcept { return _componentCount; }
 
     // Reads the nodes of a template or scene file.
     static TemplateNode ParseNode(const JsonDocument& json, const std::string& file, const std::string& location,
@@ -70,6 +72,7 @@ private:
     std::string _file;
     TemplateNode _root;
     int _depth;
+    std::size_t _componentCount;
 };
 
 // Builds a copy of the template in the current scene, at the template's own local placement.

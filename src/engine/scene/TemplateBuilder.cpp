@@ -15,6 +15,9 @@ namespace engine {
 
 GameObject& TemplateBuilder::Build(const Template& original, Transform* parent, const std::optional<Pose>& pose) {
     GameObject* root = nullptr;
+    // A gate adds thousands of copies one after another: the list of settings to read is sized
+    // once instead of growing with every component.
+    _pending.reserve(original.componentCount());
     try {
         root = &CreateTree(original.root(), original.file(), nullptr, nullptr, true, false, 0);
         if (parent) {
