@@ -5,12 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build="${CONVOY_BUILD:-build/release}"
-if [[ -z "${CONVOY_BUILD:-}" ]]; then
-  ./scripts/install-deps.sh
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCONVOY_TESTS=OFF -DCONVOY_BENCH=OFF >/dev/null
-  cmake --build "$build" --target convoy convoy_level_table -j "$(nproc)" >/dev/null
-fi
+# shellcheck source=lib/release-build.sh
+source scripts/lib/release-build.sh
+release_build convoy convoy_level_table
 hints=()
 if [[ "${1:-}" == "--write-hints" ]]; then
   hints=(--write-hints)
