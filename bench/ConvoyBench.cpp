@@ -18,6 +18,9 @@
 #include "engine/input/ScriptInputSource.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
+#include "game/GameEntity.hpp"
+#include "game/GameLogicEntity.hpp"
+#include "game/LevelEntity.hpp"
 #include "run/HeadlessScript.hpp"
 #include "run/ScriptDriver.hpp"
 #include "vehicles/CarObject.hpp"
@@ -120,6 +123,13 @@ public:
 
     GameState State() { return Root() ? Root()->gameStateProperty()->Value() : GameState::NONE; }
     int Cars() { return Root() ? Root()->carsCountProperty()->Value() : 0; }
+    // The cars on the road, which may lag the count for a few frames after a gate adds thousands.
+    std::size_t CarsOnTheRoad() {
+        const Pellworth::GameEntity* game = Root() ? Root()->gameEntity().get() : nullptr;
+        const Pellworth::GameLogicEntity* world = game ? game->gameLogic().get() : nullptr;
+        const Pellworth::LevelEntity* level = world ? world->levelEntity().get() : nullptr;
+        return level && !level->isDisposed() ? level->pm().convoy().size() : 0;
+    }
     engine::Scene& scene() { return _scene; }
 
 private:
@@ -162,42 +172,60 @@ void BM_ConvoyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvoyFrame)->Arg(10)->Arg(100)->Arg(1000)->Arg(kMostCars)->Iterations(120)->Unit(benchmark::kMicrosecond);
 
-// The gate stands a little way down the road, so the leader meets it during the timed frames.
+// The gate stands a little way down the road, so the leader meets it during the timed frames. The
+// game may spread the new cars over a few frames; the slowest frame from the gate until the last
+// car is on the road is the one reported.
 void BM_SpawnFrame(benchmark::State& state) {
     const BenchContent content(kMostCars, 6.0f);
     double slowest = 0.0;
+    int spawnFrames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto game = std::make_unique<BenchGame>(content.folder());
         game->Start();
         state.ResumeTiming();
-        // Frame by frame until the gate has added the cars; the frame that did is the one timed.
-        double spawnFrame = 0.0;
-        for (int frame = 0; frame < 600 && game->Cars() < kMostCars; ++frame) {
+        double slowestHere = 0.0;
+        int framesHere = 0;
+        for (int frame = 0; frame < 600 && game->CarsOnTheRoad() < static_cast<std::size_t>(kMostCars); ++frame) {
+            const bool gateMet = game->Cars() >= kMostCars;
             const auto start = std::chrono::steady_clock::now();
             game->scene().Tick();
-            spawnFrame = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            if (gateMet || game->Cars() >= kMostCars) {
+                slowestHere = std::max(slowestHere, ms);
+                ++framesHere;
+            }
         }
         state.PauseTiming();
-        if (game->Cars() < kMostCars) {
+        if (game->CarsOnTheRoad() < static_cast<std::size_t>(kMostCars)) {
             state.SkipWithError("the gate never added the cars");
             break;
         }
-        slowest = std::max(slowest, spawnFrame);
-        state.SetIterationTime(spawnFrame / 1000.0);
+        slowest = std::max(slowest, slowestHere);
+        spawnFrames = framesHere;
+        state.SetIterationTime(slowestHere / 1000.0);
         game.reset();
         state.ResumeTiming();
     }
     state.counters["spawn_frame_ms"] = slowest;
+    state.counters["spawn_frames"] = spawnFrames;
 }
 BENCHMARK(BM_SpawnFrame)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The heap a convoy of 10,000 cars takes beyond one of 1,000, per car.
+// The heap a convoy of 10,000 cars takes beyond one of 1,000, per car. A game is played once
+// before: what the first game builds for good (meshes, registries) is no car's.
 void BM_MemoryPerCar(benchmark::State& state) {
     std::size_t perCar = 0;
     for (auto _ : state) {
         std::size_t taken[2] = {0, 0};
         const int sizes[2] = {1000, kMostCars};
+        {
+            const BenchContent content(sizes[0], -2.0f);
+            BenchGame warmUp(content.folder());
+            warmUp.Start();
+            warmUp.Play(R"({"wait": 30})");
+        }
         for (int i = 0; i < 2; ++i) {
             const BenchContent content(sizes[i], -2.0f);
             const std::size_t before = HeapInUse();

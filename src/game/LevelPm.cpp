@@ -33,6 +33,7 @@ LevelPm::LevelPm(const ctx& context)
       startMoving(std::make_shared<Trigger>()),
       crash(std::make_shared<Trigger>()),
       home(std::make_shared<TransformProperty>()),
+      followers(std::make_shared<FollowerCrowd>(crash)),
       _outcome(std::make_shared<engine::ReactiveProperty<LevelOutcome>>()) {
     inverse = _ctx.Level->homePosition.z > _ctx.Level->finishPosition.z;
 
@@ -110,12 +111,12 @@ void LevelPm::SpawnStartCloneCars() {
 
 void LevelPm::SpawnCloneCar(bool atHome) {
     AddUnsafe(std::make_shared<CloneCarEntity>(
-        CloneCarEntity::ctx{_ctx.content->GetCloneCar(), cars, previousCar, speed, nodes, crash, home, atHome}));
+        CloneCarEntity::ctx{_ctx.content->GetCloneCar(), cars, previousCar, speed, nodes, followers, home, atHome}));
 }
 
 bool LevelPm::MaySpawnAnotherCar() {
     const int cap = _ctx.content->GetMaxSpawnedCars();
-    if (static_cast<int>(cars->Value()->size()) < cap) {
+    if (static_cast<long long>(cars->Value()->size()) + _waitingFollowers < cap) {
         return true;
     }
     if (!_capReported) {
@@ -123,6 +124,30 @@ bool LevelPm::MaySpawnAnotherCar() {
         engine::Log::Info(fmt::format("The convoy shows at most {} cars; the count goes on without more of them", cap));
     }
     return false;
+}
+
+void LevelPm::SpawnWaitingFollowers() {
+    SpawnOneFrameOfFollowers();
+    if (_waitingFollowers > 0 && !_spawningOverFrames) {
+        _spawningOverFrames = true;
+        KeepOperation(SpawnWaitingFollowersOverFrames());
+    }
+}
+
+engine::Task LevelPm::SpawnWaitingFollowersOverFrames() {
+    while (_waitingFollowers > 0) {
+        co_await engine::NextFrame();
+        SpawnOneFrameOfFollowers();
+    }
+    _spawningOverFrames = false;
+}
+
+void LevelPm::SpawnOneFrameOfFollowers() {
+    const long long now = std::min(_waitingFollowers, kFollowersPerFrame);
+    _waitingFollowers -= now;
+    for (long long k = 0; k < now; ++k) {
+        SpawnCloneCar(false);
+    }
 }
 
 engine::Task LevelPm::AlternatelyGo() {
@@ -154,24 +179,25 @@ void LevelPm::ManipulateCars(const std::shared_ptr<const CountChangerObj>& info)
     _ctx.carsCount->SetValue(count);
 
     CarList& list = *cars->Value();
+    const long long onTheWay = static_cast<long long>(list.size()) + _waitingFollowers;
     if (info->type == ChangeType::plus || info->type == ChangeType::multiply) {
-        const long long missing = static_cast<long long>(count) - static_cast<long long>(list.size());
-        // One growth of the list for the whole gate, not a reallocation every few thousand cars.
-        const long long room =
-            static_cast<long long>(_ctx.content->GetMaxSpawnedCars()) - static_cast<long long>(list.size());
-        if (missing > 0 && room > 0) {
-            list.reserve(list.size() + static_cast<std::size_t>(std::min(missing, room)));
-        }
-        for (long long k = 0; k < missing; ++k) {
+        for (long long missing = static_cast<long long>(count) - onTheWay; missing > 0; --missing) {
             if (!MaySpawnAnotherCar()) {
                 break;
             }
-            SpawnCloneCar(false);
+            ++_waitingFollowers;
         }
+        // One growth of the list for the whole gate, not a reallocation every few thousand cars.
+        list.reserve(list.size() + static_cast<std::size_t>(_waitingFollowers));
+        SpawnWaitingFollowers();
         return;
     }
 
-    const long long surplus = static_cast<long long>(list.size()) - static_cast<long long>(count);
+    long long surplus = onTheWay - static_cast<long long>(count);
+    // The followers still waiting to join are the convoy's last cars: they go first.
+    const long long unborn = std::clamp(surplus, 0LL, _waitingFollowers);
+    _waitingFollowers -= unborn;
+    surplus -= unborn;
     for (long long k = 0; k < surplus; ++k) {
         // The leader is never removed.
         if (list.size() <= 1) {

@@ -15,6 +15,7 @@
 #include "game/GroundView.hpp"
 #include "game/LevelOutcome.hpp"
 #include "vehicles/CarList.hpp"
+#include "vehicles/FollowerCrowd.hpp"
 #include "vehicles/PathNode.hpp"
 
 #include <memory>
@@ -70,6 +71,11 @@ private:
     void SpawnCloneCar(bool atHome);
     // False, with one log line per level, once the convoy holds as many cars as a level may spawn.
     bool MaySpawnAnotherCar();
+    // Puts up to a frame's share of the followers a gate added on the road; the rest follow in
+    // the next frames.
+    void SpawnWaitingFollowers();
+    engine::Task SpawnWaitingFollowersOverFrames();
+    void SpawnOneFrameOfFollowers();
 
     engine::Task AlternatelyGo();
     void ReleaseFollower(std::size_t index) const;
@@ -88,8 +94,14 @@ private:
     std::shared_ptr<Trigger> startMoving;
     std::shared_ptr<Trigger> crash;
     std::shared_ptr<TransformProperty> home;
+    std::shared_ptr<FollowerCrowd> followers;
     bool inverse = false;
     bool _capReported = false;
+    // Followers a gate added that are not on the road yet. A gate that adds thousands spreads
+    // them over a few frames so that no frame stalls; the count is exact from the gate's frame on.
+    static constexpr long long kFollowersPerFrame = 1000;
+    long long _waitingFollowers = 0;
+    bool _spawningOverFrames = false;
     std::shared_ptr<engine::ReactiveProperty<LevelOutcome>> _outcome;
 };
 

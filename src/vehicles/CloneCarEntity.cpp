@@ -10,7 +10,7 @@ namespace {
 const std::shared_ptr<CarList> kNoCars;
 }  // namespace
 
-CloneCarEntity::CloneCarEntity(const ctx& context) : _delete(std::make_shared<Tamber::Reactive::ReactiveTrigger>()) {
+CloneCarEntity::CloneCarEntity(const ctx& context) {
     // The car last to join may have burnt away since; the convoy's tail is then the car to follow.
     engine::Ref<engine::Transform> ahead =
         context.previousCar ? context.previousCar->Value() : engine::Ref<engine::Transform>();
@@ -43,14 +43,22 @@ CloneCarEntity::CloneCarEntity(const ctx& context) : _delete(std::make_shared<Ta
     if (context.atHome && home) {
         object.transform().SetParent(home.get(), true);
     }
+    // A plain call back, not a trigger and a subscription: thousands of cars each had both.
     _view->SetMain(
-        CloneCarView::Ctx{context.previousCar, context.speed, context.nodes, _delete, context.crash, context.atHome});
+        CloneCarView::Ctx{context.previousCar, context.speed, context.nodes, [this] { Dispose(); }, context.atHome});
+    if (context.crowd) {
+        context.crowd->Join(*_view);
+    }
     if (context.cars && context.cars->Value()) {
         context.cars->Value()->emplace_back(&object.transform());
     }
-    AddUnsafe(_delete->Subscribe([this] { Dispose(); }));
 }
 
-void CloneCarEntity::OnDispose() { engine::Destroy(_object); }
+void CloneCarEntity::OnDispose() {
+    if (_view) {
+        _view->ForgetOwner();
+    }
+    engine::Destroy(_object);
+}
 
 }  // namespace Pellworth

@@ -9,6 +9,7 @@
 #include "framework/ReactiveTrigger.hpp"
 #include "vehicles/CarList.hpp"
 #include "vehicles/CloneCarView.hpp"
+#include "vehicles/FollowerCrowd.hpp"
 #include "vehicles/PathNode.hpp"
 
 #include <memory>
@@ -25,7 +26,8 @@ public:
         std::shared_ptr<engine::ReactiveProperty<engine::Ref<engine::Transform>>> previousCar;
         std::shared_ptr<engine::ReactiveProperty<float>> speed;
         std::shared_ptr<engine::ReactiveProperty<std::shared_ptr<Sketchway::NodeList>>> nodes;
-        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> crash;
+        // Where the car hears that the leader crashed.
+        std::shared_ptr<FollowerCrowd> crowd;
         std::shared_ptr<engine::ReactiveProperty<engine::Ref<engine::Transform>>> home;
         bool atHome = false;
     };
@@ -46,7 +48,6 @@ private:
     // followers its shared handles would be most of what an entity weighs.
     engine::Ref<engine::GameObject> _object;
     engine::Ref<CloneCarView> _view;
-    std::shared_ptr<Tamber::Reactive::ReactiveTrigger> _delete;
 };
 
 }  // namespace Pellworth

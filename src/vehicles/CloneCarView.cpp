@@ -9,6 +9,8 @@
 #include "engine/time/Time.hpp"
 #include "vehicles/Motion.hpp"
 
+#include <utility>
+
 namespace Pellworth {
 
 namespace {
@@ -52,9 +54,6 @@ void CloneCarView::SetMain(const Ctx& context) {
     }
     if (_ctx.PreviousCar) {
         _ctx.PreviousCar->SetValue(engine::Ref<engine::Transform>(&transform()));
-    }
-    if (_ctx.Crash) {
-        _crashSubscription = _ctx.Crash->Subscribe([this] { CrashReaction(); });
     }
     if (!_ctx.Athome && fxSpawn) {
         fxSpawn->Play();
@@ -207,8 +206,9 @@ engine::Task CloneCarView::DeleteRoutine() {
         collider->SetEnabled(false);
     }
     co_await engine::Delay(kDeleteMilliseconds);
-    if (_ctx.Delete) {
-        _ctx.Delete->Notify();
+    // Taken out first: the call ends the owner, which forgets itself here.
+    if (const std::function<void()> burntAway = std::exchange(_ctx.BurntAway, nullptr)) {
+        burntAway();
     }
 }
 
@@ -233,7 +233,5 @@ void CloneCarView::ShowHusk() {
 }
 
 void CloneCarView::OnDisable() { alive = false; }
-
-void CloneCarView::OnDestroy() { _crashSubscription.reset(); }
 
 }  // namespace Pellworth

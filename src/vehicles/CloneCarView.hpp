@@ -15,6 +15,7 @@
 #include "vehicles/IMathAction.hpp"
 #include "vehicles/PathNode.hpp"
 
+#include <functional>
 #include <memory>
 
 namespace Pellworth {
@@ -28,8 +29,8 @@ public:
         std::shared_ptr<engine::ReactiveProperty<engine::Ref<engine::Transform>>> PreviousCar;
         std::shared_ptr<engine::ReactiveProperty<float>> Speed;
         std::shared_ptr<engine::ReactiveProperty<std::shared_ptr<Sketchway::NodeList>>> Nodes;
-        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> Delete;
-        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> Crash;
+        // Called once the car has burnt away; the owner ends the car there.
+        std::function<void()> BurntAway;
         bool Athome = false;
     };
 
@@ -49,6 +50,8 @@ public:
     static constexpr int kDeleteMilliseconds = 1500;
 
     void SetMain(const Ctx& context);
+    // The owner is going away first: nothing is called back when the car has burnt away.
+    void ForgetOwner() noexcept { _ctx.BurntAway = nullptr; }
 
     // Sends a waiting home car off: a short slide towards the route's first node, then it drives.
     void ReadyToGo();
@@ -57,6 +60,8 @@ public:
     void Finish() override;
     // Obstacles leave followers alone.
     void Crash() override {}
+    // The leader crashed: the car spins out and rolls to a stop.
+    void CrashReaction();
     // Takes the car out of the convoy: it burns, stops touching anything and is removed 1.5 s later.
     void Delete() override;
     // Shows a car's stand-in body hopping once into the finish (the leader's and the followers').
@@ -71,14 +76,12 @@ public:
 protected:
     void LateUpdate() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     int GetMyNode();
     void Moving();
     void Move(engine::Vector3 target, float targetRadios);
     void ShowHusk();
-    void CrashReaction();
     engine::Task ReadyToGoRoutine();
     engine::Task CrashRoutine();
     engine::Task DeleteRoutine();
@@ -108,7 +111,6 @@ private:
     engine::Vector4 huskEmissive{0.85f, 0.35f, 0.05f, 1.0f};
     engine::Ref<engine::GameObject> finishBody;
     engine::Ref<engine::ParticleSystem> fxSpawn;
-    engine::Subscription _crashSubscription;
 };
 
 }  // namespace Pellworth

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -169,6 +170,39 @@ TEST(LevelPm, BeyondTheSpawnCapTheCountGoesOnWithoutMoreCars) {
         capLines += line.text == "The convoy shows at most 4 cars; the count goes on without more of them" ? 1 : 0;
     }
     EXPECT_EQ(capLines, 1);
+}
+
+TEST(LevelPm, AGateAddingThousandsSpreadsThemOverFramesAndAMinusGateTakesTheWaitingFirst) {
+    const auto plus = std::make_shared<const CountChangerObj>(
+        CountChangerObj{{0, 0, 12}, engine::IdentityRotation(), ChangeType::plus, 9000});
+    const auto minus = std::make_shared<const CountChangerObj>(
+        CountChangerObj{{0, 0, 13.2f}, engine::IdentityRotation(), ChangeType::minus, 8000});
+    LevelRig rig(1, {plus, minus}, 10000);
+    rig.Draw(40.0f);
+    for (int frame = 0; frame < 240 && rig.carsCount->Value() == 1; ++frame) {
+        rig.world.scene().Tick();
+    }
+    // The count is whole in the gate's frame; the cars join a share at a time.
+    ASSERT_EQ(rig.carsCount->Value(), 9001);
+    EXPECT_LT(rig.convoy().size(), 9001u);
+    EXPECT_GT(rig.convoy().size(), 1u);
+    std::size_t most = rig.convoy().size();
+    for (int frame = 0; frame < 240 && rig.carsCount->Value() == 9001; ++frame) {
+        rig.world.scene().Tick();
+        most = std::max(most, rig.convoy().size());
+    }
+    ASSERT_EQ(rig.carsCount->Value(), 1001);
+    // The minus gate came before every car had joined: those still waiting never appear.
+    EXPECT_LT(most, 9001u);
+    for (int frame = 0; frame < 10; ++frame) {
+        rig.world.scene().Tick();
+    }
+    ASSERT_EQ(rig.convoy().size(), 1001u);
+    for (std::size_t i = 1; i < rig.convoy().size(); ++i) {
+        auto* view = rig.convoy()[i]->gameObject().GetComponent<CloneCarView>();
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->carAhead(), rig.convoy()[i - 1]);
+    }
 }
 
 TEST(LevelPm, TearingTheLevelDownDuringTheReleaseTouchesNoCar) {

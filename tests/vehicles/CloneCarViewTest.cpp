@@ -56,7 +56,7 @@ protected:
 
     std::shared_ptr<CloneCarEntity> Spawn(bool atHome, const std::string& settings = "") {
         auto entity = std::make_shared<CloneCarEntity>(
-            CloneCarEntity::ctx{CloneCarTemplate(settings), cars, previousCar, speed, nodes, crash, home, atHome});
+            CloneCarEntity::ctx{CloneCarTemplate(settings), cars, previousCar, speed, nodes, crowd, home, atHome});
         entities.push_back(entity);
         return entity;
     }
@@ -83,7 +83,7 @@ TEST(CloneCarViewCases, TheDistanceToTheCarAheadStretchesOrShortensThePublishedP
         level.nodes->Value()->push_back(std::make_shared<Sketchway::PathNode>(Vector3(0.0f, 0.0f, -50.0f)));
         const auto car = std::make_shared<CloneCarEntity>(
             CloneCarEntity::ctx{level.CloneCarTemplate(), level.cars, level.previousCar, level.speed, level.nodes,
-                                level.crash, level.home, false});
+                                level.crowd, level.home, false});
         level.speed->SetValue(0.1f);
         // The first frame puts the car on node 0, its first target; the next one steps from there.
         level.Tick(2);
@@ -136,7 +136,7 @@ TEST(CloneCarViewCases, AJoiningCarEntersTheRouteAtTheFirstNodeFiveUnitsBehindTh
         level.previousCar->SetValue(&ahead.transform());
         const auto car = std::make_shared<CloneCarEntity>(
             CloneCarEntity::ctx{level.CloneCarTemplate(), level.cars, level.previousCar, level.speed, level.nodes,
-                                level.crash, level.home, false});
+                                level.crowd, level.home, false});
         EXPECT_EQ(car->view()->GetIndex(), c.joinsAt);
     }
 }
@@ -416,7 +416,7 @@ TEST(CloneCarViewCases, TearingTheLevelDownDuringAWaitLeavesNothingRunning) {
             level.nodes->Value()->push_back(std::make_shared<Sketchway::PathNode>(Vector3(0.0f)));
             auto entity = std::make_shared<CloneCarEntity>(
                 CloneCarEntity::ctx{level.CloneCarTemplate(), level.cars, level.previousCar, level.speed, level.nodes,
-                                    level.crash, level.home, true});
+                                    level.crowd, level.home, true});
             const engine::Ref<engine::GameObject> car = entity->car();
             level.Tick();
             c.start(*entity->view(), *level.crash);

@@ -12,6 +12,7 @@
 #include "game/GroundView.hpp"
 #include "vehicles/CarList.hpp"
 #include "vehicles/CarObject.hpp"
+#include "vehicles/FollowerCrowd.hpp"
 #include "vehicles/Ground.hpp"
 #include "vehicles/PathNode.hpp"
 
@@ -71,6 +72,7 @@ public:
         std::make_shared<engine::ReactiveProperty<GameState>>(GameState::PLAY);
     Trigger startMoving = std::make_shared<Tamber::Reactive::ReactiveTrigger>();
     Trigger crash = std::make_shared<Tamber::Reactive::ReactiveTrigger>();
+    std::shared_ptr<FollowerCrowd> crowd = std::make_shared<FollowerCrowd>(crash);
     std::shared_ptr<engine::ReactiveProperty<float>> speed = std::make_shared<engine::ReactiveProperty<float>>(0.0f);
     std::shared_ptr<engine::ReactiveProperty<std::shared_ptr<Sketchway::NodeList>>> nodes =
         std::make_shared<engine::ReactiveProperty<std::shared_ptr<Sketchway::NodeList>>>(

@@ -24,23 +24,30 @@ void Component::SetEnabled(bool enabled) {
 }
 
 void Component::StartCoroutine(Task task) {
-    std::erase_if(_coroutines, [](const Task& running) { return running.done(); });
+    if (_coroutines) {
+        std::erase_if(*_coroutines, [](const Task& running) { return running.done(); });
+    }
     task.SetOwnerName(_gameObject->name());
     if (task.done() || !_gameObject->activeInHierarchy() || _destroyed) {
         return;  // finished in its first run, or nothing may run here any more
     }
-    _coroutines.push_back(std::move(task));
+    if (!_coroutines) {
+        _coroutines = std::make_unique<std::vector<Task>>();
+    }
+    _coroutines->push_back(std::move(task));
 }
 
 void Component::StopAllCoroutines() noexcept {
     // Moved out first: a cancelled coroutine's locals may start or stop routines as they unwind.
-    std::vector<Task> stopped = std::move(_coroutines);
-    _coroutines.clear();
+    const std::unique_ptr<std::vector<Task>> stopped = std::move(_coroutines);
 }
 
 std::size_t Component::runningCoroutineCount() const noexcept {
+    if (!_coroutines) {
+        return 0;
+    }
     return static_cast<std::size_t>(
-        std::count_if(_coroutines.begin(), _coroutines.end(), [](const Task& task) { return !task.done(); }));
+        std::count_if(_coroutines->begin(), _coroutines->end(), [](const Task& task) { return !task.done(); }));
 }
 
 void Component::Deserialize(SettingsReader& /*settings*/) {}

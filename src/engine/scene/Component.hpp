@@ -4,6 +4,7 @@
 #include "engine/time/Task.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,9 @@ private:
     static constexpr std::uint32_t kNoSlot = UINT32_MAX;
 
     GameObject* _gameObject = nullptr;
-    std::vector<Task> _coroutines;
+    // Made on the first coroutine: most components never run one, and thousands of cars each
+    // carry several components.
+    std::unique_ptr<std::vector<Task>> _coroutines;
     // Where the component stands in the scene's lists: every component, those waiting for Start,
     // those with an Update and those with a LateUpdate.
     std::uint32_t _behaviourIndex = 0;
