@@ -33,7 +33,7 @@ LevelPm::LevelPm(const ctx& context)
       startMoving(std::make_shared<Trigger>()),
       crash(std::make_shared<Trigger>()),
       home(std::make_shared<TransformProperty>()),
-      followers(std::make_shared<FollowerCrowd>(crash)),
+      followers(std::make_shared<FollowerCrowd>(FollowerCrowd::Ctx{previousCar, speed, nodes, crash})),
       _outcome(std::make_shared<engine::ReactiveProperty<LevelOutcome>>()) {
     inverse = _ctx.Level->homePosition.z > _ctx.Level->finishPosition.z;
 
@@ -111,7 +111,7 @@ void LevelPm::SpawnStartCloneCars() {
 
 void LevelPm::SpawnCloneCar(bool atHome) {
     AddUnsafe(std::make_shared<CloneCarEntity>(
-        CloneCarEntity::ctx{_ctx.content->GetCloneCar(), cars, previousCar, speed, nodes, followers, home, atHome}));
+        CloneCarEntity::ctx{_ctx.content->GetCloneCar(), cars, followers, home, atHome}));
 }
 
 bool LevelPm::MaySpawnAnotherCar() {

@@ -12,13 +12,13 @@ const std::shared_ptr<CarList> kNoCars;
 
 CloneCarEntity::CloneCarEntity(const ctx& context) {
     // The car last to join may have burnt away since; the convoy's tail is then the car to follow.
-    engine::Ref<engine::Transform> ahead =
-        context.previousCar ? context.previousCar->Value() : engine::Ref<engine::Transform>();
+    FollowerCrowd::TransformProperty* lastToJoin = context.crowd ? context.crowd->previousCar() : nullptr;
+    engine::Ref<engine::Transform> ahead = lastToJoin ? lastToJoin->Value() : engine::Ref<engine::Transform>();
     if (!ahead) {
         const std::shared_ptr<CarList>& cars = context.cars ? context.cars->Value() : kNoCars;
         ahead = cars && !cars->empty() ? cars->back() : engine::Ref<engine::Transform>();
-        if (context.previousCar) {
-            context.previousCar->SetValue(ahead);
+        if (lastToJoin) {
+            lastToJoin->SetValue(ahead);
         }
     }
     const engine::Ref<engine::Transform> home = context.home ? context.home->Value() : engine::Ref<engine::Transform>();
@@ -33,7 +33,6 @@ CloneCarEntity::CloneCarEntity(const ctx& context) {
     }
 
     engine::GameObject& object = engine::Instantiate(*context.view, position, rotation);
-    _object = &object;
     _view = object.GetComponent<CloneCarView>();
     if (!_view) {
         engine::Destroy(object);
@@ -43,9 +42,8 @@ CloneCarEntity::CloneCarEntity(const ctx& context) {
     if (context.atHome && home) {
         object.transform().SetParent(home.get(), true);
     }
-    // A plain call back, not a trigger and a subscription: thousands of cars each had both.
-    _view->SetMain(
-        CloneCarView::Ctx{context.previousCar, context.speed, context.nodes, [this] { Dispose(); }, context.atHome});
+    // A plain pointer back, not a trigger and a subscription: thousands of cars each had both.
+    _view->SetMain(CloneCarView::Ctx{context.crowd, this, context.atHome});
     if (context.crowd) {
         context.crowd->Join(*_view);
     }
@@ -57,8 +55,8 @@ CloneCarEntity::CloneCarEntity(const ctx& context) {
 void CloneCarEntity::OnDispose() {
     if (_view) {
         _view->ForgetOwner();
+        engine::Destroy(_view->gameObject());
     }
-    engine::Destroy(_object);
 }
 
 }  // namespace Pellworth

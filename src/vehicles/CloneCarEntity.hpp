@@ -23,10 +23,7 @@ public:
     struct ctx {
         std::shared_ptr<const engine::Template> view;
         std::shared_ptr<engine::ReactiveProperty<std::shared_ptr<CarList>>> cars;
-        std::shared_ptr<engine::ReactiveProperty<engine::Ref<engine::Transform>>> previousCar;
-        std::shared_ptr<engine::ReactiveProperty<float>> speed;
-        std::shared_ptr<engine::ReactiveProperty<std::shared_ptr<Sketchway::NodeList>>> nodes;
-        // Where the car hears that the leader crashed.
+        // The route, the pace and the last car to join, shared by the level's followers.
         std::shared_ptr<FollowerCrowd> crowd;
         std::shared_ptr<engine::ReactiveProperty<engine::Ref<engine::Transform>>> home;
         bool atHome = false;
@@ -38,7 +35,9 @@ public:
     explicit CloneCarEntity(const ctx& context);
 
     const engine::Ref<CloneCarView>& view() const noexcept { return _view; }
-    engine::Ref<engine::GameObject> car() const noexcept { return _object; }
+    engine::Ref<engine::GameObject> car() const noexcept {
+        return _view ? engine::Ref<engine::GameObject>(&_view->gameObject()) : engine::Ref<engine::GameObject>();
+    }
 
 protected:
     void OnDispose() override;
@@ -46,7 +45,7 @@ protected:
 private:
     // The ctx is only needed while the car is placed, so it is not kept: with thousands of
     // followers its shared handles would be most of what an entity weighs.
-    engine::Ref<engine::GameObject> _object;
+    // The car is the view's object: they go together.
     engine::Ref<CloneCarView> _view;
 };
 

@@ -24,12 +24,37 @@ void CloneCarView::Deserialize(engine::SettingsReader& settings) {
     settings.Read("turnStrength", turnStrength);
     settings.Read("targetHitDistance", targetHitDistance);
     settings.Read("crashedSpeed", crashedSpeed);
-    settings.Read("fxFire", fxFire);
+    ReadEffect(settings, "fireEffect", fireEffect);
+    ReadEffect(settings, "spawnEffect", spawnEffect);
     settings.Read("husk", husk);
     settings.ReadColor("huskColor", huskColor);
     settings.ReadColor("huskEmissive", huskEmissive);
     settings.Read("finishBody", finishBody);
-    settings.ReadComponent("fxSpawn", fxSpawn);
+}
+
+void CloneCarView::ReadEffect(engine::SettingsReader& settings, std::string_view key, const std::string*& effect) {
+    std::string name;
+    settings.Read(key, name);
+    if (name.empty()) {
+        return;
+    }
+    effect = engine::ParticleSystem::EffectNamed(name);
+    if (!effect) {
+        settings.Fail(key, "the effect of one of the car's particle systems, such as \"fire\" or \"puff\"");
+    }
+}
+
+void CloneCarView::PlayEffect(const std::string* effect) {
+    if (!effect) {
+        return;
+    }
+    for (const auto& component : gameObject().components()) {
+        if (auto* particles = dynamic_cast<engine::ParticleSystem*>(component.get());
+            particles && &particles->effect() == effect) {
+            particles->Play();
+            return;
+        }
+    }
 }
 
 void CloneCarView::SetMain(const Ctx& context) {
@@ -45,24 +70,23 @@ void CloneCarView::SetMain(const Ctx& context) {
         }
     }
     alive = true;
-    prevCar = _ctx.PreviousCar ? _ctx.PreviousCar->Value() : engine::Ref<engine::Transform>();
+    FollowerCrowd::TransformProperty* lastToJoin = _ctx.Crowd ? _ctx.Crowd->previousCar() : nullptr;
+    prevCar = lastToJoin ? lastToJoin->Value() : engine::Ref<engine::Transform>();
     canMove = !_ctx.Athome;
     if (!_ctx.Athome) {
         const IIndexer* ahead = prevCar ? prevCar->gameObject().GetComponent<IIndexer>() : nullptr;
         previousCarNodeIndex = ahead ? ahead->GetIndex() : 0;
         currentIndex = GetMyNode();
     }
-    if (_ctx.PreviousCar) {
-        _ctx.PreviousCar->SetValue(engine::Ref<engine::Transform>(&transform()));
+    if (lastToJoin) {
+        lastToJoin->SetValue(engine::Ref<engine::Transform>(&transform()));
     }
-    if (!_ctx.Athome && fxSpawn) {
-        fxSpawn->Play();
+    if (!_ctx.Athome) {
+        PlayEffect(spawnEffect);
     }
 }
 
-const Sketchway::NodeList* CloneCarView::RouteNodes() const {
-    return _ctx.Nodes && _ctx.Nodes->Value() ? _ctx.Nodes->Value().get() : nullptr;
-}
+const Sketchway::NodeList* CloneCarView::RouteNodes() const { return _ctx.Crowd ? _ctx.Crowd->route() : nullptr; }
 
 int CloneCarView::GetMyNode() {
     const Sketchway::NodeList* nodes = RouteNodes();
@@ -135,7 +159,7 @@ void CloneCarView::Move(engine::Vector3 target, float targetRadios) {
     // Read once: nothing in this step moves the car before it is placed at the end.
     const engine::Vector3 here = own.position();
     const engine::Vector3 delta = target - here;
-    const float base = crashed ? crashedSpeed : (_ctx.Speed ? _ctx.Speed->Value() : 0.0f);
+    const float base = crashed ? crashedSpeed : (_ctx.Crowd ? _ctx.Crowd->speed() : 0.0f);
     float step = base;
     // Without a car ahead (it burnt away) there is no distance to keep.
     if (const engine::Transform* ahead = prevCar.get()) {
@@ -180,9 +204,7 @@ void CloneCarView::Finish() {
         skin->SetActive(false);
     }
     BounceIn(finishBody);
-    if (fxSpawn) {
-        fxSpawn->Play();
-    }
+    PlayEffect(spawnEffect);
 }
 
 void CloneCarView::BounceIn(const engine::Ref<engine::GameObject>& body) {
@@ -198,17 +220,14 @@ void CloneCarView::BounceIn(const engine::Ref<engine::GameObject>& body) {
 void CloneCarView::Delete() { StartCoroutine(DeleteRoutine()); }
 
 engine::Task CloneCarView::DeleteRoutine() {
-    if (fxFire) {
-        fxFire->SetActive(true);
-    }
+    PlayEffect(fireEffect);
     ShowHusk();
     if (auto* collider = GetComponent<engine::BoxCollider>()) {
         collider->SetEnabled(false);
     }
     co_await engine::Delay(kDeleteMilliseconds);
-    // Taken out first: the call ends the owner, which forgets itself here.
-    if (const std::function<void()> burntAway = std::exchange(_ctx.BurntAway, nullptr)) {
-        burntAway();
+    if (engine::IDisposable* owner = std::exchange(_ctx.Owner, nullptr)) {
+        owner->Dispose();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/IDisposable.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Subscription.hpp"
@@ -10,13 +11,15 @@
 #include "engine/scene/Transform.hpp"
 #include "engine/time/Task.hpp"
 #include "framework/ReactiveTrigger.hpp"
+#include "vehicles/FollowerCrowd.hpp"
 #include "vehicles/IFinisher.hpp"
 #include "vehicles/IIndexer.hpp"
 #include "vehicles/IMathAction.hpp"
 #include "vehicles/PathNode.hpp"
 
-#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace Pellworth {
 
@@ -26,11 +29,9 @@ namespace Pellworth {
 class CloneCarView final : public engine::Component, public IFinisher, public IMathAction, public IIndexer {
 public:
     struct Ctx {
-        std::shared_ptr<engine::ReactiveProperty<engine::Ref<engine::Transform>>> PreviousCar;
-        std::shared_ptr<engine::ReactiveProperty<float>> Speed;
-        std::shared_ptr<engine::ReactiveProperty<std::shared_ptr<Sketchway::NodeList>>> Nodes;
-        // Called once the car has burnt away; the owner ends the car there.
-        std::function<void()> BurntAway;
+        std::shared_ptr<FollowerCrowd> Crowd;
+        // Disposed once the car has burnt away: the owner ends the car there.
+        engine::IDisposable* Owner = nullptr;
         bool Athome = false;
     };
 
@@ -51,7 +52,7 @@ public:
 
     void SetMain(const Ctx& context);
     // The owner is going away first: nothing is called back when the car has burnt away.
-    void ForgetOwner() noexcept { _ctx.BurntAway = nullptr; }
+    void ForgetOwner() noexcept { _ctx.Owner = nullptr; }
 
     // Sends a waiting home car off: a short slide towards the route's first node, then it drives.
     void ReadyToGo();
@@ -86,6 +87,8 @@ private:
     engine::Task CrashRoutine();
     engine::Task DeleteRoutine();
     const Sketchway::NodeList* RouteNodes() const;
+    void PlayEffect(const std::string* effect);
+    void ReadEffect(engine::SettingsReader& settings, std::string_view key, const std::string*& effect);
 
     Ctx _ctx;
     bool isMoving = false;
@@ -103,14 +106,17 @@ private:
     float crashedSpeed = 0.02f;
     float countDown = 0.0f;
     engine::Ref<engine::GameObject> skin;
-    engine::Ref<engine::GameObject> fxFire;
+    // The car's own particle systems are told apart by their effects: the fire it burns with and
+    // the puff it appears and arrives with. Looked up when played, so a car holds two pointers
+    // instead of two objects.
+    const std::string* fireEffect = nullptr;
+    const std::string* spawnEffect = nullptr;
     engine::Ref<engine::GameObject> husk;
     // The husk's paint, used when the husk is the body itself: the body is repainted instead of
     // swapped for a second one, which saves every follower an object it rarely shows.
     engine::Vector4 huskColor{1.0f, 0.55f, 0.15f, 1.0f};
     engine::Vector4 huskEmissive{0.85f, 0.35f, 0.05f, 1.0f};
     engine::Ref<engine::GameObject> finishBody;
-    engine::Ref<engine::ParticleSystem> fxSpawn;
 };
 
 }  // namespace Pellworth

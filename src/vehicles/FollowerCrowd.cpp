@@ -6,9 +6,9 @@
 
 namespace Pellworth {
 
-FollowerCrowd::FollowerCrowd(const std::shared_ptr<Tamber::Reactive::ReactiveTrigger>& crash) {
-    if (crash) {
-        _crash = crash->Subscribe([this] { Crash(); });
+FollowerCrowd::FollowerCrowd(const Ctx& context) : _ctx(context) {
+    if (_ctx.crash) {
+        _crash = _ctx.crash->Subscribe([this] { Crash(); });
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include "engine/core/Ref.hpp"
 #include "engine/core/Subscription.hpp"
+#include "engine/rx/ReactiveProperty.hpp"
+#include "engine/scene/Transform.hpp"
 #include "framework/ReactiveTrigger.hpp"
+#include "vehicles/PathNode.hpp"
 
 #include <memory>
 #include <vector>
@@ -11,20 +14,40 @@ namespace Pellworth {
 
 class CloneCarView;
 
-// The followers of one level, told together when the leader crashes: one subscription for the
-// whole convoy instead of one per car, which with thousands of cars weighed more than a car's
-// own behaviour. Cars that are burning away still hear it; cars that are gone are skipped.
+// What the followers of one level share: the route they drive, the pace the leader publishes,
+// the car that joined last, and the leader's crash, which they hear together through one
+// subscription. With thousands of cars, a handle to each of these per car and a subscription per
+// car weighed more than a car's own behaviour. Cars that are burning away still hear the crash;
+// cars that are gone are skipped.
 class FollowerCrowd final {
 public:
-    explicit FollowerCrowd(const std::shared_ptr<Tamber::Reactive::ReactiveTrigger>& crash);
+    using TransformProperty = engine::ReactiveProperty<engine::Ref<engine::Transform>>;
+    using NodesProperty = engine::ReactiveProperty<std::shared_ptr<Sketchway::NodeList>>;
+
+    struct Ctx {
+        std::shared_ptr<TransformProperty> previousCar;
+        std::shared_ptr<engine::ReactiveProperty<float>> speed;
+        std::shared_ptr<NodesProperty> nodes;
+        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> crash;
+    };
+
+    explicit FollowerCrowd(const Ctx& context);
     FollowerCrowd(const FollowerCrowd&) = delete;
     FollowerCrowd& operator=(const FollowerCrowd&) = delete;
 
     void Join(CloneCarView& follower);
 
+    // The car that joined last, which the next one to join follows; may be empty.
+    TransformProperty* previousCar() const noexcept { return _ctx.previousCar.get(); }
+    float speed() const noexcept { return _ctx.speed ? _ctx.speed->Value() : 0.0f; }
+    const Sketchway::NodeList* route() const noexcept {
+        return _ctx.nodes && _ctx.nodes->Value() ? _ctx.nodes->Value().get() : nullptr;
+    }
+
 private:
     void Crash();
 
+    Ctx _ctx;
     std::vector<engine::Ref<CloneCarView>> _followers;
     engine::Subscription _crash;
 };

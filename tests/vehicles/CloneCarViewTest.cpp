@@ -19,7 +19,9 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Pellworth::test {
@@ -28,6 +30,17 @@ namespace {
 using engine::Vector3;
 
 constexpr float kFrame = engine::Time::kHeadlessDeltaTime;
+
+// The car's own particle system with the given effect.
+const engine::ParticleSystem& Effect(const engine::GameObject& car, std::string_view effect) {
+    for (const auto& component : car.components()) {
+        if (const auto* particles = dynamic_cast<const engine::ParticleSystem*>(component.get());
+            particles && particles->effect() == effect) {
+            return *particles;
+        }
+    }
+    throw std::runtime_error("the car has no " + std::string(effect) + " effect");
+}
 
 // Stands in for the car ahead: tells a joining car which node it heads for.
 class FixedIndex final : public engine::Component, public IIndexer {
@@ -56,7 +69,7 @@ protected:
 
     std::shared_ptr<CloneCarEntity> Spawn(bool atHome, const std::string& settings = "") {
         auto entity = std::make_shared<CloneCarEntity>(
-            CloneCarEntity::ctx{CloneCarTemplate(settings), cars, previousCar, speed, nodes, crowd, home, atHome});
+            CloneCarEntity::ctx{CloneCarTemplate(settings), cars, crowd, home, atHome});
         entities.push_back(entity);
         return entity;
     }
@@ -82,8 +95,7 @@ TEST(CloneCarViewCases, TheDistanceToTheCarAheadStretchesOrShortensThePublishedP
         level.nodes->Value()->push_back(std::make_shared<Sketchway::PathNode>(Vector3(0.0f)));
         level.nodes->Value()->push_back(std::make_shared<Sketchway::PathNode>(Vector3(0.0f, 0.0f, -50.0f)));
         const auto car = std::make_shared<CloneCarEntity>(
-            CloneCarEntity::ctx{level.CloneCarTemplate(), level.cars, level.previousCar, level.speed, level.nodes,
-                                level.crowd, level.home, false});
+            CloneCarEntity::ctx{level.CloneCarTemplate(), level.cars, level.crowd, level.home, false});
         level.speed->SetValue(0.1f);
         // The first frame puts the car on node 0, its first target; the next one steps from there.
         level.Tick(2);
@@ -106,7 +118,7 @@ TEST_F(CloneCarViewTest, AJoiningCarIsPlacedBehindTheLastCarAndDrivesAtOnce) {
     EXPECT_EQ(cars->Value()->back(), engine::Ref<engine::Transform>(&car));
     EXPECT_TRUE(
         car.Find("Skin")->gameObject().GetComponent<engine::Animator>()->GetBool(CloneCarView::kBounceParameter));
-    EXPECT_EQ(car.Find("Spawn")->gameObject().GetComponent<engine::ParticleSystem>()->playCount(), 1);
+    EXPECT_EQ(Effect(car.gameObject(), "puff").playCount(), 1);
 }
 
 TEST(CloneCarViewCases, AJoiningCarEntersTheRouteAtTheFirstNodeFiveUnitsBehindTheCarAhead) {
@@ -135,8 +147,7 @@ TEST(CloneCarViewCases, AJoiningCarEntersTheRouteAtTheFirstNodeFiveUnitsBehindTh
         ahead.AddComponent<FixedIndex>().index = c.index;
         level.previousCar->SetValue(&ahead.transform());
         const auto car = std::make_shared<CloneCarEntity>(
-            CloneCarEntity::ctx{level.CloneCarTemplate(), level.cars, level.previousCar, level.speed, level.nodes,
-                                level.crowd, level.home, false});
+            CloneCarEntity::ctx{level.CloneCarTemplate(), level.cars, level.crowd, level.home, false});
         EXPECT_EQ(car->view()->GetIndex(), c.joinsAt);
     }
 }
@@ -150,7 +161,7 @@ TEST_F(CloneCarViewTest, AHomeCarWaitsThenSlidesTowardsTheRouteAndDrivesIt) {
     engine::Transform& car = entity->car()->transform();
     EXPECT_EQ(car.parent(), &house.transform());
     EXPECT_FALSE(entity->view()->CanMove());
-    EXPECT_EQ(car.Find("Spawn")->gameObject().GetComponent<engine::ParticleSystem>()->playCount(), 0);
+    EXPECT_EQ(Effect(car.gameObject(), "puff").playCount(), 0);
     car.SetParent(nullptr);
 
     Route({{4, 0, 0}, {4, 0, 20}});
@@ -240,8 +251,9 @@ TEST_F(CloneCarViewTest, ADeletedCarBurnsDrivingOnForOneAndAHalfSecondsThenIsGon
     speed->SetValue(0.05f);
     Tick();
 
+    EXPECT_FALSE(Effect(*car, "fire").isPlaying());
     entity->view()->Delete();
-    EXPECT_TRUE(car->transform().Find("Fire")->gameObject().activeSelf());
+    EXPECT_TRUE(Effect(*car, "fire").isPlaying());
     EXPECT_FALSE(car->transform().Find("Skin")->gameObject().activeSelf());
     EXPECT_FALSE(car->GetComponent<engine::BoxCollider>()->enabled());
     const Vector3 from = car->transform().position();
@@ -415,8 +427,7 @@ TEST(CloneCarViewCases, TearingTheLevelDownDuringAWaitLeavesNothingRunning) {
             level.previousCar->SetValue(&ahead.transform());
             level.nodes->Value()->push_back(std::make_shared<Sketchway::PathNode>(Vector3(0.0f)));
             auto entity = std::make_shared<CloneCarEntity>(
-                CloneCarEntity::ctx{level.CloneCarTemplate(), level.cars, level.previousCar, level.speed, level.nodes,
-                                    level.crowd, level.home, true});
+                CloneCarEntity::ctx{level.CloneCarTemplate(), level.cars, level.crowd, level.home, true});
             const engine::Ref<engine::GameObject> car = entity->car();
             level.Tick();
             c.start(*entity->view(), *level.crash);

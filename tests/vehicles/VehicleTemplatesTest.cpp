@@ -23,11 +23,11 @@ TEST(VehicleTemplates, TheShippedCarsHaveTheirBodyEffectsAndSolidColliders) {
         const char* what;
         std::shared_ptr<const engine::Template> original;
         engine::Layer layer;
-        const char* fire;
+        const char* fire;  // a child object, or null when the fire is one of the car's own effects
     };
     const Case cases[] = {
         {"leader", prefabs.car, engine::Layer::Default, "Fire"},
-        {"follower", prefabs.cloneCar, engine::Layer::IgnoreRaycast, "Fire"},
+        {"follower", prefabs.cloneCar, engine::Layer::IgnoreRaycast, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -38,10 +38,24 @@ TEST(VehicleTemplates, TheShippedCarsHaveTheirBodyEffectsAndSolidColliders) {
         EXPECT_FALSE(collider->isTrigger()) << "the track objects are the trigger volumes";
         ASSERT_GT(car.transform().childCount(), 0u);
         EXPECT_NE(car.transform().GetChild(0).gameObject().GetComponent<engine::Animator>(), nullptr);
-        const engine::Transform* fire = car.transform().Find(c.fire);
-        ASSERT_NE(fire, nullptr);
-        EXPECT_FALSE(fire->gameObject().activeSelf());
-        EXPECT_FALSE(fire->IsChildOf(car.transform().GetChild(0))) << "the fire must show while the body is hidden";
+        if (c.fire) {
+            const engine::Transform* fire = car.transform().Find(c.fire);
+            ASSERT_NE(fire, nullptr);
+            EXPECT_FALSE(fire->gameObject().activeSelf());
+            EXPECT_FALSE(fire->IsChildOf(car.transform().GetChild(0))) << "the fire must show while the body is hidden";
+        } else {
+            // On the car itself, not on the body that hides, rising above the roof, and quiet.
+            const engine::ParticleSystem* fire = nullptr;
+            for (const auto& component : car.components()) {
+                if (const auto* particles = dynamic_cast<const engine::ParticleSystem*>(component.get());
+                    particles && particles->effect() == "fire") {
+                    fire = particles;
+                }
+            }
+            ASSERT_NE(fire, nullptr);
+            EXPECT_FALSE(fire->isPlaying());
+            EXPECT_GT(fire->offset().y, collider->bounds().max().y - car.transform().position().y);
+        }
         engine::Destroy(car);
     }
     engine::GameObject& leader = engine::Instantiate(*prefabs.car);

@@ -47,11 +47,11 @@ std::shared_ptr<const engine::Template> VehicleTestScene::CarTemplate(const std:
 std::shared_ptr<const engine::Template> VehicleTestScene::CloneCarTemplate(const std::string& viewSettings) {
     return Parse(R"({"name": "CloneCar", "layer": "IgnoreRaycast",
         "components": [{"type": "BoxCollider", "center": [0, 0.5, 0], "size": [1.4, 1, 2.6]},
-                       {"type": "CloneCarView", "height": 0, "fxFire": "Fire", "fxSpawn": "Spawn")" +
-                 viewSettings + R"(}],
+                       {"type": "CloneCarView", "height": 0, "fireEffect": "fire", "spawnEffect": "puff")" +
+                 viewSettings + R"(},
+                       {"type": "ParticleSystem", "effect": "fire", "loop": true, "playOnAwake": false},
+                       {"type": "ParticleSystem", "effect": "puff", "playOnAwake": false}],
         "children": [{"name": "Skin", "components": [{"type": "Animator"}]},
-                     {"name": "Fire", "active": false},
-                     {"name": "Spawn", "components": [{"type": "ParticleSystem", "playOnAwake": false}]},
                      {"name": "Husk", "active": false, "components": [{"type": "Animator"}]},
                      {"name": "FinishBody", "active": false, "components": [{"type": "Animator"}]}]})");
 }

@@ -72,7 +72,6 @@ public:
         std::make_shared<engine::ReactiveProperty<GameState>>(GameState::PLAY);
     Trigger startMoving = std::make_shared<Tamber::Reactive::ReactiveTrigger>();
     Trigger crash = std::make_shared<Tamber::Reactive::ReactiveTrigger>();
-    std::shared_ptr<FollowerCrowd> crowd = std::make_shared<FollowerCrowd>(crash);
     std::shared_ptr<engine::ReactiveProperty<float>> speed = std::make_shared<engine::ReactiveProperty<float>>(0.0f);
     std::shared_ptr<engine::ReactiveProperty<std::shared_ptr<Sketchway::NodeList>>> nodes =
         std::make_shared<engine::ReactiveProperty<std::shared_ptr<Sketchway::NodeList>>>(
@@ -87,6 +86,8 @@ public:
     std::shared_ptr<engine::ReactiveProperty<engine::Ref<engine::Transform>>> home =
         std::make_shared<engine::ReactiveProperty<engine::Ref<engine::Transform>>>();
     std::shared_ptr<AddCarEvent> addCar = std::make_shared<AddCarEvent>();
+    std::shared_ptr<FollowerCrowd> crowd =
+        std::make_shared<FollowerCrowd>(FollowerCrowd::Ctx{previousCar, speed, nodes, crash});
 
 private:
     engine::Scene _scene;

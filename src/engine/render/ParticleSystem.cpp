@@ -19,6 +19,12 @@ const std::array<std::string, 5>& EffectNames() {
 
 ParticleSystem::ParticleSystem() : _effect(&EffectNames()[2]) {}
 
+const std::string* ParticleSystem::EffectNamed(std::string_view name) noexcept {
+    const auto& names = EffectNames();
+    const auto found = std::find(names.begin(), names.end(), name);
+    return found == names.end() ? nullptr : &*found;
+}
+
 void ParticleSystem::Play() {
     _playing = true;
     ++_playCount;
@@ -44,12 +50,12 @@ void ParticleSystem::OnDisable() { _playing = false; }
 void ParticleSystem::Deserialize(SettingsReader& settings) {
     std::string effect = *_effect;
     settings.Read("effect", effect);
-    const auto& names = EffectNames();
-    const auto found = std::find(names.begin(), names.end(), effect);
-    if (found == names.end()) {
+    const std::string* named = EffectNamed(effect);
+    if (!named) {
         settings.Fail("effect", "one of \"fire\", \"confetti\", \"puff\", \"sparkle\", \"burst\"");
     }
-    _effect = &*found;
+    _effect = named;
+    settings.Read("offset", _offset);
     settings.Read("duration", _duration);
     settings.Read("loop", _loop);
     settings.Read("playOnAwake", _playOnAwake);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/core/Math.hpp"
 #include "engine/scene/Component.hpp"
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -22,8 +24,13 @@ public:
     const std::string& effect() const noexcept { return *_effect; }
     float duration() const noexcept { return _duration; }
     bool loop() const noexcept { return _loop; }
+    // Where the particles rise from, in the object's own frame: an object can carry several
+    // effects at their own heights without a child object for each.
+    Vector3 offset() const noexcept { return _offset; }
+    // The fixed name of an effect, or null for a name that is none; its address is the effect's.
+    static const std::string* EffectNamed(std::string_view name) noexcept;
 
-    // "effect" (one of the names above), "duration" (seconds), "loop", "playOnAwake".
+    // "effect" (one of the names above), "duration" (seconds), "loop", "playOnAwake", "offset".
     void Deserialize(SettingsReader& settings) override;
 
     ParticleSystem();
@@ -37,6 +44,7 @@ private:
     // Points into the fixed list of effect names: every car holds two particle systems, and a
     // name of their own would be a text per system for one of five values.
     const std::string* _effect;
+    Vector3 _offset{0.0f};
     float _duration = 1.0f;
     float _startTime = 0.0f;
     int _playCount = 0;

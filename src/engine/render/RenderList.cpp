@@ -105,9 +105,9 @@ void RenderList::Visit(const GameObject& object, const Matrix4& parentWorld, flo
         } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(component.get())) {
             if (particles->isPlaying()) {
                 const InstanceId id = particles->instanceId();
-                ParticleEffects::Emit(particles->effect(), Vector3(world[3]), time - particles->startTime(),
-                                      particles->duration(), particles->loop(), id.index * 7919u + id.generation,
-                                      _billboards);
+                ParticleEffects::Emit(particles->effect(), Vector3(world * Vector4(particles->offset(), 1.0f)),
+                                      time - particles->startTime(), particles->duration(), particles->loop(),
+                                      id.index * 7919u + id.generation, _billboards);
             }
         } else if (const auto* line = dynamic_cast<const LineRenderer*>(component.get())) {
             if (line->positionCount() >= 2) {

@@ -1,14 +1,18 @@
 #include "engine/render/RenderList.hpp"
 
+#include "engine/core/Json.hpp"
 #include "engine/render/AnimationPoses.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/ProceduralMeshes.hpp"
+#include "engine/render/RenderComponents.hpp"
 #include "engine/scene/Camera.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/scene/Template.hpp"
+#include "engine/scene/TemplateBuilder.hpp"
 #include "engine/scene/Transform.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Text.hpp"
@@ -133,6 +137,24 @@ TEST_F(RenderListTest, RibbonsParticlesAndLabelsAreGathered) {
     ASSERT_EQ(list.labels().size(), 1u);
     EXPECT_EQ(list.labels()[0].text, "+3");
     EXPECT_FLOAT_EQ(list.labels()[0].position.y, 3.6f);
+}
+
+TEST_F(RenderListTest, AParticleSystemEmitsFromItsOffsetInTheObjectsFrame) {
+    // Turned a quarter round y, the object carries an offset along its own x onto the world's -z.
+    RegisterRenderComponents(scene.componentRegistry());
+    const auto car = Template::Parse(
+        Json::Parse(
+            R"({"name": "Car", "components": [{"type": "ParticleSystem", "effect": "puff", "offset": [20, 0, 0]}]})"),
+        "templates/car.json", scene.componentRegistry());
+    Instantiate(*car, {5.0f, 0.0f, 0.0f}, Euler(0.0f, 90.0f, 0.0f));
+    const RenderList list = Collect();
+    ASSERT_FALSE(list.billboards().empty());
+    Vector3 centre(0.0f);
+    for (const Billboard& billboard : list.billboards()) {
+        centre += billboard.position / static_cast<float>(list.billboards().size());
+    }
+    EXPECT_NEAR(centre.x, 5.0f, 3.0f);
+    EXPECT_NEAR(centre.z, -20.0f, 3.0f);
 }
 
 TEST_F(RenderListTest, TheUserInterfaceIsLeftToTheOverlay) {
