@@ -172,7 +172,12 @@ void CloneCarView::Move(engine::Vector3 target, float targetRadios) {
         }
     }
     if (!engine::IsZero(delta)) {
-        own.SetRotation(Sketchway::LerpRotation(own.rotation(), Sketchway::LookRotation(delta), step * turnStrength));
+        // On most frames of a straight the car already faces where it drives: the turn is left
+        // out, not worked out again to the same rotation.
+        const engine::Quaternion rotation = own.rotation();
+        if (glm::dot(rotation * engine::kForward, delta) < kFacing * glm::length(delta)) {
+            own.SetRotation(Sketchway::LerpRotation(rotation, Sketchway::LookRotation(delta), step * turnStrength));
+        }
     }
     own.SetPosition(Sketchway::MoveTowards(here, target, step));
     if (glm::length(delta) < targetRadios) {

@@ -49,6 +49,8 @@ public:
     static constexpr float kSlideSeconds = 0.25f;
     static constexpr float kSlideSpeed = 8.0f;
     static constexpr int kDeleteMilliseconds = 1500;
+    // The cosine within which a car counts as facing where it drives (about 0.03 degrees).
+    static constexpr float kFacing = 1.0f - 1e-7f;
 
     void SetMain(const Ctx& context);
     // The owner is going away first: nothing is called back when the car has burnt away.
