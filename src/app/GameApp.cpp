@@ -19,6 +19,7 @@
 #include "engine/platform/Window.hpp"
 #include "engine/scene/Scene.hpp"
 #include "run/HeadlessScript.hpp"
+#include "run/LaunchCommandLine.hpp"
 #include "run/LevelSolver.hpp"
 #include "run/ScriptDriver.hpp"
 #include "run/TraceWriter.hpp"
@@ -93,7 +94,7 @@ int GameApp::Run() {
     }
     if (!_options.headless) {
         if (const auto missing = engine::Window::MissingDisplay()) {
-            return Refuse(*missing + "; run with --headless to play without a window");
+            return Refuse(*missing);
         }
     }
     std::optional<HeadlessScript> script;
@@ -119,6 +120,7 @@ int GameApp::Run() {
     }
     // A window must never wait for the disk; a headless run keeps its log in step for its readers.
     engine::Log::OpenFile(paths.LogFile(), !_options.headless);
+    engine::Log::Info(LaunchCommandLine::StartLine(_options, paths));
     const GameSettings settings = GameSettings::Load(paths.SettingsFile(), _getEnv);
 
     // Two games saving into one data folder would each overwrite the other's progress, so the
@@ -168,7 +170,7 @@ int GameApp::Run() {
             try {
                 window = std::make_unique<WindowedRun>(scene, _options, paths.config);
             } catch (const engine::WindowError& error) {
-                return Refuse(std::string(error.what()) + "; run with --headless to play without a window");
+                return Refuse(error.what());
             }
         }
 

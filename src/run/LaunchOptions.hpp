@@ -1,7 +1,11 @@
 #pragma once
 
+#include "engine/core/Log.hpp"
+#include "engine/core/LogLevel.hpp"
+
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace Pellworth {
 
@@ -12,6 +16,7 @@ struct LaunchOptions {
         int height = 0;
     };
 
+    std::string version;  // the build's own, named in the log's first line
     std::filesystem::path contentFolder;
     std::optional<std::filesystem::path> dataFolder;  // --data-dir: every folder of the game in one
     std::optional<std::filesystem::path> script;      // scripted input for a headless run
@@ -22,6 +27,8 @@ struct LaunchOptions {
     bool solve = false;             // --solve: play every level's candidate routes and report them
     std::optional<int> solveLevel;  // --level: only this level, 0-based
     bool writeHints = false;        // --write-hints: each solved level's route becomes its hint
+    // Lines from here up reach the terminal; --verbose lowers it to every line.
+    engine::LogLevel consoleLevel = engine::Log::kDefaultConsoleLevel;
 
     // The window's own options; each overrides the player's saved setting for this run only.
     std::optional<Size> windowSize;                   // --size WxH

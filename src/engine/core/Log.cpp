@@ -94,7 +94,7 @@ LogState MakeState() {
     LogState state;
     state.console = std::make_shared<spdlog::sinks::stderr_color_sink_st>();
     state.console->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
-    state.console->set_level(spdlog::level::info);
+    state.console->set_level(ToSpdlogLevel(Log::kDefaultConsoleLevel));
     state.listeners = std::make_shared<ListenerSink>();
     state.listeners->set_level(spdlog::level::trace);
 
@@ -183,6 +183,8 @@ void Log::CloseFile() {
 }
 
 void Log::SetConsoleLevel(const LogLevel level) { State().console->set_level(ToSpdlogLevel(level)); }
+
+LogLevel Log::ConsoleLevel() { return ToLogLevel(State().console->level()); }
 
 Subscription Log::AddListener(Listener listener) {
     const std::shared_ptr<ListenerSink>& sink = State().listeners;

@@ -10,11 +10,16 @@
 
 namespace engine {
 
-// The game's one log ("convoy"): stderr by default, optionally a file, and listeners such as the
-// trace writer and LogCapture in tests. Main thread only; every call is synchronous.
+// The game's one log ("convoy"): warnings and errors on stderr, every line in the log file once one
+// is open, and listeners such as the trace writer and LogCapture in tests. Main thread only; every
+// call is synchronous.
 class Log final {
 public:
     using Listener = std::function<void(LogLevel, std::string_view)>;
+
+    // A player who starts the game from a terminal should see only what needs their attention;
+    // the file keeps the whole story, and a verbose run lowers the level to show it there too.
+    static constexpr LogLevel kDefaultConsoleLevel = LogLevel::Warning;
 
     Log() = delete;
 
@@ -34,6 +39,7 @@ public:
 
     // Lines below this level are kept off stderr; files and listeners still get every line.
     static void SetConsoleLevel(LogLevel level);
+    static LogLevel ConsoleLevel();
 
     // The listener gets the level and the bare text of every line, without time stamp. An
     // exception thrown by a listener reaches the caller of the logging function. The listener hears

@@ -15,10 +15,14 @@
 namespace engine {
 namespace {
 
-// Keeps stderr quiet for a test and restores the usual level afterwards.
+// Sets the terminal's level for a test and restores the one before afterwards.
 struct ConsoleLevelGuard {
-    explicit ConsoleLevelGuard(const LogLevel level) { Log::SetConsoleLevel(level); }
-    ~ConsoleLevelGuard() { Log::SetConsoleLevel(LogLevel::Info); }
+    explicit ConsoleLevelGuard(const LogLevel level) : previous(Log::ConsoleLevel()) { Log::SetConsoleLevel(level); }
+    ~ConsoleLevelGuard() { Log::SetConsoleLevel(previous); }
+    ConsoleLevelGuard(const ConsoleLevelGuard&) = delete;
+    ConsoleLevelGuard& operator=(const ConsoleLevelGuard&) = delete;
+
+    LogLevel previous;
 };
 
 TEST(Log, ListenersGetTheLevelAndTheTextAsGiven) {
@@ -96,8 +100,11 @@ TEST(Log, ConsoleLevelQuietensStderrButNotListeners) {
         Log::Warning("quiet warning");
         Log::Error("loud error");
     }
-    Log::Debug("debug under info");
-    Log::Info("info at info");
+    {
+        const ConsoleLevelGuard info(LogLevel::Info);
+        Log::Debug("debug under info");
+        Log::Info("info at info");
+    }
     const auto stderrText = ::testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(stderrText.find("quiet warning"), std::string::npos);
@@ -105,6 +112,44 @@ TEST(Log, ConsoleLevelQuietensStderrButNotListeners) {
     EXPECT_EQ(stderrText.find("debug under info"), std::string::npos);
     EXPECT_NE(stderrText.find("info at info"), std::string::npos);
     EXPECT_EQ(capture.lines().size(), 4u);
+}
+
+// A player's terminal shows what needs their attention; the file keeps every line for a report.
+// --verbose sets the lowest level and shows every line on the terminal as well.
+TEST(Log, TerminalShowsWarningsAndUpByDefaultWhileTheFileGetsEveryLine) {
+    const struct {
+        const char* name;
+        LogLevel console;
+        bool debugAndInfoOnTerminal;
+    } cases[] = {
+        {"the default", Log::kDefaultConsoleLevel, false},
+        {"verbose", LogLevel::Debug, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::TempFolder folder;
+        const auto file = folder / "convoy.log";
+        const ConsoleLevelGuard level(c.console);
+        Log::OpenFile(file);
+        ::testing::internal::CaptureStderr();
+        Log::Debug("a debug line");
+        Log::Info("Social SDK: initialising");
+        Log::Warning("a warning line");
+        Log::Error("an error line");
+        const auto terminal = ::testing::internal::GetCapturedStderr();
+        Log::CloseFile();
+        const auto written = test::TempFolder::ReadFile(file);
+
+        for (const char* text : {"a debug line", "Social SDK: initialising"}) {
+            EXPECT_EQ(terminal.find(text) != std::string::npos, c.debugAndInfoOnTerminal) << text << "\n" << terminal;
+        }
+        for (const char* text : {"a warning line", "an error line"}) {
+            EXPECT_NE(terminal.find(text), std::string::npos) << text << "\n" << terminal;
+        }
+        for (const char* text : {"a debug line", "Social SDK: initialising", "a warning line", "an error line"}) {
+            EXPECT_NE(written.find(text), std::string::npos) << text << "\n" << written;
+        }
+    }
 }
 
 TEST(Log, FileIsAppendedToAndErrorsAreFlushedAtOnce) {
