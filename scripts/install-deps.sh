@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth libgl1-mesa-dri
+  librsvg2-bin desktop-file-utils appstream
 )
 
 # The ImGui package ships its SDL/OpenGL backends as documentation, which slim images leave out

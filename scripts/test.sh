@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test twice: in a normal build and under
-# AddressSanitizer + UndefinedBehaviorSanitizer, then fuzzes the readers of outside input for a
-# short while (scripts/fuzz.sh). Fails if any of the three stages fails.
+# Installs what is missing, checks the desktop entry and the metainfo, builds, and runs every test
+# twice: in a normal build and under AddressSanitizer + UndefinedBehaviorSanitizer, then fuzzes the
+# readers of outside input for a short while (scripts/fuzz.sh). Fails if any stage fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +15,11 @@ run_suite() {
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
+
+# The desktop entry and the metainfo first: seconds to check, and a fault names its line.
+echo "== desktop entry and metainfo =="
+desktop-file-validate desktop/*.desktop
+appstreamcli validate --no-net desktop/*.metainfo.xml
 
 echo "== normal build =="
 run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -1,6 +1,7 @@
 #include "engine/platform/Window.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/WindowIcon.hpp"
 #include "engine/render/Gl.hpp"
 
 #include <SDL.h>
@@ -14,6 +15,12 @@ namespace {
 
 SDL_Window* AsWindow(void* window) { return static_cast<SDL_Window*>(window); }
 
+// What a player can do about a missing display; a headless run only plays scripts, so it is named
+// for those and not as another way to play.
+constexpr const char* kNoDisplayAdvice =
+    ": start the game from a desktop session, or set DISPLAY (X11) or WAYLAND_DISPLAY to the desktop's "
+    "display; use --headless only for scripted runs without a window";
+
 bool IsSet(const char* name) {
     const char* value = SDL_getenv(name);
     return value && *value;
@@ -23,7 +30,8 @@ bool IsSet(const char* name) {
 
 std::optional<std::string> Window::MissingDisplay() {
     if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER")) {
-        return "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return std::string("no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)") +
+               kNoDisplayAdvice;
     }
     return std::nullopt;
 }
@@ -34,7 +42,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     }
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            throw WindowError(fmt::format("no display to open a window on ({})", SDL_GetError()));
+            throw WindowError(fmt::format("no display to open a window on ({}){}", SDL_GetError(), kNoDisplayAdvice));
         }
 #if !defined(__SANITIZE_ADDRESS__)
         // Under the address sanitizer SDL keeps the X and GL libraries loaded to the end, so that
@@ -46,7 +54,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     // unless someone chose it on purpose through SDL_VIDEODRIVER.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && !IsSet("SDL_VIDEODRIVER")) {
-        throw WindowError("no display to open a window on (neither X11 nor Wayland answered)");
+        throw WindowError(std::string("no display to open a window on (neither X11 nor Wayland answered)") +
+                          kNoDisplayAdvice);
     }
     auto window = std::make_unique<Window>(Key{});
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -75,6 +84,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
         const std::string reason = SDL_GetError();
         throw WindowError(fmt::format("could not open a window ({})", reason));
     }
+    WindowIcon::SetOn(window->_window);
     window->_fullscreen = options.fullscreen;
     window->_context = SDL_GL_CreateContext(AsWindow(window->_window));
     if (!window->_context) {
