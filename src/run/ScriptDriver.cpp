@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Screen.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/PauseSwitch.hpp"
 #include "engine/ui/RectTransform.hpp"
 
 #include <fmt/format.h>
@@ -47,7 +48,38 @@ ScriptDriver::Outcome ScriptDriver::Run(const HeadlessScript& script) {
     return Outcome::Completed;
 }
 
-void ScriptDriver::Frame() { _scene.Tick(); }
+void ScriptDriver::Frame() {
+    // While the player's pause lasts no frame runs and no time passes, as in the window. A script
+    // keeps playing behind other windows, as it always has.
+    if (!engine::PauseSwitch::Of(_scene).pausedByPlayer()) {
+        _scene.Tick();
+    }
+}
+
+void ScriptDriver::Press(engine::Vector2 point) {
+    engine::PauseSwitch& pause = engine::PauseSwitch::Of(_scene);
+    if (pause.pausedByPlayer()) {
+        // A press while paused goes on, and the finger stays away from the game until it lifts.
+        pause.SetPausedByPlayer(false);
+        _pressGoesOn = true;
+        return;
+    }
+    _input->Press(kFinger, point);
+}
+
+void ScriptDriver::Move(engine::Vector2 point) {
+    if (!_pressGoesOn) {
+        _input->Move(kFinger, point);
+    }
+}
+
+void ScriptDriver::Release() {
+    if (_pressGoesOn) {
+        _pressGoesOn = false;
+        return;
+    }
+    _input->Release(kFinger);
+}
 
 engine::Vector2 ScriptDriver::ScreenPoint(engine::Vector2 world) const {
     const engine::Camera* camera = engine::Camera::main();
@@ -101,24 +133,24 @@ bool ScriptDriver::RunStep(const ScriptStep& step, std::size_t index) {
                 const engine::Vector2 point =
                     tap.screen.value_or(engine::Vector2(static_cast<float>(engine::Screen::width()) / 2.0f,
                                                         0.9f * static_cast<float>(engine::Screen::height())));
-                _input->Press(kFinger, point);
+                Press(point);
                 Frame();
-                _input->Release(kFinger);
+                Release();
                 Frame();
                 return true;
             },
             [&](const PressStep& press) {
-                _input->Press(kFinger, ScreenPoint(press.world));
+                Press(ScreenPoint(press.world));
                 Frame();
                 return true;
             },
             [&](const MoveStep& move) {
-                _input->Move(kFinger, ScreenPoint(move.world));
+                Move(ScreenPoint(move.world));
                 Frame();
                 return true;
             },
             [&](const ReleaseStep&) {
-                _input->Release(kFinger);
+                Release();
                 Frame();
                 return true;
             },
@@ -132,22 +164,22 @@ bool ScriptDriver::RunStep(const ScriptStep& step, std::size_t index) {
                     }
                     at = {leader->x, leader->z};
                 }
-                _input->Press(kFinger, ScreenPoint(at));
+                Press(ScreenPoint(at));
                 Frame();
                 for (const engine::Vector2 target : stroke.world) {
                     // At most `step` world units a frame, ending exactly on every point.
                     while (glm::distance(at, target) > stroke.step) {
                         at += glm::normalize(target - at) * stroke.step;
-                        _input->Move(kFinger, ScreenPoint(at));
+                        Move(ScreenPoint(at));
                         Frame();
                     }
                     if (at != target) {
                         at = target;
-                        _input->Move(kFinger, ScreenPoint(at));
+                        Move(ScreenPoint(at));
                         Frame();
                     }
                 }
-                _input->Release(kFinger);
+                Release();
                 Frame();
                 return true;
             },
@@ -176,9 +208,9 @@ bool ScriptDriver::RunStep(const ScriptStep& step, std::size_t index) {
                     throw ScriptError(
                         fmt::format("steps[{}].click: no button named \"{}\" is shown", index, click.button));
                 }
-                _input->Press(kFinger, *point);
+                Press(*point);
                 Frame();
-                _input->Release(kFinger);
+                Release();
                 Frame();
                 return true;
             },

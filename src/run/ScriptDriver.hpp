@@ -18,7 +18,9 @@ class ScriptInputSource;
 namespace Pellworth {
 
 // Plays a headless script: turns each step into finger 0's presses, moves and lifts, frame by
-// frame, on the screen points of the ground points the script names.
+// frame, on the screen points of the ground points the script names. While the player's pause
+// lasts (the "pause" button, or P in a window) its frames do not run, and the next press goes on
+// instead of reaching the game, with the moves and the lift that belong to it.
 class ScriptDriver {
 public:
     struct Hooks {
@@ -39,6 +41,9 @@ public:
 
 private:
     void Frame();
+    void Press(engine::Vector2 point);
+    void Move(engine::Vector2 point);
+    void Release();
     engine::Vector2 ScreenPoint(engine::Vector2 world) const;
     bool RunStep(const ScriptStep& step, std::size_t index);
     // The screen point of the first shown, pressable button of that name.
@@ -49,6 +54,7 @@ private:
     Hooks _hooks;
     std::string _failure;
     std::size_t _stepIndex = 0;  // the step being played, for messages
+    bool _pressGoesOn = false;   // the finger down went on from a pause and reaches nothing
 };
 
 }  // namespace Pellworth

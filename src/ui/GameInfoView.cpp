@@ -1,12 +1,14 @@
 #include "ui/GameInfoView.hpp"
 
 #include "engine/core/Easing.hpp"
+#include "engine/core/HapticKind.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Services.hpp"
 #include "engine/scene/SettingsReader.hpp"
 #include "engine/time/Awaitables.hpp"
 #include "engine/time/Time.hpp"
+#include "engine/ui/PauseSwitch.hpp"
 #include "engine/ui/SoundSwitch.hpp"
 
 #include <fmt/format.h>
@@ -55,6 +57,19 @@ void GameInfoView::SetMain(const ctx& context) {
         _subscriptions.push_back(soundToggle->AddListener([&sound] { sound.Toggle(); }));
         _subscriptions.push_back(sound.mutedChanged().Subscribe([this](const bool& muted) { ShowSound(muted); }));
         ShowSound(sound.muted());
+    }
+    if (pause) {
+        engine::PauseSwitch& pauseSwitch = engine::PauseSwitch::Of(gameObject().scene());
+        // No frame runs while paused, so the button is only ever pressed to pause.
+        _subscriptions.push_back(pause->AddListener([&pauseSwitch] { pauseSwitch.SetPausedByPlayer(true); }));
+        _subscriptions.push_back(pauseSwitch.pausedByPlayerChanged().Subscribe([this](const bool& paused) {
+            // Heard with the press that pauses or goes on (button, P or tap), as "SHOW ME" is.
+            if (const auto& haptics = gameObject().scene().services().haptics) {
+                haptics->Play(engine::HapticKind::LightImpact);
+            }
+            ShowPaused(paused);
+        }));
+        ShowPaused(pauseSwitch.pausedByPlayer());
     }
     _resting.clear();
     for (engine::GameObject* object :
@@ -137,6 +152,8 @@ void GameInfoView::Deserialize(engine::SettingsReader& settings) {
     settings.ReadComponent("resultTitle", resultTitle);
     settings.ReadComponent("resultLine", resultLine);
     settings.ReadComponent("soundToggle", soundToggle);
+    settings.ReadComponent("pause", pause);
+    settings.Read("pausedBack", pausedBack);
 }
 
 void GameInfoView::OnDestroy() {
@@ -221,6 +238,12 @@ void GameInfoView::ShowSound(bool muted) {
     if (auto* icon = soundToggle->gameObject().GetComponent<engine::Image>()) {
         icon->SetSprite(muted ? "soundOff" : "soundOn");
     }
+}
+
+void GameInfoView::ShowPaused(bool paused) {
+    // Seen in the frame it happens: the overlay is up before this frame is drawn, and the still
+    // frame under it is what the window keeps drawing while the pause lasts.
+    SetVisible(pausedBack.get(), "paused", paused);
 }
 
 }  // namespace Pellworth

@@ -26,8 +26,8 @@
 namespace Pellworth {
 
 // The heads-up display: the level number, the prompt line for each game state, the result panels
-// (what the level earned, or why it was lost), the restart button and the sound toggle. It counts
-// every level start and reports level progression.
+// (what the level earned, or why it was lost), the restart button, the sound toggle and the pause
+// button with its "PAUSED" overlay. It counts every level start and reports level progression.
 class GameInfoView final : public engine::Component {
 public:
     struct ctx {
@@ -62,8 +62,10 @@ public:
     const engine::Ref<engine::Text>& resultTitleWidget() const noexcept { return resultTitle; }
     const engine::Ref<engine::Text>& resultLineWidget() const noexcept { return resultLine; }
     const engine::Ref<engine::Button>& soundToggleWidget() const noexcept { return soundToggle; }
+    const engine::Ref<engine::Button>& pauseWidget() const noexcept { return pause; }
+    const engine::Ref<engine::GameObject>& pausedBackWidget() const noexcept { return pausedBack; }
 
-    // Every time winBack or restart is really shown or hidden.
+    // Every time winBack, restart or the "PAUSED" overlay (`paused`) is really shown or hidden.
     engine::Observable<WidgetVisibility> visibilityChanged() const { return _visibility.AsObservable(); }
 
     void Deserialize(engine::SettingsReader& settings) override;
@@ -77,6 +79,7 @@ private:
     void ShowResult(engine::GameObject* panel, std::string_view title, const engine::Vector4& accent, std::string line);
     void HideResult();
     void ShowSound(bool muted);
+    void ShowPaused(bool paused);
     // The panel, its title and its line rise 80 points into place and fade in.
     engine::Task PanelIn(engine::Ref<engine::GameObject> panel);
 
@@ -95,6 +98,8 @@ private:
     engine::Ref<engine::Text> resultTitle;
     engine::Ref<engine::Text> resultLine;
     engine::Ref<engine::Button> soundToggle;
+    engine::Ref<engine::Button> pause;
+    engine::Ref<engine::GameObject> pausedBack;  // dims the whole frame under the word "PAUSED"
     int coinsAtStart = 0;
     // Where the panels and their texts rest, and how opaque they are, once they have slid in.
     struct Resting {

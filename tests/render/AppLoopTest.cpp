@@ -8,11 +8,13 @@
 #include "engine/scene/Component.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/ui/PauseSwitch.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -40,6 +42,7 @@ protected:
         engine::AppLoop::Hooks hooks;
         hooks.muteToggled = [this] { ++muteToggles; };
         hooks.fullscreenChanged = [this](bool fullscreen) { fullscreenChanges.push_back(fullscreen); };
+        hooks.windowResized = [this](int width, int height) { sizesKept.emplace_back(width, height); };
         loop = std::make_unique<engine::AppLoop>(scene, *window, *renderer, input, engine::AppLoop::Options{},
                                                  std::move(hooks));
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -54,12 +57,26 @@ protected:
         SDL_PushEvent(&event);
     }
 
-    void PushWindowEvent(Uint8 what) {
+    void PushWindowEvent(Uint8 what, int data1 = 0, int data2 = 0) {
         SDL_Event event{};
         event.type = SDL_WINDOWEVENT;
         event.window.windowID = window->id();
         event.window.event = what;
+        event.window.data1 = data1;
+        event.window.data2 = data2;
         SDL_PushEvent(&event);
+    }
+
+    void PushClick() {
+        for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.button.windowID = window->id();
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.x = 135;
+            event.button.y = 240;
+            SDL_PushEvent(&event);
+        }
     }
 
     std::unique_ptr<engine::Window> window;
@@ -70,6 +87,7 @@ protected:
     std::unique_ptr<engine::AppLoop> loop;
     int muteToggles = 0;
     std::vector<bool> fullscreenChanges;
+    std::vector<std::pair<int, int>> sizesKept;
 };
 
 TEST_F(AppLoopTest, RunsTheFramesAskedForAndEscapeQuits) {
@@ -117,6 +135,71 @@ TEST_F(AppLoopTest, AClickIsATapOfFingerZero) {
     EXPECT_EQ(touch.fingerId, 0);
     EXPECT_FLOAT_EQ(touch.position.x, 135.0f * static_cast<float>(window->pixelWidth()) / 270.0f);
     EXPECT_FLOAT_EQ(touch.position.y, 360.0f * static_cast<float>(window->pixelHeight()) / 480.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The player's pause and the focus's overlap: the scene hears one pause and one resume, and only
+// the player's own P or click ends the player's pause, never the focus coming back.
+TEST_F(AppLoopTest, PPausesUntilThePlayerGoesOnWhateverTheFocusDoes) {
+    loop->Run(1);
+    PushKey(SDLK_p);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    loop->PumpEvents(true);
+    EXPECT_TRUE(loop->paused());
+    EXPECT_TRUE(engine::PauseSwitch::Of(scene).pausedByPlayer());
+    EXPECT_EQ(probe->pauses, (std::vector<bool>{true}));
+
+    PushKey(SDLK_p);
+    loop->PumpEvents(true);
+    EXPECT_FALSE(loop->paused());
+    EXPECT_EQ(probe->pauses, (std::vector<bool>{true, false}));
+}
+
+// The click that goes on reaches no one, so it can start no stroke; the frames after it run again.
+TEST_F(AppLoopTest, AClickGoesOnFromThePlayersPauseAndIsNoTouch) {
+    loop->Run(1);
+    const std::int64_t before = engine::Time::frameCount();
+    PushKey(SDLK_p);
+    PushClick();
+    EXPECT_EQ(loop->Run(1), 1);
+    EXPECT_FALSE(loop->paused());
+    EXPECT_EQ(probe->pauses, (std::vector<bool>{true, false}));
+    EXPECT_EQ(engine::Input::touchCount(), 0);
+    EXPECT_EQ(engine::Time::frameCount(), before + 1);
+
+    PushClick();  // not paused: a click is a touch again
+    loop->Run(1);
+    EXPECT_EQ(engine::Input::touchCount(), 1);
+}
+
+// Only a window's own size is kept: not one seen while full screen, nor the full screen's size
+// told late, after the switch back.
+TEST_F(AppLoopTest, OnlyTheWindowsOwnSizeIsKept) {
+    SDL_Rect screen{};
+    ASSERT_EQ(
+        SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(window->nativeHandle())), &screen), 0);
+    PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 300, 500);
+    PushKey(SDLK_F11);
+    PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, screen.w, screen.h);
+    PushKey(SDLK_F11);
+    loop->Run(1);
+    // After the window system's own reports of the switch, which would take these off the queue.
+    PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, screen.w, screen.h);
+    PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 320, 520);
+    loop->Run(1);
+    ASSERT_EQ(fullscreenChanges, (std::vector<bool>{true, false}));
+    std::vector<std::pair<int, int>> told;
+    for (const auto& size : sizesKept) {
+        // The window system's own reports of the real window come in between.
+        if (size != std::pair{270, 480}) {
+            told.push_back(size);
+        }
+    }
+    EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{300, 500}, {320, 520}}));
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace Pellworth {
 namespace {
@@ -21,6 +23,17 @@ void PushKey(SDL_Keycode key) {
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
     event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+}
+
+// The window system telling the window's new size, as it does around every switch.
+void PushSize(unsigned int window, int width, int height) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    event.window.windowID = window;
+    event.window.data1 = width;
+    event.window.data2 = height;
     SDL_PushEvent(&event);
 }
 
@@ -75,6 +88,52 @@ TEST(WindowedRun, AScreenshotIsTheLastFrameAsAPicture) {
     run.Run();
     EXPECT_EQ(run.WriteScreenshot(), std::nullopt);
     EXPECT_TRUE(std::filesystem::is_regular_file(*options.screenshot));
+}
+
+}  // namespace
+}  // namespace Pellworth
+
+namespace Pellworth {
+namespace {
+
+// The full screen is kept as its flag; the window's size only from the window, so that the game
+// never reopens as a window as large as the screen.
+TEST(WindowedRun, TheWindowsSizeIsKeptOnlyFromTheWindowAndFullScreenAsItsFlag) {
+    const struct {
+        const char* what;
+        int switches;
+    } cases[] = {{"full screen on", 1}, {"full screen on and off", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempFolder folder;
+        {
+            engine::Scene scene;
+            WindowedRun run(scene, TwoFrames(), folder.path());
+            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+            // The run's window is the newest one SDL has made (ids count up from 1).
+            SDL_Window* window = nullptr;
+            for (Uint32 id = 1; id < 4096; ++id) {
+                if (SDL_Window* made = SDL_GetWindowFromID(id)) {
+                    window = made;
+                }
+            }
+            ASSERT_NE(window, nullptr);
+            const unsigned int id = SDL_GetWindowID(window);
+            SDL_Rect screen{};
+            ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &screen), 0);
+            for (int i = 0; i < c.switches; ++i) {
+                PushKey(SDLK_F11);
+                PushSize(id, screen.w, screen.h);
+            }
+            run.Run();
+        }
+        const PlayerSettings saved = PlayerSettings::Load(PlayerSettings::FileIn(folder.path()));
+        EXPECT_EQ(saved.fullscreen, c.switches == 1);
+        const std::pair size{saved.windowWidth, saved.windowHeight};
+        EXPECT_TRUE(size == std::pair(PlayerSettings::kDefaultWidth, PlayerSettings::kDefaultHeight) ||
+                    size == std::pair(270, 480))
+            << size.first << "x" << size.second;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Screen.hpp"
+#include "engine/ui/PauseSwitch.hpp"
 
 #include <SDL.h>
 
@@ -22,6 +23,9 @@ AppLoop::AppLoop(Scene& scene, Window& window, Renderer& renderer, std::shared_p
       _hooks(std::move(hooks)),
       _alive(std::make_shared<bool>(true)) {
     UpdateViewSize();
+    if (_window.fullscreen()) {
+        NoteFullscreenSize();
+    }
     // The scene cannot forget a frame step; the flag keeps a step from reaching a gone loop.
     std::weak_ptr<bool> alive = _alive;
     _scene.AddFrameStep(FramePhase::Render, [this, alive] {
@@ -32,6 +36,48 @@ AppLoop::AppLoop(Scene& scene, Window& window, Renderer& renderer, std::shared_p
 }
 
 AppLoop::~AppLoop() = default;
+
+bool AppLoop::paused() const { return PauseSwitch::Of(_scene).paused(); }
+
+void AppLoop::NoteFullscreenSize() {
+    SDL_Rect bounds{};
+    const int display = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(_window.nativeHandle()));
+    if (display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0) {
+        _fullscreenWidth = bounds.w;
+        _fullscreenHeight = bounds.h;
+    }
+}
+
+void AppLoop::SizeChanged(int width, int height) {
+    UpdateViewSize();
+    if (_window.fullscreen()) {
+        return;
+    }
+    // Leaving full screen, some desktops still report the full screen's size once the window is
+    // back; keeping that would reopen the window as large as the screen.
+    if (width == _fullscreenWidth && height == _fullscreenHeight) {
+        return;
+    }
+    if (_hooks.windowResized) {
+        _hooks.windowResized(width, height);
+    }
+}
+
+bool AppLoop::ResumedByPress(const SDL_Event& event) {
+    PauseSwitch& pause = PauseSwitch::Of(_scene);
+    if (!pause.pausedByPlayer()) {
+        return false;
+    }
+    // Touch screens send a made-up mouse press beside the finger's; the finger goes on.
+    const bool mouse = event.type == SDL_MOUSEBUTTONDOWN && event.button.which != SDL_TOUCH_MOUSEID;
+    if (!mouse && event.type != SDL_FINGERDOWN) {
+        return false;
+    }
+    // The press only goes on: it never reaches the input, so it starts no stroke, and the moves
+    // and the lift that follow it find no finger down and are let through harmlessly.
+    pause.SetPausedByPlayer(false);
+    return true;
+}
 
 void AppLoop::UpdateViewSize() {
     const int pixelWidth = std::max(_window.pixelWidth(), 1);
@@ -62,12 +108,17 @@ bool AppLoop::PumpEvents(bool pointerInput) {
                     _quit = true;
                 } else if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
                     _window.SetFullscreen(!_window.fullscreen());
+                    if (_window.fullscreen()) {
+                        NoteFullscreenSize();
+                    }
                     UpdateViewSize();
                     if (_hooks.fullscreenChanged) {
                         _hooks.fullscreenChanged(_window.fullscreen());
                     }
                 } else if (key == SDLK_m && !alt && _hooks.muteToggled) {
                     _hooks.muteToggled();
+                } else if (key == SDLK_p && !alt) {
+                    PauseSwitch::Of(_scene).TogglePausedByPlayer();
                 }
                 break;
             }
@@ -77,30 +128,26 @@ bool AppLoop::PumpEvents(bool pointerInput) {
                 }
                 switch (event.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        UpdateViewSize();
-                        if (!_window.fullscreen() && _hooks.windowResized) {
-                            _hooks.windowResized(_window.width(), _window.height());
-                        }
+                        // The size the event tells, not the window's now: a late event must not
+                        // pass for a newer size.
+                        SizeChanged(event.window.data1, event.window.data2);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         _input->CancelAll();
-                        if (_options.pauseOnFocusLoss && !_paused) {
-                            _paused = true;
-                            _scene.SetApplicationPaused(true);
+                        if (_options.pauseOnFocusLoss) {
+                            PauseSwitch::Of(_scene).SetFocusLost(true);
                         }
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        if (_paused) {
-                            _paused = false;
-                            _scene.SetApplicationPaused(false);
-                        }
+                        // Ends only the focus's own pause; the player's lasts until they go on.
+                        PauseSwitch::Of(_scene).SetFocusLost(false);
                         break;
                     default:
                         break;
                 }
                 break;
             default:
-                if (pointerInput) {
+                if (pointerInput && !ResumedByPress(event)) {
                     _input->Handle(event);
                 }
                 break;
@@ -119,8 +166,13 @@ int AppLoop::Run(int frames) {
         if (!PumpEvents(true)) {
             break;
         }
-        if (_paused) {
-            // Nothing moves while the game is paused; wait for the window to come back.
+        if (paused()) {
+            // Nothing moves while the game is paused. The player's pause keeps its still frame and
+            // overlay on the screen (a window uncovered or resized is drawn again); a window in the
+            // background just waits to come back.
+            if (PauseSwitch::Of(_scene).pausedByPlayer()) {
+                DrawFrame();
+            }
             SDL_WaitEventTimeout(nullptr, 100);
             previous = SDL_GetPerformanceCounter();
             continue;

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+union SDL_Event;
+
 namespace engine {
 
 class Renderer;
@@ -12,8 +14,11 @@ class Window;
 
 // Runs the game in its window: the window's events, one scene frame with its measured length,
 // the picture, and a cap of 60 frames a second that sleeps rather than spins. Esc or closing the
-// window quits; F11 and Alt+Enter switch full screen; M toggles the sound. Losing the focus
-// pauses the application (when asked to) and regaining it resumes.
+// window quits; F11 and Alt+Enter switch full screen; M toggles the sound; P pauses and goes on.
+// Losing the focus pauses the application (when asked to) and regaining it resumes, unless the
+// player paused by hand: that pause lasts until the player goes on with P or a tap anywhere, and
+// the tap that goes on reaches nothing else. While the player's pause lasts the loop keeps drawing
+// the still frame, so that its overlay shows; no frame runs and no time passes.
 class AppLoop final {
 public:
     struct Options {
@@ -24,7 +29,9 @@ public:
     struct Hooks {
         std::function<void(bool fullscreen)> fullscreenChanged;
         std::function<void()> muteToggled;
-        std::function<void(int width, int height)> windowResized;  // in points, windowed only
+        // The window's size in points, told only in a window: a size seen while full screen, even
+        // when it is reported after the switch back, is the screen's and not the window's.
+        std::function<void(int width, int height)> windowResized;
     };
 
     // The loop draws in the scene's render step, so a frame driven by anything (a script) shows.
@@ -43,11 +50,16 @@ public:
     bool PumpEvents(bool pointerInput);
 
     bool quitRequested() const noexcept { return _quit; }
-    bool paused() const noexcept { return _paused; }
+    // Paused for any reason: by the player or by the focus.
+    bool paused() const;
 
 private:
     void UpdateViewSize();
     void DrawFrame();
+    void NoteFullscreenSize();
+    void SizeChanged(int width, int height);
+    // A press while the player's pause lasts goes on and is not handed to the game.
+    bool ResumedByPress(const SDL_Event& event);
 
     Scene& _scene;
     Window& _window;
@@ -57,7 +69,9 @@ private:
     Hooks _hooks;
     std::shared_ptr<bool> _alive;
     bool _quit = false;
-    bool _paused = false;
+    // The full screen's size: a window size equal to it comes from the full screen, however late.
+    int _fullscreenWidth = 0;
+    int _fullscreenHeight = 0;
 };
 
 }  // namespace engine

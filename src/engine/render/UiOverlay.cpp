@@ -63,6 +63,9 @@ struct Drawer {
         const ImVec2 centre((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
         if (sprite == "pill") {
             list.AddRectFilled(a, b, fill, h * 0.5f);
+        } else if (sprite == "shade") {
+            // Square to the screen's edges: it dims the whole frame, not a panel on it.
+            list.AddRectFilled(a, b, fill);
         } else if (sprite == "button") {
             // A face standing on its own darker edge, so it reads as pressable.
             const float lip = h * 0.08f;
@@ -79,6 +82,15 @@ struct Drawer {
         } else if (sprite == "soundOn" || sprite == "soundOff") {
             RoundButton(centre, side * 0.5f, fill, outline);
             Speaker(centre, side * 0.5f, color.a, sprite == "soundOn");
+        } else if (sprite == "pause") {
+            // Two upright bars, the sign every player reads as pause.
+            RoundButton(centre, side * 0.5f, fill, outline);
+            const ImU32 ink = ToColor(Vector4(0.12f, 0.16f, 0.22f, color.a));
+            const float u = side * 0.05f;
+            for (const float x : {-2.4f, 0.8f}) {
+                list.AddRectFilled(ImVec2(centre.x + x * u, centre.y - u * 3.8f),
+                                   ImVec2(centre.x + (x + 1.6f) * u, centre.y + u * 3.8f), ink, u * 0.4f);
+            }
         } else if (sprite == "hand") {
             Hand(a, w, h, fill, outline);
         } else {
