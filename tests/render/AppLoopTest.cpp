@@ -159,6 +159,26 @@ TEST_F(AppLoopTest, PPausesUntilThePlayerGoesOnWhateverTheFocusDoes) {
     EXPECT_EQ(probe->pauses, (std::vector<bool>{true, false}));
 }
 
+// P in the middle of a stroke lets the finger go, as losing the focus does: going on finds no
+// finger down and no half stroke.
+TEST_F(AppLoopTest, PausingWithPLetsGoOfAFingerThatIsDown) {
+    loop->Run(1);
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.windowID = window->id();
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 135;
+    press.button.y = 240;
+    SDL_PushEvent(&press);
+    loop->Run(1);
+    ASSERT_EQ(engine::Input::touchCount(), 1);
+    PushKey(SDLK_p);
+    loop->PumpEvents(true);
+    PushKey(SDLK_p);
+    loop->Run(2);
+    EXPECT_EQ(engine::Input::touchCount(), 0);
+}
+
 // The click that goes on reaches no one, so it can start no stroke; the frames after it run again.
 TEST_F(AppLoopTest, AClickGoesOnFromThePlayersPauseAndIsNoTouch) {
     loop->Run(1);

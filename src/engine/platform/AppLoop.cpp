@@ -118,7 +118,13 @@ bool AppLoop::PumpEvents(bool pointerInput) {
                 } else if (key == SDLK_m && !alt && _hooks.muteToggled) {
                     _hooks.muteToggled();
                 } else if (key == SDLK_p && !alt) {
-                    PauseSwitch::Of(_scene).TogglePausedByPlayer();
+                    PauseSwitch& pause = PauseSwitch::Of(_scene);
+                    pause.TogglePausedByPlayer();
+                    // As when the focus goes: a finger down when the game stops is let go of, so
+                    // that no half stroke waits for the game to go on.
+                    if (pause.pausedByPlayer()) {
+                        _input->CancelAll();
+                    }
                 }
                 break;
             }
