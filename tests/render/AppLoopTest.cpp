@@ -179,6 +179,23 @@ TEST_F(AppLoopTest, PausingWithPLetsGoOfAFingerThatIsDown) {
     EXPECT_EQ(engine::Input::touchCount(), 0);
 }
 
+// One pass is one frame, or none while paused, and never waits: what a host that paces the
+// frames itself calls once a frame.
+TEST_F(AppLoopTest, APassRunsOneFrameOrNoneWhilePausedAndTellsAQuit) {
+    const std::int64_t before = engine::Time::frameCount();
+    EXPECT_EQ(loop->RunPass(0), engine::AppLoop::Pass::Frame);
+    EXPECT_EQ(loop->RunPass(20'000), engine::AppLoop::Pass::Frame);
+    EXPECT_EQ(engine::Time::frameCount(), before + 2);
+    PushKey(SDLK_p);
+    EXPECT_EQ(loop->RunPass(16'000), engine::AppLoop::Pass::Paused);
+    EXPECT_EQ(engine::Time::frameCount(), before + 2);
+    PushKey(SDLK_p);
+    EXPECT_EQ(loop->RunPass(16'000), engine::AppLoop::Pass::Frame);
+    PushKey(SDLK_ESCAPE);
+    EXPECT_EQ(loop->RunPass(16'000), engine::AppLoop::Pass::Quit);
+    EXPECT_EQ(engine::Time::frameCount(), before + 3);
+}
+
 // The click that goes on reaches no one, so it can start no stroke; the frames after it run again.
 TEST_F(AppLoopTest, AClickGoesOnFromThePlayersPauseAndIsNoTouch) {
     loop->Run(1);

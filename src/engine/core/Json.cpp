@@ -15,13 +15,14 @@ char AsciiLower(const char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char
 
 // Bytes outside A-Z compare exactly, so the result never depends on the locale.
 bool EqualsIgnoringAsciiCase(const std::string_view a, const std::string_view b) {
-    return std::ranges::equal(a, b, [](const char x, const char y) { return AsciiLower(x) == AsciiLower(y); });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const char x, const char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
 // Where a place in the text is, in the parser's own terms, so both kinds of message read alike.
 std::string LineAndColumn(const std::string_view text, const std::size_t offset) {
     const std::string_view before = text.substr(0, offset);
-    const std::size_t line = static_cast<std::size_t>(std::ranges::count(before, '\n')) + 1;
+    const std::size_t line = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
     const std::size_t lineStart = before.rfind('\n');
     const std::size_t column = offset - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
     return fmt::format("line {}, column {}", line, column);

@@ -34,8 +34,9 @@ LogCapture::LogCapture()
 LogCapture::~LogCapture() = default;
 
 std::size_t LogCapture::Count(const std::string_view substring) const {
-    return static_cast<std::size_t>(std::ranges::count_if(
-        _lines, [substring](const LogLine& line) { return line.text.find(substring) != std::string::npos; }));
+    return static_cast<std::size_t>(std::count_if(_lines.begin(), _lines.end(), [substring](const LogLine& line) {
+        return line.text.find(substring) != std::string::npos;
+    }));
 }
 
 bool LogCapture::Contains(const std::string_view substring) const { return Count(substring) > 0; }

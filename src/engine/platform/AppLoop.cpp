@@ -162,6 +162,22 @@ bool AppLoop::PumpEvents(bool pointerInput) {
     return !_quit;
 }
 
+AppLoop::Pass AppLoop::RunPass(const std::int64_t measuredMicroseconds) {
+    if (_quit || !PumpEvents(true)) {
+        return Pass::Quit;
+    }
+    if (paused()) {
+        // Nothing moves while the game is paused. The player's pause keeps its still frame and
+        // overlay on the screen (a window uncovered or resized is drawn again).
+        if (PauseSwitch::Of(_scene).pausedByPlayer()) {
+            DrawFrame();
+        }
+        return Pass::Paused;
+    }
+    _scene.Tick(measuredMicroseconds > 0 ? measuredMicroseconds : Time::kHeadlessFrameMicroseconds);
+    return Pass::Frame;
+}
+
 int AppLoop::Run(int frames) {
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const Uint64 frameTicks = frequency / static_cast<Uint64>(std::max(_options.targetFrameRate, 1));
@@ -169,24 +185,19 @@ int AppLoop::Run(int frames) {
     int ran = 0;
     while (!_quit && (frames <= 0 || ran < frames)) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
-        if (!PumpEvents(true)) {
+        const auto measured = static_cast<std::int64_t>((frameStart - previous) * 1'000'000 / frequency);
+        const Pass pass = RunPass(ran == 0 ? 0 : measured);
+        if (pass == Pass::Quit) {
             break;
         }
-        if (paused()) {
-            // Nothing moves while the game is paused. The player's pause keeps its still frame and
-            // overlay on the screen (a window uncovered or resized is drawn again); a window in the
-            // background just waits to come back.
-            if (PauseSwitch::Of(_scene).pausedByPlayer()) {
-                DrawFrame();
-            }
+        if (pass == Pass::Paused) {
+            // A window in the background, or a paused game, just waits for its events; the frame
+            // after it does not count the pause.
             SDL_WaitEventTimeout(nullptr, 100);
             previous = SDL_GetPerformanceCounter();
             continue;
         }
-        const auto measured = static_cast<std::int64_t>((frameStart - previous) * 1'000'000 / frequency);
         previous = frameStart;
-        // The first frame has nothing to measure; it takes a nominal frame.
-        _scene.Tick(ran == 0 ? Time::kHeadlessFrameMicroseconds : measured);
         ++ran;
         if (frames > 0 && ran >= frames) {
             break;  // no frame follows the last one to wait for

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -44,6 +45,14 @@ public:
     // Runs frames until the player quits, or `frames` frames when it is above 0. Returns the
     // number of frames run.
     int Run(int frames = 0);
+
+    // What one pass of the loop did.
+    enum class Pass { Quit, Paused, Frame };
+    // One pass: the window's events, then one frame unless the game is paused. It never waits, so
+    // a host that paces the frames itself (a browser's animation frames) can call it once a frame;
+    // Run is this in a loop with the waits of a desktop. `measuredMicroseconds` is the frame's
+    // length; 0 takes a nominal frame (the first of a run has nothing to measure).
+    Pass RunPass(std::int64_t measuredMicroseconds);
 
     // Takes the window's waiting events without running a frame (for script-driven runs, whose
     // pointer input comes from the script); false once the player asked to quit.
