@@ -3,7 +3,11 @@
 #include "engine/core/Assert.hpp"
 #include "engine/core/Log.hpp"
 
+#if defined(__EMSCRIPTEN__)
+#include <GLES3/gl3.h>  // the browser's WebGL 2, which is OpenGL ES 3.0, linked in directly
+#else
 #include <epoxy/gl.h>
+#endif
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -13,9 +17,17 @@ namespace engine {
 
 namespace {
 
+bool IsDesktopGl() {
+#if defined(__EMSCRIPTEN__)
+    return false;
+#else
+    return epoxy_is_desktop_gl();
+#endif
+}
+
 std::string VersionHeader() {
     // The same sources run on desktop GL and on GL ES; only the first lines differ.
-    return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
+    return IsDesktopGl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
 }
 
 GLuint Compile(GLenum type, std::string_view source, const std::string& name) {
@@ -299,9 +311,7 @@ void GlProgram::SetUniform(GlUniform uniform, const Matrix4& value) const {
 // --- The context and its state ---
 
 GlContextInfo Gl::DescribeContext() {
-    return {.version = ContextString(GL_VERSION),
-            .renderer = ContextString(GL_RENDERER),
-            .openGlEs = !epoxy_is_desktop_gl()};
+    return {.version = ContextString(GL_VERSION), .renderer = ContextString(GL_RENDERER), .openGlEs = !IsDesktopGl()};
 }
 
 int Gl::MaxSamples() {

@@ -6,15 +6,15 @@
 
 namespace engine {
 
-void NextFrame::await_suspend(std::coroutine_handle<> handle) {
+void NextFrame::await_suspend(CoroutineHandle<> handle) {
     Schedule(Time::Current().scheduler(), Scheduler::Kind::NextFrame, 0, handle);
 }
 
-void EndOfFrame::await_suspend(std::coroutine_handle<> handle) {
+void EndOfFrame::await_suspend(CoroutineHandle<> handle) {
     Schedule(Time::Current().scheduler(), Scheduler::Kind::EndOfFrame, 0, handle);
 }
 
-void Delay::await_suspend(std::coroutine_handle<> handle) {
+void Delay::await_suspend(CoroutineHandle<> handle) {
     Schedule(Time::Current().scheduler(), Scheduler::Kind::Delay, std::max<std::int64_t>(_milliseconds, 0) * 1000,
              handle);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/time/Coroutine.hpp"
 #include "engine/time/Scheduler.hpp"
 
-#include <coroutine>
 #include <cstdint>
 
 namespace engine {
@@ -11,7 +11,7 @@ namespace engine {
 class NextFrame : public ScheduledWait {
 public:
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle);
+    void await_suspend(CoroutineHandle<> handle);
     void await_resume() const noexcept {}
 };
 
@@ -19,7 +19,7 @@ public:
 class EndOfFrame : public ScheduledWait {
 public:
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle);
+    void await_suspend(CoroutineHandle<> handle);
     void await_resume() const noexcept {}
 };
 
@@ -30,7 +30,7 @@ public:
     explicit Delay(std::int64_t milliseconds) noexcept : _milliseconds(milliseconds) {}
 
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle);
+    void await_suspend(CoroutineHandle<> handle);
     void await_resume() const noexcept {}
 
 private:

@@ -17,7 +17,7 @@ Scheduler::~Scheduler() {
     }
 }
 
-bool Scheduler::DestroyWhenSuspended(std::coroutine_handle<> handle) {
+bool Scheduler::DestroyWhenSuspended(CoroutineHandle<> handle) {
     if (_resumeDepth == 0) {
         return false;
     }
@@ -28,9 +28,9 @@ bool Scheduler::DestroyWhenSuspended(std::coroutine_handle<> handle) {
 void Scheduler::DestroyCancelled() noexcept {
     // Freeing a frame may cancel further routines; those are freed at once, nothing runs now.
     while (!_cancelled.empty()) {
-        const std::vector<std::coroutine_handle<>> cancelled = std::move(_cancelled);
+        const std::vector<CoroutineHandle<>> cancelled = std::move(_cancelled);
         _cancelled.clear();
-        for (const std::coroutine_handle<> handle : cancelled) {
+        for (CoroutineHandle<> handle : cancelled) {
             handle.destroy();
         }
     }
@@ -41,8 +41,7 @@ void Scheduler::BeginFrame(std::int64_t frame, std::int64_t nowMicroseconds) noe
     _now = nowMicroseconds;
 }
 
-std::uint64_t Scheduler::Add(Kind kind, std::int64_t delayMicroseconds, std::coroutine_handle<> handle,
-                             ScheduledWait& wait) {
+std::uint64_t Scheduler::Add(Kind kind, std::int64_t delayMicroseconds, CoroutineHandle<> handle, ScheduledWait& wait) {
     const std::uint64_t ticket = _nextTicket++;
     _waits.emplace(ticket, Entry{kind, _frame, _now + delayMicroseconds, handle, &wait});
     return ticket;
@@ -64,7 +63,7 @@ void Scheduler::ResumeWhere(IsDue isDue) {
         if (found == _waits.end()) {
             continue;  // cancelled by a coroutine resumed earlier in this pass
         }
-        const std::coroutine_handle<> handle = found->second.handle;
+        CoroutineHandle<> handle = found->second.handle;
         found->second.wait->_scheduler = nullptr;
         _waits.erase(found);
         // Coroutines keep their failures in their task, so resuming never throws here.
@@ -97,7 +96,7 @@ ScheduledWait::~ScheduledWait() {
 }
 
 void ScheduledWait::Schedule(Scheduler& scheduler, Scheduler::Kind kind, std::int64_t delayMicroseconds,
-                             std::coroutine_handle<> handle) {
+                             CoroutineHandle<> handle) {
     _scheduler = &scheduler;
     _ticket = scheduler.Add(kind, delayMicroseconds, handle, *this);
 }

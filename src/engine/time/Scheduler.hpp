@@ -1,6 +1,7 @@
 #pragma once
 
-#include <coroutine>
+#include "engine/time/Coroutine.hpp"
+
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -34,7 +35,7 @@ public:
     // presenter that keeps it). Its frame cannot be freed under its feet, so while a resumed routine
     // runs, cancelled frames are freed as soon as it has suspended again. False when nothing runs
     // and the caller may free the frame at once.
-    bool DestroyWhenSuspended(std::coroutine_handle<> handle);
+    bool DestroyWhenSuspended(CoroutineHandle<> handle);
 
     enum class Kind { NextFrame, Delay, EndOfFrame };
 
@@ -45,18 +46,18 @@ private:
         Kind kind;
         std::int64_t frame;
         std::int64_t wakeMicroseconds;
-        std::coroutine_handle<> handle;
+        CoroutineHandle<> handle;
         ScheduledWait* wait;
     };
 
-    std::uint64_t Add(Kind kind, std::int64_t delayMicroseconds, std::coroutine_handle<> handle, ScheduledWait& wait);
+    std::uint64_t Add(Kind kind, std::int64_t delayMicroseconds, CoroutineHandle<> handle, ScheduledWait& wait);
     void Remove(std::uint64_t ticket) noexcept;
     template <class IsDue>
     void ResumeWhere(IsDue isDue);
     void DestroyCancelled() noexcept;
 
     std::map<std::uint64_t, Entry> _waits;  // ordered by ticket: waits resume in the order they began
-    std::vector<std::coroutine_handle<>> _cancelled;
+    std::vector<CoroutineHandle<>> _cancelled;
     int _resumeDepth = 0;
     std::uint64_t _nextTicket = 1;
     std::int64_t _frame = 0;
@@ -72,8 +73,7 @@ public:
     ~ScheduledWait();
 
 protected:
-    void Schedule(Scheduler& scheduler, Scheduler::Kind kind, std::int64_t delayMicroseconds,
-                  std::coroutine_handle<> handle);
+    void Schedule(Scheduler& scheduler, Scheduler::Kind kind, std::int64_t delayMicroseconds, CoroutineHandle<> handle);
 
 private:
     friend class Scheduler;

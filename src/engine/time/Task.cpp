@@ -41,7 +41,7 @@ void Task::Cancel() noexcept {
     if (!_handle) {
         return;
     }
-    const Handle handle = std::exchange(_handle, nullptr);
+    Handle handle = std::exchange(_handle, nullptr);  // not const: older libraries destroy only a mutable one
     promise_type& promise = handle.promise();
     if (handle.done()) {
         promise.ReportError();

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <coroutine>
+#include "engine/time/Coroutine.hpp"
+
 #include <exception>
 #include <functional>
 #include <string>
@@ -16,7 +17,7 @@ namespace engine {
 class [[nodiscard]] Task {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = CoroutineHandle<promise_type>;
 
     Task() = default;
     Task(Task&& other) noexcept : _handle(std::exchange(other._handle, nullptr)) {}
@@ -50,14 +51,14 @@ private:
 };
 
 struct Task::promise_type {
-    std::coroutine_handle<> continuation;
+    CoroutineHandle<> continuation;
     std::vector<std::function<void()>> completionCallbacks;
     std::exception_ptr error;
     std::string ownerName;
     bool errorReported = false;
 
     Task get_return_object() noexcept { return Task(Handle::from_promise(*this)); }
-    std::suspend_never initial_suspend() const noexcept { return {}; }
+    SuspendNever initial_suspend() const noexcept { return {}; }
     auto final_suspend() noexcept;
     void return_void() const noexcept {}
     void unhandled_exception() noexcept { error = std::current_exception(); }
@@ -71,11 +72,11 @@ namespace detail {
 
 struct TaskFinalAwaiter {
     bool await_ready() const noexcept { return false; }
-    std::coroutine_handle<> await_suspend(Task::Handle finished) noexcept {
+    CoroutineHandle<> await_suspend(Task::Handle finished) noexcept {
         Task::promise_type& promise = finished.promise();
         // Take everything out of the frame first: a completion callback may destroy the task,
         // and with it this frame.
-        const std::coroutine_handle<> continuation = promise.continuation;
+        const CoroutineHandle<> continuation = promise.continuation;
         std::vector<std::function<void()>> callbacks = std::move(promise.completionCallbacks);
         if (!continuation && !promise.ownerName.empty()) {
             promise.ReportError();
@@ -83,7 +84,7 @@ struct TaskFinalAwaiter {
         for (auto& callback : callbacks) {
             callback();
         }
-        return continuation ? continuation : std::noop_coroutine();
+        return continuation ? continuation : NoopCoroutine();
     }
     void await_resume() const noexcept {}
 };
@@ -92,7 +93,7 @@ struct TaskAwaiter {
     Task::Handle awaited;
 
     bool await_ready() const noexcept { return !awaited || awaited.done(); }
-    void await_suspend(std::coroutine_handle<> waiting) const noexcept { awaited.promise().continuation = waiting; }
+    void await_suspend(CoroutineHandle<> waiting) const noexcept { awaited.promise().continuation = waiting; }
     void await_resume() const {
         if (awaited && awaited.promise().error && !awaited.promise().errorReported) {
             awaited.promise().errorReported = true;
