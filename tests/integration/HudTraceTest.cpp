@@ -95,10 +95,8 @@ TEST(HudTrace, TheRestartButtonReplaysTheLevelWithoutTakingTheClickForATap) {
     EXPECT_EQ(progression[0]["name"], "3");
     EXPECT_EQ(result.Events("level_loaded").size(), 2u);
     std::string prompt;
-    for (const auto& event : result.Events("ui")) {
-        if (event["widget"] == "tapToPlay") {
-            prompt = event["text"].get<std::string>();
-        }
+    for (const auto& event : result.WidgetChanges("tapToPlay")) {
+        prompt = event["text"].get<std::string>();
     }
     EXPECT_EQ(prompt, "SWIPE TO DRAW");
     EXPECT_EQ(result.End()["state"], "START");

@@ -14,16 +14,6 @@ namespace {
 
 using engine::JsonDocument;
 
-std::vector<JsonDocument> PausedChanges(const HeadlessGame::Result& result) {
-    std::vector<JsonDocument> changes;
-    for (const JsonDocument& event : result.Events("ui")) {
-        if (event["widget"] == "paused") {
-            changes.push_back(event);
-        }
-    }
-    return changes;
-}
-
 bool Overlap(const JsonDocument& a, const JsonDocument& b) {
     return a[0].get<float>() < b[0].get<float>() + b[2].get<float>() &&
            b[0].get<float>() < a[0].get<float>() + a[2].get<float>() &&
@@ -38,7 +28,7 @@ TEST(Pause, TheButtonPausesInItsFrameAndNoFrameRunsUntilAPressGoesOn) {
         {"tap": true}, {"wait": 5}
     ]})");
     ASSERT_EQ(result.exitCode, 0) << result.errors;
-    const auto changes = PausedChanges(result);
+    const auto changes = result.WidgetChanges("paused");
     ASSERT_EQ(changes.size(), 2u);
     EXPECT_EQ(changes[0]["visible"], true);
     EXPECT_EQ(changes[1]["visible"], false);

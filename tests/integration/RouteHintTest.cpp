@@ -55,16 +55,6 @@ std::optional<std::int64_t> FirstFrame(const HeadlessGame::Result& result, const
     return std::nullopt;
 }
 
-std::vector<JsonDocument> ShowMeChanges(const HeadlessGame::Result& result) {
-    std::vector<JsonDocument> changes;
-    for (const JsonDocument& event : result.Events("ui")) {
-        if (event["widget"] == "showMe") {
-            changes.push_back(event);
-        }
-    }
-    return changes;
-}
-
 // One losing attempt from START: a tap, a stroke to the finish, the loss, and the tap that shows the
 // level again.
 std::string LosingAttempt() {
@@ -142,7 +132,7 @@ TEST(RouteHint, ShowMeComesAfterTheThirdLossInARowAndPlaysTheGhostOnceWithoutDra
     }
     ASSERT_EQ(losses.size(), 3u);
     // Shown once the level is shown after the third loss, and taken away by the stroke.
-    const auto changes = ShowMeChanges(result);
+    const auto changes = result.WidgetChanges("showMe");
     ASSERT_EQ(changes.size(), 2u);
     EXPECT_EQ(changes[0]["visible"], true);
     EXPECT_GT(changes[0]["frame"].get<std::int64_t>(), losses[2]);

@@ -67,16 +67,19 @@ protected:
         SDL_PushEvent(&event);
     }
 
+    void PushMouseButton(Uint32 type, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.windowID = window->id();
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = x;
+        event.button.y = y;
+        SDL_PushEvent(&event);
+    }
+
     void PushClick() {
-        for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event event{};
-            event.type = type;
-            event.button.windowID = window->id();
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.x = 135;
-            event.button.y = 240;
-            SDL_PushEvent(&event);
-        }
+        PushMouseButton(SDL_MOUSEBUTTONDOWN, 135, 240);
+        PushMouseButton(SDL_MOUSEBUTTONUP, 135, 240);
     }
 
     std::unique_ptr<engine::Window> window;
@@ -122,13 +125,7 @@ TEST_F(AppLoopTest, LosingTheFocusPausesTheGameAndRegainingItResumes) {
 
 TEST_F(AppLoopTest, AClickIsATapOfFingerZero) {
     loop->Run(1);  // the window's input takes over from the next frame
-    SDL_Event press{};
-    press.type = SDL_MOUSEBUTTONDOWN;
-    press.button.windowID = window->id();
-    press.button.button = SDL_BUTTON_LEFT;
-    press.button.x = 135;
-    press.button.y = 120;
-    SDL_PushEvent(&press);
+    PushMouseButton(SDL_MOUSEBUTTONDOWN, 135, 120);
     loop->Run(1);
     ASSERT_EQ(engine::Input::touchCount(), 1);
     const engine::Touch touch = engine::Input::GetTouch(0);
@@ -163,13 +160,7 @@ TEST_F(AppLoopTest, PPausesUntilThePlayerGoesOnWhateverTheFocusDoes) {
 // finger down and no half stroke.
 TEST_F(AppLoopTest, PausingWithPLetsGoOfAFingerThatIsDown) {
     loop->Run(1);
-    SDL_Event press{};
-    press.type = SDL_MOUSEBUTTONDOWN;
-    press.button.windowID = window->id();
-    press.button.button = SDL_BUTTON_LEFT;
-    press.button.x = 135;
-    press.button.y = 240;
-    SDL_PushEvent(&press);
+    PushMouseButton(SDL_MOUSEBUTTONDOWN, 135, 240);
     loop->Run(1);
     ASSERT_EQ(engine::Input::touchCount(), 1);
     PushKey(SDLK_p);

@@ -20,6 +20,16 @@ std::vector<engine::JsonDocument> HeadlessGame::Result::Events(std::string_view 
     return events;
 }
 
+std::vector<engine::JsonDocument> HeadlessGame::Result::WidgetChanges(std::string_view widget) const {
+    std::vector<engine::JsonDocument> changes;
+    for (const auto& event : trace) {
+        if (event.value("event", "") == "ui" && event.value("widget", "") == widget) {
+            changes.push_back(event);
+        }
+    }
+    return changes;
+}
+
 const engine::JsonDocument& HeadlessGame::Result::End() const {
     if (trace.empty() || trace.back().value("event", "") != "end") {
         throw std::runtime_error("the trace does not end with an end event");

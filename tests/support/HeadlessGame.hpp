@@ -21,6 +21,8 @@ public:
 
         // The events of one kind, in order.
         std::vector<engine::JsonDocument> Events(std::string_view name) const;
+        // The `ui` events of one widget (shown, hidden, its text), in order.
+        std::vector<engine::JsonDocument> WidgetChanges(std::string_view widget) const;
         const engine::JsonDocument& End() const;
     };
 
