@@ -1,6 +1,7 @@
 #include "engine/core/Log.hpp"
 
 #include "engine/core/BackgroundLogSink.hpp"
+#include "engine/core/WorkerThreads.hpp"
 
 #include <fmt/format.h>
 #include <spdlog/details/null_mutex.h>
@@ -154,7 +155,8 @@ void Log::OpenFile(const std::filesystem::path& file, const bool inBackground) {
 
     std::shared_ptr<spdlog::sinks::sink> sink;
     try {
-        if (inBackground) {
+        // Without worker threads the background sink could only write on this thread anyway.
+        if (inBackground && kWorkerThreadsAvailable) {
             sink = std::make_shared<BackgroundLogSink>(file);
         } else {
             sink = std::make_shared<spdlog::sinks::basic_file_sink_st>(file.string(), false);

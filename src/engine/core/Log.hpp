@@ -33,7 +33,7 @@ public:
     // no permission) logs one warning and the game goes on without it. Opening another file
     // replaces the previous one.
     // In the background (for the window), lines are appended by a thread of the file's own, so
-    // logging never waits for the disk.
+    // logging never waits for the disk; a build without threads writes the file directly instead.
     static void OpenFile(const std::filesystem::path& file, bool inBackground = false);
     static void CloseFile();
 

@@ -1,5 +1,7 @@
 #include "engine/platform/BackgroundFileSync.hpp"
 
+#include "engine/platform/BrowserStorage.hpp"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -20,10 +22,17 @@ void Flush(const std::filesystem::path& file) {
 
 }  // namespace
 
-BackgroundFileSync::BackgroundFileSync(std::filesystem::path file)
-    : _file(std::move(file)), _thread([this] { Work(); }) {}
+BackgroundFileSync::BackgroundFileSync(std::filesystem::path file, const WorkerMode mode)
+    : _file(std::move(file)), _mode(mode) {
+    if (_mode == WorkerMode::Thread) {
+        _thread = std::thread([this] { Work(); });
+    }
+}
 
 BackgroundFileSync::~BackgroundFileSync() {
+    if (!_thread.joinable()) {
+        return;  // inline: every request was served when it was made
+    }
     {
         const std::lock_guard lock(_mutex);
         _stopping = true;
@@ -33,10 +42,13 @@ BackgroundFileSync::~BackgroundFileSync() {
 }
 
 void BackgroundFileSync::Request() {
-    {
-        const std::lock_guard lock(_mutex);
-        _requested = true;
+    std::unique_lock lock(_mutex);
+    _requested = true;
+    if (_mode == WorkerMode::Inline) {
+        Serve(lock);
+        return;
     }
+    lock.unlock();
     _wake.notify_one();
 }
 
@@ -57,16 +69,21 @@ void BackgroundFileSync::Work() {
         if (!_requested) {
             return;
         }
-        // Requests made while a flush runs are served by the next one, so a burst costs two.
-        _requested = false;
-        _busy = true;
-        lock.unlock();
-        Flush(_file);
-        lock.lock();
-        _busy = false;
-        ++_flushes;
-        _served.notify_all();
+        Serve(lock);
     }
+}
+
+void BackgroundFileSync::Serve(std::unique_lock<std::mutex>& lock) {
+    // Requests made while a flush runs are served by the next one, so a burst costs two.
+    _requested = false;
+    _busy = true;
+    lock.unlock();
+    Flush(_file);
+    BrowserStorage::Persist();
+    lock.lock();
+    _busy = false;
+    ++_flushes;
+    _served.notify_all();
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/WorkerThreads.hpp"
+
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -10,10 +12,11 @@ namespace engine {
 // Asks the disk to keep a file off the caller's thread: after each Request the file's written data
 // is flushed (fdatasync) soon, without the caller waiting. What was written before a flush began is
 // kept through a power cut once it ends; a file that does not exist yet is skipped. The last
-// request is served before the object is destroyed.
+// request is served before the object is destroyed. Inline, where there are no threads, each
+// request is served on the caller's thread before Request returns.
 class BackgroundFileSync final {
 public:
-    explicit BackgroundFileSync(std::filesystem::path file);
+    explicit BackgroundFileSync(std::filesystem::path file, WorkerMode mode = kDefaultWorkerMode);
     ~BackgroundFileSync();
     BackgroundFileSync(const BackgroundFileSync&) = delete;
     BackgroundFileSync& operator=(const BackgroundFileSync&) = delete;
@@ -26,8 +29,11 @@ public:
 
 private:
     void Work();
+    // Serves the request, with the lock held on entry and on return but not while flushing.
+    void Serve(std::unique_lock<std::mutex>& lock);
 
     const std::filesystem::path _file;
+    const WorkerMode _mode;
     mutable std::mutex _mutex;
     std::condition_variable _wake;
     std::condition_variable _served;
@@ -35,7 +41,7 @@ private:
     bool _busy = false;
     bool _stopping = false;
     int _flushes = 0;
-    std::thread _thread;  // last: it starts once everything it reads exists
+    std::thread _thread;  // started once everything it reads exists; none inline
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/platform/BackgroundFileWriter.hpp"
 
+#include "engine/platform/BrowserStorage.hpp"
+
 #include <fstream>
 #include <utility>
 #include <vector>
@@ -33,9 +35,16 @@ std::string WriteReplacing(const std::filesystem::path& file, const std::string&
 
 }  // namespace
 
-BackgroundFileWriter::BackgroundFileWriter() : _thread([this] { Work(); }) {}
+BackgroundFileWriter::BackgroundFileWriter(const WorkerMode mode) : _mode(mode) {
+    if (_mode == WorkerMode::Thread) {
+        _thread = std::thread([this] { Work(); });
+    }
+}
 
 BackgroundFileWriter::~BackgroundFileWriter() {
+    if (!_thread.joinable()) {
+        return;  // inline: nothing is ever left waiting
+    }
     {
         const std::lock_guard lock(_mutex);
         _stopping = true;
@@ -45,10 +54,13 @@ BackgroundFileWriter::~BackgroundFileWriter() {
 }
 
 void BackgroundFileWriter::Write(const std::filesystem::path& file, std::string contents) {
-    {
-        const std::lock_guard lock(_mutex);
-        _waiting[file] = std::move(contents);
+    std::unique_lock lock(_mutex);
+    _waiting[file] = std::move(contents);
+    if (_mode == WorkerMode::Inline) {
+        WriteWaiting(lock);
+        return;
     }
+    lock.unlock();
     _wake.notify_all();
 }
 
@@ -63,28 +75,33 @@ std::vector<std::string> BackgroundFileWriter::TakeFailures() {
 }
 
 void BackgroundFileWriter::Work() {
-    std::vector<std::string> failures;
     std::unique_lock lock(_mutex);
     while (true) {
         _wake.wait(lock, [this] { return _stopping || !_waiting.empty(); });
         if (_waiting.empty()) {
             break;  // stopping with nothing left to write
         }
-        auto batch = std::move(_waiting);
-        _waiting.clear();
-        _busy = true;
-        lock.unlock();
-        failures.clear();
-        for (const auto& [file, contents] : batch) {
-            if (std::string reason = WriteReplacing(file, contents); !reason.empty()) {
-                failures.push_back(std::move(reason));
-            }
-        }
-        lock.lock();
-        _busy = false;
-        _failures.insert(_failures.end(), failures.begin(), failures.end());
-        _idle.notify_all();
+        WriteWaiting(lock);
     }
+}
+
+void BackgroundFileWriter::WriteWaiting(std::unique_lock<std::mutex>& lock) {
+    auto batch = std::move(_waiting);
+    _waiting.clear();
+    _busy = true;
+    lock.unlock();
+    std::vector<std::string> failures;
+    for (const auto& [file, contents] : batch) {
+        if (std::string reason = WriteReplacing(file, contents); !reason.empty()) {
+            failures.push_back(std::move(reason));
+        }
+    }
+    // Once per batch: in a browser the files are kept only when asked, and asking costs a copy.
+    BrowserStorage::Persist();
+    lock.lock();
+    _busy = false;
+    _failures.insert(_failures.end(), failures.begin(), failures.end());
+    _idle.notify_all();
 }
 
 }  // namespace engine

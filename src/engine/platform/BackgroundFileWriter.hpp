@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/WorkerThreads.hpp"
+
 #include <condition_variable>
 #include <filesystem>
 #include <map>
@@ -13,10 +15,11 @@ namespace engine {
 // Writes small files off the frame's thread, so that a slow disk never holds up a frame. Each
 // write replaces the whole file through a temporary one and a rename, so a crash leaves the old
 // file or the new one, never half of one; of several writes waiting for one file only the last
-// is made. Everything waiting is written before the writer is destroyed.
+// is made. Everything waiting is written before the writer is destroyed. Inline, where there are
+// no threads, each write is made on the caller's thread before Write returns.
 class BackgroundFileWriter final {
 public:
-    BackgroundFileWriter();
+    explicit BackgroundFileWriter(WorkerMode mode = kDefaultWorkerMode);
     ~BackgroundFileWriter();
     BackgroundFileWriter(const BackgroundFileWriter&) = delete;
     BackgroundFileWriter& operator=(const BackgroundFileWriter&) = delete;
@@ -30,7 +33,10 @@ public:
 
 private:
     void Work();
+    // Writes what is waiting, with the lock held on entry and on return but not while writing.
+    void WriteWaiting(std::unique_lock<std::mutex>& lock);
 
+    const WorkerMode _mode;
     std::mutex _mutex;
     std::condition_variable _wake;
     std::condition_variable _idle;
@@ -38,7 +44,7 @@ private:
     std::vector<std::string> _failures;
     bool _busy = false;
     bool _stopping = false;
-    std::thread _thread;  // last: it starts once everything it reads exists
+    std::thread _thread;  // started once everything it reads exists; none inline
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/platform/JsonLinesFile.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/BrowserStorage.hpp"
 
 #include <fstream>
 
@@ -25,6 +26,7 @@ bool JsonLinesFile::Append(const std::vector<std::string>& lines) {
         return false;
     }
     _failing = false;
+    BrowserStorage::Persist();
     return true;
 }
 

@@ -125,7 +125,8 @@ std::vector<float> SoundHaptics::Synthesize(HapticKind kind) {
     return {};
 }
 
-SoundHaptics::SoundHaptics(std::shared_ptr<IHaptics> next, bool muted) : _next(std::move(next)), _muted(muted) {
+SoundHaptics::SoundHaptics(std::shared_ptr<IHaptics> next, bool muted, const WorkerMode mode)
+    : _next(std::move(next)), _muted(muted), _mode(mode) {
     for (const HapticKind kind :
          {HapticKind::LightImpact, HapticKind::HeavyImpact, HapticKind::Success, HapticKind::Failure}) {
         _sounds[static_cast<std::size_t>(kind)] = Synthesize(kind);
@@ -147,12 +148,18 @@ SoundHaptics::~SoundHaptics() {
 }
 
 void SoundHaptics::StartOpening() {
-    if (_opener.joinable()) {
-        return;  // opened, failed or opening: either way once
+    if (_openingBegun) {
+        return;
     }
+    _openingBegun = true;
     {
         const std::lock_guard lock(_mutex);
         _opening = true;
+    }
+    if (_mode == WorkerMode::Inline) {
+        // The frame that turns the sound on waits for the device once; there is no one else to.
+        OpenDevice();
+        return;
     }
     try {
         _opener = std::thread([this] { OpenDevice(); });
@@ -171,6 +178,7 @@ void SoundHaptics::OpenDevice() {
         const QuietStderr quiet;
         // The window's thread opened the video system before this thread began, and SDL ends only
         // after this thread is joined, so no other start or end of an SDL system runs beside this.
+        // Inline, this runs on the window's thread itself.
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             notice = fmt::format("No sound: the audio system did not start ({}).", SDL_GetError());
         } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/IHaptics.hpp"
+#include "engine/core/WorkerThreads.hpp"
 
 #include <array>
 #include <chrono>
@@ -20,21 +21,23 @@ namespace engine {
 //
 // Finding and opening the audio device can take a tenth of a second, so it happens on a thread of
 // its own and the window never waits for it; while the sound starts muted it is not opened at all
-// until the player turns the sound on. A pulse asked for while the device is still opening plays
-// as soon as it is open, unless it is older than kStaleAfter by then: a click heard that late would
-// belong to nothing on the screen.
+// until the player turns the sound on. Where there are no threads (Inline), the device opens on the
+// game's thread instead, at the same moments and with the same notices. A pulse asked for while the
+// device is still opening plays as soon as it is open, unless it is older than kStaleAfter by then:
+// a click heard that late would belong to nothing on the screen.
 //
-// Threads: the game's thread calls every public function. The opening thread touches only the
-// SDL audio subsystem, `_device`, `_opening`, `_pending` and `_notice` (those four under `_mutex`),
-// and `_voices` before it lets the device play. SDL's audio thread runs Mix, which reads `_voices`
-// and `_sounds` under the device lock that Play also takes. `_sounds` never changes after the
-// constructor. Nothing but the game's thread writes the log.
+// Threads: the game's thread calls every public function. The opening (on its own thread, or on
+// the game's inline) touches only the SDL audio subsystem, `_device`, `_opening`, `_pending` and
+// `_notice` (those four under `_mutex`), and `_voices` before it lets the device play. SDL's audio
+// thread runs Mix, which reads `_voices` and `_sounds` under the device lock that Play also takes.
+// `_sounds` never changes after the constructor. Nothing but the game's thread writes the log.
 class SoundHaptics final : public IHaptics {
 public:
     static constexpr int kSampleRate = 48000;
     static constexpr std::chrono::milliseconds kStaleAfter{250};
 
-    explicit SoundHaptics(std::shared_ptr<IHaptics> next = nullptr, bool muted = false);
+    explicit SoundHaptics(std::shared_ptr<IHaptics> next = nullptr, bool muted = false,
+                          WorkerMode mode = kDefaultWorkerMode);
     ~SoundHaptics() override;
     SoundHaptics(const SoundHaptics&) = delete;
     SoundHaptics& operator=(const SoundHaptics&) = delete;
@@ -42,7 +45,7 @@ public:
     void Play(HapticKind kind) override;
 
     bool muted() const noexcept { return _muted; }
-    // Turning the sound on opens the device (off the game's thread) the first time.
+    // Turning the sound on opens the device (off the game's thread unless inline) the first time.
     void SetMuted(bool muted);
     // False while the device is still opening.
     bool hasDevice() const;
@@ -67,7 +70,7 @@ private:
     static void Mix(void* self, unsigned char* stream, int length);
 
     void StartOpening();
-    void OpenDevice();                 // on `_opener`
+    void OpenDevice();                 // on `_opener`, or at once inline
     void StartVoice(HapticKind kind);  // with the device locked, or before it plays
     void ReportOpening();
 
@@ -75,6 +78,8 @@ private:
     std::array<std::vector<float>, 4> _sounds;
     std::array<Voice, kMaximumVoices> _voices{};  // touched by the audio thread under the device lock
     bool _muted = false;
+    const WorkerMode _mode;
+    bool _openingBegun = false;  // opened, failed or opening: either way once
 
     mutable std::mutex _mutex;
     std::condition_variable _opened;

@@ -1,6 +1,7 @@
 #include "engine/core/BackgroundLogSink.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/core/WorkerModes.hpp"
 #include "engine/platform/TempFolder.hpp"
 
 #include <gtest/gtest.h>
@@ -15,12 +16,14 @@ namespace {
 
 using test::TempFolder;
 
-TEST(BackgroundLogSink, EveryLineReachesTheFileInOrder) {
+class BackgroundLogSinkModes : public ::testing::TestWithParam<WorkerMode> {};
+
+TEST_P(BackgroundLogSinkModes, EveryLineReachesTheFileInOrder) {
     const TempFolder folder;
     const auto file = folder / "convoy.log";
     TempFolder::WriteFile(file, "an older run\n");
     {
-        auto sink = std::make_shared<BackgroundLogSink>(file);
+        auto sink = std::make_shared<BackgroundLogSink>(file, GetParam());
         sink->set_pattern("%v");
         spdlog::logger logger("background-test", sink);
         for (int i = 0; i < 200; ++i) {
@@ -35,6 +38,13 @@ TEST(BackgroundLogSink, EveryLineReachesTheFileInOrder) {
     EXPECT_NE(TempFolder::ReadFile(file).find("the last words\n"), std::string::npos);
 }
 
+TEST_P(BackgroundLogSinkModes, AFileThatCannotBeOpenedIsRefused) {
+    const TempFolder folder;
+    EXPECT_THROW(BackgroundLogSink(folder / "missing-folder" / "convoy.log", GetParam()), spdlog::spdlog_ex);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BackgroundLogSinkModes, test::kEveryWorkerMode, test::WorkerModeName);
+
 TEST(BackgroundLogSink, TheGameLogCanWriteThroughIt) {
     const TempFolder folder;
     const auto file = folder / "convoy.log";
@@ -44,9 +54,18 @@ TEST(BackgroundLogSink, TheGameLogCanWriteThroughIt) {
     EXPECT_NE(TempFolder::ReadFile(file).find("[info] window opened"), std::string::npos);
 }
 
-TEST(BackgroundLogSink, AFileThatCannotBeOpenedIsRefused) {
+// Where there are no threads, the page may be closed right after any frame: each line is in the
+// file when the logging call returns, with nothing to drain.
+TEST(BackgroundLogSink, InlineEachLineIsInTheFileWhenTheCallReturns) {
     const TempFolder folder;
-    EXPECT_THROW(BackgroundLogSink(folder / "missing-folder" / "convoy.log"), spdlog::spdlog_ex);
+    const auto file = folder / "convoy.log";
+    auto sink = std::make_shared<BackgroundLogSink>(file, WorkerMode::Inline);
+    sink->set_pattern("%v");
+    spdlog::logger logger("inline-test", sink);
+    logger.info("first");
+    EXPECT_EQ(TempFolder::ReadFile(file), "first\n");
+    logger.warn("second");
+    EXPECT_EQ(TempFolder::ReadFile(file), "first\nsecond\n");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "engine/platform/SoundHaptics.hpp"
 
+#include "engine/core/LogCapture.hpp"
 #include "engine/core/RecordingHaptics.hpp"
+#include "engine/core/WorkerModes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -40,19 +42,21 @@ TEST(SoundHaptics, EachKindHasAShortCleanSoundOfItsOwn) {
 }
 
 // The device opens on a thread of its own that reads the environment, so the variable stays set
-// until that opening is over.
+// until that opening is over. The dummy driver needs no sound card.
 class DummyAudio {
 public:
-    DummyAudio() { setenv("SDL_AUDIODRIVER", "dummy", 1); }  // no sound card needed
+    explicit DummyAudio(const char* driver = "dummy") { setenv("SDL_AUDIODRIVER", driver, 1); }
     ~DummyAudio() { unsetenv("SDL_AUDIODRIVER"); }
     DummyAudio(const DummyAudio&) = delete;
     DummyAudio& operator=(const DummyAudio&) = delete;
 };
 
-TEST(SoundHaptics, EveryPulseReachesTheNextHapticsMutedOrNot) {
+class SoundHapticsModes : public ::testing::TestWithParam<WorkerMode> {};
+
+TEST_P(SoundHapticsModes, EveryPulseReachesTheNextHapticsMutedOrNot) {
     const DummyAudio audio;
     auto recording = std::make_shared<RecordingHaptics>();
-    SoundHaptics haptics(recording, true);
+    SoundHaptics haptics(recording, true, GetParam());
     haptics.Play(HapticKind::Success);
     haptics.SetMuted(false);
     haptics.Play(HapticKind::HeavyImpact);
@@ -61,9 +65,9 @@ TEST(SoundHaptics, EveryPulseReachesTheNextHapticsMutedOrNot) {
     haptics.WaitForDevice();
 }
 
-TEST(SoundHaptics, AMutedStartLeavesTheDeviceClosedUntilTheSoundIsTurnedOn) {
+TEST_P(SoundHapticsModes, AMutedStartLeavesTheDeviceClosedUntilTheSoundIsTurnedOn) {
     const DummyAudio audio;
-    SoundHaptics haptics(nullptr, true);
+    SoundHaptics haptics(nullptr, true, GetParam());
     EXPECT_FALSE(haptics.WaitForDevice()) << "nothing to wait for while muted";
     haptics.SetMuted(false);
     EXPECT_TRUE(haptics.WaitForDevice());
@@ -72,11 +76,11 @@ TEST(SoundHaptics, AMutedStartLeavesTheDeviceClosedUntilTheSoundIsTurnedOn) {
 
 // Pulses asked for the moment the game starts, before the device can have opened, and pulses
 // long after: none of them is lost or breaks the device, whichever thread gets there first.
-TEST(SoundHaptics, PulsesAroundTheOpeningAllFindTheDevice) {
+TEST_P(SoundHapticsModes, PulsesAroundTheOpeningAllFindTheDevice) {
     const DummyAudio audio;
     auto recording = std::make_shared<RecordingHaptics>();
     {
-        SoundHaptics haptics(recording);
+        SoundHaptics haptics(recording, false, GetParam());
         for (int i = 0; i < 40; ++i) {
             haptics.Play(i % 2 ? HapticKind::LightImpact : HapticKind::Failure);
         }
@@ -88,12 +92,42 @@ TEST(SoundHaptics, PulsesAroundTheOpeningAllFindTheDevice) {
     EXPECT_EQ(recording->played().size(), 42u);
 }
 
-TEST(SoundHaptics, EndingBeforeTheDeviceHasOpenedWaitsForTheOpening) {
+TEST_P(SoundHapticsModes, EndingBeforeTheDeviceHasOpenedWaitsForTheOpening) {
     const DummyAudio audio;
     for (int i = 0; i < 3; ++i) {
-        SoundHaptics haptics;
+        SoundHaptics haptics(nullptr, false, GetParam());
         haptics.Play(HapticKind::LightImpact);
     }
+}
+
+TEST_P(SoundHapticsModes, WithoutAudioTheGameGoesOnSilentAfterOneWarning) {
+    const DummyAudio audio("no-such-driver");
+    const LogCapture capture;
+    auto recording = std::make_shared<RecordingHaptics>();
+    {
+        SoundHaptics haptics(recording, false, GetParam());
+        EXPECT_FALSE(haptics.WaitForDevice());
+        haptics.Play(HapticKind::LightImpact);
+        haptics.Play(HapticKind::Success);
+        EXPECT_FALSE(haptics.hasDevice());
+    }
+    EXPECT_EQ(capture.Count("No sound: the audio system did not start"), 1u)
+        << ::testing::PrintToString(capture.lines());
+    EXPECT_EQ(recording->played().size(), 2u) << "the next haptics still hears every pulse";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SoundHapticsModes, test::kEveryWorkerMode, test::WorkerModeName);
+
+// Where there are no threads, turning the sound on opens the device before the call returns, so
+// the very next pulse is heard and nothing ever waits for an opening.
+TEST(SoundHaptics, InlineTheDeviceIsOpenWhenTheSoundIsTurnedOn) {
+    const DummyAudio audio;
+    SoundHaptics haptics(nullptr, true, WorkerMode::Inline);
+    EXPECT_FALSE(haptics.hasDevice());
+    haptics.SetMuted(false);
+    EXPECT_TRUE(haptics.hasDevice());
+    haptics.Play(HapticKind::Success);
+    EXPECT_TRUE(haptics.WaitForDevice());
 }
 
 }  // namespace
