@@ -18,34 +18,46 @@ namespace Pellworth {
 
 namespace {
 constexpr int kFinger = 0;
-
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
 }  // namespace
 
 ScriptDriver::ScriptDriver(engine::Scene& scene, std::shared_ptr<engine::ScriptInputSource> input, Hooks hooks)
     : _scene(scene), _input(std::move(input)), _hooks(std::move(hooks)) {}
 
 ScriptDriver::Outcome ScriptDriver::Run(const HeadlessScript& script) {
+    Begin(script);
+    while (Step()) {
+    }
+    return _outcome;
+}
+
+void ScriptDriver::Begin(const HeadlessScript& script) {
+    _failure.clear();
+    _outcome = Outcome::Completed;
+    _playing = Play(script);
+}
+
+bool ScriptDriver::Step() { return _playing.Next(); }
+
+engine::FrameGenerator ScriptDriver::Play(const HeadlessScript& script) {
     for (std::size_t i = 0; i < script.steps.size(); ++i) {
         if (std::holds_alternative<QuitStep>(script.steps[i])) {
-            return Outcome::Completed;
+            co_return;
         }
         _stepIndex = i;
         try {
-            if (!RunStep(script.steps[i], i)) {
-                return Outcome::TimedOut;
+            // The frame runs here, inside the step, so that a fault in it is named after the step too.
+            for (auto step = PlayStep(script.steps[i], i); step.Next();) {
+                Frame();
+                co_yield engine::FrameDue{};
             }
         } catch (const std::logic_error& error) {
             // A finger asked to do what a real finger cannot, such as pressing twice.
             throw ScriptError(fmt::format("steps[{}]: {}", i, error.what()));
         }
+        if (_outcome == Outcome::TimedOut) {
+            co_return;
+        }
     }
-    return Outcome::Completed;
 }
 
 void ScriptDriver::Frame() {
@@ -120,102 +132,99 @@ std::optional<engine::Vector2> ScriptDriver::ButtonPoint(std::string_view name) 
     return std::nullopt;
 }
 
-bool ScriptDriver::RunStep(const ScriptStep& step, std::size_t index) {
-    return std::visit(
-        Overloaded{
-            [&](const WaitStep& wait) {
-                for (int frame = 0; frame < wait.frames; ++frame) {
-                    Frame();
-                }
-                return true;
-            },
-            [&](const TapStep& tap) {
-                const engine::Vector2 point =
-                    tap.screen.value_or(engine::Vector2(static_cast<float>(engine::Screen::width()) / 2.0f,
-                                                        0.9f * static_cast<float>(engine::Screen::height())));
-                Press(point);
-                Frame();
-                Release();
-                Frame();
-                return true;
-            },
-            [&](const PressStep& press) {
-                Press(ScreenPoint(press.world));
-                Frame();
-                return true;
-            },
-            [&](const MoveStep& move) {
-                Move(ScreenPoint(move.world));
-                Frame();
-                return true;
-            },
-            [&](const ReleaseStep&) {
-                Release();
-                Frame();
-                return true;
-            },
-            [&](const StrokeStep& stroke) {
-                engine::Vector2 at = stroke.world.front();
-                if (stroke.fromLeader) {
-                    const auto leader = _hooks.leaderPosition ? _hooks.leaderPosition() : std::nullopt;
-                    if (!leader) {
-                        throw ScriptError(
-                            fmt::format("steps[{}].stroke: the level has no leader car to start on", index));
-                    }
-                    at = {leader->x, leader->z};
-                }
-                Press(ScreenPoint(at));
-                Frame();
-                for (const engine::Vector2 target : stroke.world) {
-                    // At most `step` world units a frame, ending exactly on every point.
-                    while (glm::distance(at, target) > stroke.step) {
-                        at += glm::normalize(target - at) * stroke.step;
-                        Move(ScreenPoint(at));
-                        Frame();
-                    }
-                    if (at != target) {
-                        at = target;
-                        Move(ScreenPoint(at));
-                        Frame();
-                    }
-                }
-                Release();
-                Frame();
-                return true;
-            },
-            [&](const UntilStep& until) {
-                for (int frame = 0; frame < until.maxFrames; ++frame) {
-                    if (until.ReachedBy(_hooks.gameState())) {
-                        return true;
-                    }
-                    Frame();
-                }
-                if (until.ReachedBy(_hooks.gameState())) {
-                    return true;
-                }
-                std::string names;
-                for (const GameState state : until.states) {
-                    names += (names.empty() ? "" : " or ") + std::string(GameStateName(state));
-                }
-                _failure = fmt::format("steps[{}].until: the game state did not become {} within {} frames", index,
-                                       names, until.maxFrames);
-                return false;
-            },
-            [&](const QuitStep&) { return true; },
-            [&](const ClickStep& click) {
-                const auto point = ButtonPoint(click.button);
-                if (!point) {
-                    throw ScriptError(
-                        fmt::format("steps[{}].click: no button named \"{}\" is shown", index, click.button));
-                }
-                Press(*point);
-                Frame();
-                Release();
-                Frame();
-                return true;
-            },
-        },
-        step);
+engine::FrameGenerator ScriptDriver::PlayStep(const ScriptStep& step, const std::size_t index) {
+    return std::visit([this, index](const auto& each) { return PlayStep(each, index); }, step);
+}
+
+engine::FrameGenerator ScriptDriver::PlayStep(const WaitStep& wait, std::size_t) {
+    for (int frame = 0; frame < wait.frames; ++frame) {
+        co_yield engine::FrameDue{};
+    }
+}
+
+engine::FrameGenerator ScriptDriver::PlayStep(const TapStep& tap, std::size_t) {
+    const engine::Vector2 point = tap.screen.value_or(engine::Vector2(
+        static_cast<float>(engine::Screen::width()) / 2.0f, 0.9f * static_cast<float>(engine::Screen::height())));
+    Press(point);
+    co_yield engine::FrameDue{};
+    Release();
+    co_yield engine::FrameDue{};
+}
+
+engine::FrameGenerator ScriptDriver::PlayStep(const PressStep& press, std::size_t) {
+    Press(ScreenPoint(press.world));
+    co_yield engine::FrameDue{};
+}
+
+engine::FrameGenerator ScriptDriver::PlayStep(const MoveStep& move, std::size_t) {
+    Move(ScreenPoint(move.world));
+    co_yield engine::FrameDue{};
+}
+
+engine::FrameGenerator ScriptDriver::PlayStep(const ReleaseStep&, std::size_t) {
+    Release();
+    co_yield engine::FrameDue{};
+}
+
+engine::FrameGenerator ScriptDriver::PlayStep(const StrokeStep& stroke, const std::size_t index) {
+    engine::Vector2 at = stroke.world.front();
+    if (stroke.fromLeader) {
+        const auto leader = _hooks.leaderPosition ? _hooks.leaderPosition() : std::nullopt;
+        if (!leader) {
+            throw ScriptError(fmt::format("steps[{}].stroke: the level has no leader car to start on", index));
+        }
+        at = {leader->x, leader->z};
+    }
+    Press(ScreenPoint(at));
+    co_yield engine::FrameDue{};
+    for (const engine::Vector2 target : stroke.world) {
+        // At most `step` world units a frame, ending exactly on every point.
+        while (glm::distance(at, target) > stroke.step) {
+            at += glm::normalize(target - at) * stroke.step;
+            Move(ScreenPoint(at));
+            co_yield engine::FrameDue{};
+        }
+        if (at != target) {
+            at = target;
+            Move(ScreenPoint(at));
+            co_yield engine::FrameDue{};
+        }
+    }
+    Release();
+    co_yield engine::FrameDue{};
+}
+
+engine::FrameGenerator ScriptDriver::PlayStep(const UntilStep& until, const std::size_t index) {
+    for (int frame = 0; frame < until.maxFrames; ++frame) {
+        if (until.ReachedBy(_hooks.gameState())) {
+            co_return;
+        }
+        co_yield engine::FrameDue{};
+    }
+    if (until.ReachedBy(_hooks.gameState())) {
+        co_return;
+    }
+    std::string names;
+    for (const GameState state : until.states) {
+        names += (names.empty() ? "" : " or ") + std::string(GameStateName(state));
+    }
+    _failure = fmt::format("steps[{}].until: the game state did not become {} within {} frames", index, names,
+                           until.maxFrames);
+    _outcome = Outcome::TimedOut;
+}
+
+// Play ends the script at a quit before asking for its frames; a quit has none.
+engine::FrameGenerator ScriptDriver::PlayStep(const QuitStep&, std::size_t) { co_return; }
+
+engine::FrameGenerator ScriptDriver::PlayStep(const ClickStep& click, const std::size_t index) {
+    const auto point = ButtonPoint(click.button);
+    if (!point) {
+        throw ScriptError(fmt::format("steps[{}].click: no button named \"{}\" is shown", index, click.button));
+    }
+    Press(*point);
+    co_yield engine::FrameDue{};
+    Release();
+    co_yield engine::FrameDue{};
 }
 
 }  // namespace Pellworth

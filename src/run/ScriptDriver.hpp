@@ -2,6 +2,7 @@
 
 #include "app/GameState.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/time/FrameGenerator.hpp"
 #include "run/HeadlessScript.hpp"
 
 #include <functional>
@@ -21,6 +22,8 @@ namespace Pellworth {
 // frame, on the screen points of the ground points the script names. While the player's pause
 // lasts (the "pause" button, or P in a window) its frames do not run, and the next press goes on
 // instead of reaching the game, with the moves and the lift that belong to it.
+// A host that runs its own loop pulls the script one frame at a time (Begin, then Step once a
+// frame); Run pulls it to the end in one go, with the same frames and inputs in the same order.
 class ScriptDriver {
 public:
     struct Hooks {
@@ -34,18 +37,41 @@ public:
     enum class Outcome { Completed, TimedOut };
 
     ScriptDriver(engine::Scene& scene, std::shared_ptr<engine::ScriptInputSource> input, Hooks hooks);
+    // The script being played refers back to this driver, so the driver stays where it was made.
+    ScriptDriver(const ScriptDriver&) = delete;
+    ScriptDriver& operator=(const ScriptDriver&) = delete;
 
     // Runs every step (or up to a quit). A step the game cannot honour raises ScriptError.
     Outcome Run(const HeadlessScript& script);
+
+    // Starts playing `script` (kept by the caller until done).
+    void Begin(const HeadlessScript& script);
+    // Plays up to the script's next frame and runs that frame; false once the script has ended
+    // (all steps done, a quit step, or an `until` that timed out). Raises ScriptError as Run does.
+    bool Step();
+    // Valid once Step returned false.
+    Outcome outcome() const noexcept { return _outcome; }
     const std::string& failure() const noexcept { return _failure; }
 
 private:
+    engine::FrameGenerator Play(const HeadlessScript& script);
+    // One step's fingers, yielding wherever the step needs a frame; an `until` that runs out sets
+    // the outcome and the failure.
+    engine::FrameGenerator PlayStep(const ScriptStep& step, std::size_t index);
+    engine::FrameGenerator PlayStep(const WaitStep& wait, std::size_t index);
+    engine::FrameGenerator PlayStep(const TapStep& tap, std::size_t index);
+    engine::FrameGenerator PlayStep(const PressStep& press, std::size_t index);
+    engine::FrameGenerator PlayStep(const MoveStep& move, std::size_t index);
+    engine::FrameGenerator PlayStep(const ReleaseStep& release, std::size_t index);
+    engine::FrameGenerator PlayStep(const StrokeStep& stroke, std::size_t index);
+    engine::FrameGenerator PlayStep(const UntilStep& until, std::size_t index);
+    engine::FrameGenerator PlayStep(const QuitStep& quit, std::size_t index);
+    engine::FrameGenerator PlayStep(const ClickStep& click, std::size_t index);
     void Frame();
     void Press(engine::Vector2 point);
     void Move(engine::Vector2 point);
     void Release();
     engine::Vector2 ScreenPoint(engine::Vector2 world) const;
-    bool RunStep(const ScriptStep& step, std::size_t index);
     // The screen point of the first shown, pressable button of that name.
     std::optional<engine::Vector2> ButtonPoint(std::string_view name) const;
 
@@ -55,6 +81,9 @@ private:
     std::string _failure;
     std::size_t _stepIndex = 0;  // the step being played, for messages
     bool _pressGoesOn = false;   // the finger down went on from a pause and reaches nothing
+    Outcome _outcome = Outcome::Completed;
+    // Last, so that the script ends before anything it uses.
+    engine::FrameGenerator _playing;
 };
 
 }  // namespace Pellworth
