@@ -10,7 +10,12 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth libgl1-mesa-dri
   librsvg2-bin desktop-file-utils appstream
+  chromium
 )
+# The browser test runs on Node.js and npm: the machine's own when it has them, else Debian's.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
+fi
 
 # The ImGui package ships its SDL/OpenGL backends as documentation, which slim images leave out
 # (dpkg path-exclude for /usr/share/doc); the build compiles the OpenGL 3 one from there.

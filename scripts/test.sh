@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the desktop entry and the metainfo, builds, and runs every test
-# twice: in a normal build and under AddressSanitizer + UndefinedBehaviorSanitizer, then fuzzes the
-# readers of outside input for a short while (scripts/fuzz.sh). Fails if any stage fails.
+# twice: in a normal build and under AddressSanitizer + UndefinedBehaviorSanitizer; then builds the
+# game for the browser and plays it in headless Chromium (tests/web); then fuzzes the readers of
+# outside input for a short while (scripts/fuzz.sh). Fails if any stage fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,7 +30,16 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCONVOY_SANITIZE=ON -DCONVOY_BENCH=OFF
 
+echo "== browser build, played in headless Chromium =="
+(
+  unset ASAN_OPTIONS UBSAN_OPTIONS
+  ./scripts/web.sh --no-serve
+  ./tests/web/install.sh
+  node --test tests/web/server-test.mjs
+  node tests/web/browser-test.mjs build/web
+)
+
 echo "== fuzzing =="
 ./scripts/fuzz.sh
 
-echo "All tests passed in both builds, and the fuzzers found nothing."
+echo "All tests passed in both builds and in the browser, and the fuzzers found nothing."

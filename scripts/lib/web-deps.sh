@@ -11,7 +11,7 @@ set -euo pipefail
 web_deps_repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 web_deps_dir="$web_deps_repo/build/web-deps"
 web_deps_prefix="$web_deps_dir/prefix"
-web_deps_jobs=4 # emscripten builds stay at four jobs: others build in this tree at the same time
+web_deps_jobs="$(nproc)"
 
 web_deps_packages=(
   emscripten node-acorn cmake make build-essential dpkg-dev xz-utils tcl

@@ -11,6 +11,7 @@
 #include "engine/input/ScriptInputSource.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/RaycastHit.hpp"
+#include "engine/platform/AppLoop.hpp"
 #include "engine/platform/DataFolderLock.hpp"
 #include "engine/platform/JsonLinesEventAnalytics.hpp"
 #include "engine/platform/JsonLinesProgressionAnalytics.hpp"
@@ -32,6 +33,7 @@
 
 #include <iostream>
 #include <stdexcept>
+#include <utility>
 
 namespace Pellworth {
 
@@ -86,171 +88,278 @@ float GroundHeight(const engine::Scene& scene, float x, float z) {
 
 }  // namespace
 
-GameApp::GameApp(LaunchOptions options, GetEnv getEnv) : _options(std::move(options)), _getEnv(std::move(getEnv)) {}
+// Everything a started game holds, in the order it is built; Close takes it down in reverse.
+struct GameApp::Session {
+    std::optional<HeadlessScript> script;
+    std::shared_ptr<TraceWriter> trace;
+    engine::Paths paths;
+    bool logOpen = false;
+    // Two games saving into one data folder would each overwrite the other's progress, so the
+    // second one stops. Held until the saved data in the scene is closed.
+    std::optional<engine::DataFolderLock> dataFolderLock;
+    std::unique_ptr<engine::Scene> scene;
+    std::shared_ptr<engine::ScriptInputSource> input;
+    std::unique_ptr<WindowedRun> window;
+    std::unique_ptr<ScriptDriver> driver;
+    EnterPoint* enterPoint = nullptr;
+    int headlessFrames = 0;
+    int exitCode = kExitSuccess;
+    bool ended = false;
+
+    RootEntity* Root() const { return enterPoint->root() ? enterPoint->root()->rootEntity().get() : nullptr; }
+};
+
+GameApp::GameApp(LaunchOptions options, GetEnv getEnv, TraceOpener openTrace)
+    : _options(std::move(options)),
+      _getEnv(std::move(getEnv)),
+      _openTrace(openTrace ? std::move(openTrace) : TraceOpener(&TraceWriter::Open)) {}
+
+GameApp::~GameApp() {
+    if (_session) {
+        Close();
+    }
+}
 
 int GameApp::Run() {
     if (_options.solve) {
         return LevelSolver::Run(_options.contentFolder, _options.solveLevel, _options.writeHints);
     }
+    if (const auto refused = Start()) {
+        return *refused;
+    }
+    Session& session = *_session;
+    if (session.driver) {
+        while (RunPass(0) != Pass::Ended) {
+        }
+    } else if (session.window) {
+        Guarded([&session] {
+            session.window->Run();
+            return false;
+        });
+    } else {
+        Guarded([&session, this] {
+            for (int frame = 0; frame < _options.frames; ++frame) {
+                session.scene->Tick();
+            }
+            return false;
+        });
+    }
+    return Finish();
+}
+
+std::optional<int> GameApp::Start() {
+    _session = std::make_unique<Session>();
+    Session& session = *_session;
+    const auto refuse = [this](const std::string& message) {
+        Close();
+        return Refuse(message);
+    };
     if (!_options.headless) {
         if (const auto missing = engine::Window::MissingDisplay()) {
-            return Refuse(*missing);
+            return refuse(*missing);
         }
     }
-    std::optional<HeadlessScript> script;
-    std::shared_ptr<TraceWriter> trace;
     try {
         if (_options.script) {
-            script = HeadlessScript::Load(*_options.script);
+            session.script = HeadlessScript::Load(*_options.script);
         }
         if (_options.trace) {
-            trace = TraceWriter::Open(*_options.trace);
+            session.trace = _openTrace(*_options.trace);
         }
     } catch (const std::runtime_error& error) {
-        return Refuse(error.what());
+        return refuse(error.what());
     }
 
-    engine::Paths paths;
     try {
-        paths = _options.dataFolder ? engine::Paths::InDirectory(*_options.dataFolder)
-                                    : engine::Paths::FromEnvironment(_getEnv);
-        paths.CreateAll();
+        session.paths = _options.dataFolder ? engine::Paths::InDirectory(*_options.dataFolder)
+                                            : engine::Paths::FromEnvironment(_getEnv);
+        session.paths.CreateAll();
     } catch (const engine::PathsError& error) {
-        return Refuse(error.what());
+        return refuse(error.what());
     }
+    const engine::Paths& paths = session.paths;
+    const std::shared_ptr<TraceWriter>& trace = session.trace;
     // A window must never wait for the disk; a headless run keeps its log in step for its readers.
     engine::Log::OpenFile(paths.LogFile(), !_options.headless);
+    session.logOpen = true;
     engine::Log::Info(LaunchCommandLine::StartLine(_options, paths));
     const GameSettings settings = GameSettings::Load(paths.SettingsFile(), _getEnv);
 
-    // Two games saving into one data folder would each overwrite the other's progress, so the
-    // second one stops. Held until the saved data below is closed.
-    std::optional<engine::DataFolderLock> dataFolderLock;
     try {
-        dataFolderLock.emplace(paths.data);
+        session.dataFolderLock.emplace(paths.data);
     } catch (const engine::DataFolderLockError& error) {
-        return Refuse(error.what());
+        return refuse(error.what());
     }
 
-    int exitCode = kExitSuccess;
-    {
-        engine::Scene scene;
-        RegisterGameComponents(scene.componentRegistry());
-        auto input = std::make_shared<engine::ScriptInputSource>();
-        scene.input().SetSource(input);
+    session.scene = std::make_unique<engine::Scene>();
+    engine::Scene& scene = *session.scene;
+    RegisterGameComponents(scene.componentRegistry());
+    session.input = std::make_shared<engine::ScriptInputSource>();
+    scene.input().SetSource(session.input);
+    try {
+        std::shared_ptr<engine::IPreferenceStore> store = engine::PreferenceStore::Open(paths.PreferencesFile());
+        if (trace) {
+            store = std::make_shared<TracedPreferenceStore>(std::move(store), trace);
+        }
+        scene.services().preferences = std::move(store);
+    } catch (const engine::PreferenceStoreError& error) {
+        return refuse(error.what());
+    }
+    scene.services().attributionKey = settings.attributionKey;
+    std::shared_ptr<engine::IEventAnalytics> analytics =
+        std::make_shared<engine::JsonLinesEventAnalytics>(paths.state / engine::JsonLinesEventAnalytics::kFileName);
+    std::shared_ptr<engine::IProgressionAnalytics> progression =
+        std::make_shared<engine::JsonLinesProgressionAnalytics>(paths.state /
+                                                                engine::JsonLinesProgressionAnalytics::kFileName);
+    if (trace) {
+        analytics = std::make_shared<TracedEventAnalytics>(std::move(analytics), trace);
+        progression = std::make_shared<TracedProgressionAnalytics>(std::move(progression), trace);
+    }
+    scene.services().eventAnalytics = std::move(analytics);
+    scene.services().progressionAnalytics = std::move(progression);
+    if (trace) {
+        auto haptics = std::make_shared<engine::RecordingHaptics>();
+        haptics->SetListener([trace](engine::HapticKind kind) { trace->Haptic(kind); });
+        scene.services().haptics = std::move(haptics);
+    }
+    // The window comes before the content, so that the level is laid out for its size.
+    if (!_options.headless) {
         try {
-            std::shared_ptr<engine::IPreferenceStore> store = engine::PreferenceStore::Open(paths.PreferencesFile());
-            if (trace) {
-                store = std::make_shared<TracedPreferenceStore>(std::move(store), trace);
-            }
-            scene.services().preferences = std::move(store);
-        } catch (const engine::PreferenceStoreError& error) {
-            return Refuse(error.what());
+            session.window = std::make_unique<WindowedRun>(scene, _options, paths.config);
+        } catch (const engine::WindowError& error) {
+            return refuse(error.what());
         }
-        scene.services().attributionKey = settings.attributionKey;
-        std::shared_ptr<engine::IEventAnalytics> analytics =
-            std::make_shared<engine::JsonLinesEventAnalytics>(paths.state / engine::JsonLinesEventAnalytics::kFileName);
-        std::shared_ptr<engine::IProgressionAnalytics> progression =
-            std::make_shared<engine::JsonLinesProgressionAnalytics>(paths.state /
-                                                                    engine::JsonLinesProgressionAnalytics::kFileName);
-        if (trace) {
-            analytics = std::make_shared<TracedEventAnalytics>(std::move(analytics), trace);
-            progression = std::make_shared<TracedProgressionAnalytics>(std::move(progression), trace);
-        }
-        scene.services().eventAnalytics = std::move(analytics);
-        scene.services().progressionAnalytics = std::move(progression);
-        if (trace) {
-            auto haptics = std::make_shared<engine::RecordingHaptics>();
-            haptics->SetListener([trace](engine::HapticKind kind) { trace->Haptic(kind); });
-            scene.services().haptics = std::move(haptics);
-        }
-        // The window comes before the content, so that the level is laid out for its size.
-        std::unique_ptr<WindowedRun> window;
-        if (!_options.headless) {
-            try {
-                window = std::make_unique<WindowedRun>(scene, _options, paths.config);
-            } catch (const engine::WindowError& error) {
-                return Refuse(error.what());
-            }
-        }
+    }
 
-        try {
-            const GameContent content = ContentFolder::Load(_options.contentFolder, scene);
-            scene.sceneManager().SetBuildList(content.scenes);
-            scene.sceneManager().LoadScene(0);
-        } catch (const engine::ContentError& error) {
-            return Refuse(error.what());
+    try {
+        const GameContent content = ContentFolder::Load(_options.contentFolder, scene);
+        scene.sceneManager().SetBuildList(content.scenes);
+        scene.sceneManager().LoadScene(0);
+    } catch (const engine::ContentError& error) {
+        return refuse(error.what());
+    }
+    session.enterPoint = FindEnterPoint(scene);
+    if (!session.enterPoint) {
+        return refuse("the main scene has no EnterPoint to start the game with");
+    }
+    session.enterPoint->SetRootObserver(trace);
+    scene.AddFrameStep(engine::FramePhase::Render, [startUp = engine::Ref<EnterPoint>(session.enterPoint)] {
+        if (const EnterPoint* alive = startUp.get(); alive && alive->startFailure()) {
+            throw GameStartError("the game could not start: " + *alive->startFailure());
         }
-        EnterPoint* enterPoint = FindEnterPoint(scene);
-        if (!enterPoint) {
-            return Refuse("the main scene has no EnterPoint to start the game with");
-        }
-        enterPoint->SetRootObserver(trace);
-        scene.AddFrameStep(engine::FramePhase::Render, [startUp = engine::Ref<EnterPoint>(enterPoint)] {
-            if (const EnterPoint* alive = startUp.get(); alive && alive->startFailure()) {
-                throw GameStartError("the game could not start: " + *alive->startFailure());
-            }
-        });
+    });
 
-        const auto rootEntity = [enterPoint]() -> RootEntity* {
-            return enterPoint->root() ? enterPoint->root()->rootEntity().get() : nullptr;
-        };
-        try {
-            if (script) {
-                ScriptDriver driver(scene, input,
-                                    ScriptDriver::Hooks{
-                                        [rootEntity] {
-                                            RootEntity* root = rootEntity();
-                                            return root ? root->gameStateProperty()->Value() : GameState::NONE;
-                                        },
-                                        [&scene] { return LeaderPosition(scene); },
-                                        [&scene](float x, float z) { return GroundHeight(scene, x, z); },
-                                    });
-                try {
-                    if (driver.Run(*script) == ScriptDriver::Outcome::TimedOut) {
-                        std::cerr << "convoy: " << driver.failure() << '\n';
-                        exitCode = kExitTimedOut;
-                    }
-                } catch (const ScriptError& error) {
-                    std::cerr << "convoy: " << (_options.script ? _options.script->string() + ": " : "") << error.what()
-                              << '\n';
-                    exitCode = kExitBadInput;
-                }
-            } else if (window) {
-                window->Run();
-            } else {
-                for (int frame = 0; frame < _options.frames; ++frame) {
-                    scene.Tick();
-                }
+    if (session.script) {
+        session.driver =
+            std::make_unique<ScriptDriver>(scene, session.input,
+                                           ScriptDriver::Hooks{
+                                               [&session] {
+                                                   RootEntity* root = session.Root();
+                                                   return root ? root->gameStateProperty()->Value() : GameState::NONE;
+                                               },
+                                               [&scene] { return LeaderPosition(scene); },
+                                               [&scene](float x, float z) { return GroundHeight(scene, x, z); },
+                                           });
+        session.driver->Begin(*session.script);
+    }
+    return std::nullopt;
+}
+
+template <typename Frames>
+bool GameApp::Guarded(Frames frames) {
+    Session& session = *_session;
+    try {
+        return frames();
+    } catch (const GameStartError& error) {
+        std::cerr << "convoy: " << error.what() << '\n';
+    } catch (const ScriptError& error) {
+        std::cerr << "convoy: " << (_options.script ? _options.script->string() + ": " : "") << error.what() << '\n';
+    }
+    session.exitCode = kExitBadInput;
+    return false;
+}
+
+GameApp::Pass GameApp::RunPass(const std::int64_t measuredMicroseconds) {
+    Session& session = *_session;
+    if (session.ended) {
+        return Pass::Ended;
+    }
+    Pass pass = Pass::Frame;
+    const bool goesOn = Guarded([&] {
+        if (session.driver) {
+            if (session.driver->Step()) {
+                return true;
             }
-        } catch (const GameStartError& error) {
-            std::cerr << "convoy: " << error.what() << '\n';
-            exitCode = kExitBadInput;
+            if (session.driver->outcome() == ScriptDriver::Outcome::TimedOut) {
+                std::cerr << "convoy: " << session.driver->failure() << '\n';
+                session.exitCode = kExitTimedOut;
+            }
+            return false;
         }
-        if (window) {
-            if (const auto failure = window->WriteScreenshot()) {
-                std::cerr << "convoy: " << *failure << '\n';
-                exitCode = kExitBadInput;
+        if (session.window) {
+            switch (session.window->RunPass(measuredMicroseconds)) {
+                case engine::AppLoop::Pass::Quit:
+                    return false;
+                case engine::AppLoop::Pass::Paused:
+                    pass = Pass::Waiting;
+                    return true;
+                case engine::AppLoop::Pass::Frame:
+                    return true;
             }
         }
-        if (trace) {
-            if (RootEntity* root = rootEntity()) {
-                trace->End(root->gameStateProperty()->Value(), root->levelIndex()->Value(),
-                           root->carsCountProperty()->Value(), root->coins()->Value());
-            } else {
-                trace->End(GameState::NONE, 0, 0, 0);
-            }
+        if (session.headlessFrames >= _options.frames) {
+            return false;
+        }
+        session.scene->Tick();
+        ++session.headlessFrames;
+        return true;
+    });
+    if (!goesOn) {
+        session.ended = true;
+        return Pass::Ended;
+    }
+    return pass;
+}
+
+int GameApp::Finish() {
+    Session& session = *_session;
+    if (session.window) {
+        if (const auto failure = session.window->WriteScreenshot()) {
+            std::cerr << "convoy: " << *failure << '\n';
+            session.exitCode = kExitBadInput;
+        }
+    }
+    if (session.trace) {
+        if (RootEntity* root = session.Root()) {
+            session.trace->End(root->gameStateProperty()->Value(), root->levelIndex()->Value(),
+                               root->carsCountProperty()->Value(), root->coins()->Value());
+        } else {
+            session.trace->End(GameState::NONE, 0, 0, 0);
         }
         // Lost lines would make a run that checks its trace pass on nothing.
-        if (trace && trace->failure() && exitCode == kExitSuccess) {
-            std::cerr << "convoy: " << *trace->failure() << '\n';
-            exitCode = kExitBadInput;
+        if (session.trace->failure() && session.exitCode == kExitSuccess) {
+            std::cerr << "convoy: " << *session.trace->failure() << '\n';
+            session.exitCode = kExitBadInput;
         }
-        // Leaving the scope destroys the main scene: its EnterPoint disposes the whole game
-        // before the saved data is closed.
     }
-    engine::Log::CloseFile();
+    const int exitCode = session.exitCode;
+    Close();
     return exitCode;
+}
+
+void GameApp::Close() {
+    Session& session = *_session;
+    session.driver.reset();
+    session.window.reset();
+    // The main scene's EnterPoint disposes the whole game before the saved data is closed.
+    session.enterPoint = nullptr;
+    session.input.reset();
+    session.scene.reset();
+    if (session.logOpen) {
+        engine::Log::CloseFile();
+    }
+    session.dataFolderLock.reset();
+    _session.reset();
 }
 
 }  // namespace Pellworth

@@ -14,6 +14,8 @@
 #include "ui/GameInfoView.hpp"
 #include "ui/TutorView.hpp"
 
+#include <fstream>
+
 namespace Pellworth {
 
 namespace {
@@ -42,14 +44,21 @@ engine::JsonDocument Event(std::string_view name) {
 }  // namespace
 
 std::shared_ptr<TraceWriter> TraceWriter::Open(const std::filesystem::path& file) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) {
+    auto out = std::make_shared<std::ofstream>(file, std::ios::binary | std::ios::trunc);
+    if (!*out) {
         throw TraceError("cannot write the trace file " + file.string());
     }
-    return std::make_shared<TraceWriter>(std::move(out), file);
+    return std::make_shared<TraceWriter>([out, file](std::string_view line) -> std::optional<std::string> {
+        *out << line << '\n';
+        out->flush();  // a run that crashes still leaves every line before the crash
+        if (!*out) {
+            return "cannot write the trace file " + file.string() + " (the disk may be full)";
+        }
+        return std::nullopt;
+    });
 }
 
-TraceWriter::TraceWriter(std::ofstream out, std::filesystem::path file) : _out(std::move(out)), _file(std::move(file)) {
+TraceWriter::TraceWriter(LineSink sink) : _sink(std::move(sink)) {
     _logListener = engine::Log::AddListener([this](engine::LogLevel level, std::string_view text) {
         engine::JsonDocument event = Event("log");
         event["level"] = LevelName(level);
@@ -271,11 +280,7 @@ void TraceWriter::Write(engine::JsonDocument event) {
     }
     // Saved text or a log line may hold bytes that are not UTF-8; the trace shows them replaced
     // rather than letting a watcher's write break the game it watches.
-    _out << event.dump(-1, ' ', false, engine::JsonDocument::error_handler_t::replace) << '\n';
-    _out.flush();  // a run that crashes still leaves every line before the crash
-    if (!_out) {
-        _failure = "cannot write the trace file " + _file.string() + " (the disk may be full)";
-    }
+    _failure = _sink(event.dump(-1, ' ', false, engine::JsonDocument::error_handler_t::replace));
 }
 
 }  // namespace Pellworth

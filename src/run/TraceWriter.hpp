@@ -14,7 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -29,13 +29,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Writes what happens in a headless run as JSON Lines, one event per line, each with the frame it
-// happened in. Outside checks read this file, so its events and fields stay stable.
+// Writes what happens in a run as JSON Lines, one event per line, each with the frame it happened
+// in. Outside checks read these lines, so their events and fields stay stable.
 class TraceWriter final : public IRootObserver {
 public:
+    // Takes one line, without its line break; returns what kept it from its reader, if anything.
+    using LineSink = std::function<std::optional<std::string>(std::string_view line)>;
+
+    // Into a file, each line flushed as it is written.
     static std::shared_ptr<TraceWriter> Open(const std::filesystem::path& file);
 
-    TraceWriter(std::ofstream out, std::filesystem::path file);
+    explicit TraceWriter(LineSink sink);
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;
     ~TraceWriter() override;
@@ -65,7 +69,7 @@ private:
     // has changed, and every tenth frame at most while the camera moves.
     void WatchLayout();
 
-    std::ofstream _out;
+    LineSink _sink;
     RootEntity* _root = nullptr;
     std::vector<engine::Subscription> _subscriptions;
     std::vector<engine::Subscription> _carCounterSubscriptions;  // the current level's label only
@@ -77,7 +81,6 @@ private:
     std::optional<engine::Matrix4> _lastView;
     std::int64_t _lastLayoutFrame = 0;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);  // the frame step outlives us
-    std::filesystem::path _file;
     std::optional<std::string> _failure;
 };
 

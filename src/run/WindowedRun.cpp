@@ -110,6 +110,10 @@ void WindowedRun::Run() {
     _loop->Run(frames);
 }
 
+engine::AppLoop::Pass WindowedRun::RunPass(const std::int64_t measuredMicroseconds) {
+    return _loop->RunPass(measuredMicroseconds);
+}
+
 bool WindowedRun::KeepWindowAlive() { return _loop->PumpEvents(false); }
 
 std::optional<std::string> WindowedRun::WriteScreenshot() const {

@@ -1,15 +1,16 @@
 #pragma once
 
 #include "app/PlayerSettings.hpp"
+#include "engine/platform/AppLoop.hpp"
 #include "run/LaunchOptions.hpp"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace engine {
-class AppLoop;
 class BackgroundFileWriter;
 class Renderer;
 class Scene;
@@ -34,6 +35,8 @@ public:
 
     // Runs frames until the player quits, or as many as --frames (or --screenshot) asks for.
     void Run();
+    // One pass of the window's loop, for a host that paces the frames itself (a browser).
+    engine::AppLoop::Pass RunPass(std::int64_t measuredMicroseconds);
     // Between scripted frames: keeps the window answering and tells whether the player quit.
     bool KeepWindowAlive();
 

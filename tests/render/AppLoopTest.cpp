@@ -187,6 +187,29 @@ TEST_F(AppLoopTest, APassRunsOneFrameOrNoneWhilePausedAndTellsAQuit) {
     EXPECT_EQ(engine::Time::frameCount(), before + 3);
 }
 
+// A browser's page: its tab hidden pauses as the player would (a finger down is let go of, and the
+// tab shown again does not go on by itself), and Esc does not end the game.
+TEST_F(AppLoopTest, InABrowserAHiddenTabPausesAndEscapeStays) {
+    engine::AppLoop::Options options;
+    options.pauseWhenHidden = true;
+    options.escapeQuits = false;
+    loop = std::make_unique<engine::AppLoop>(scene, *window, *renderer, input, options, engine::AppLoop::Hooks{});
+    loop->Run(1);
+    PushMouseButton(SDL_MOUSEBUTTONDOWN, 135, 240);
+    loop->Run(1);
+    ASSERT_EQ(engine::Input::touchCount(), 1);
+    PushWindowEvent(SDL_WINDOWEVENT_HIDDEN);
+    PushWindowEvent(SDL_WINDOWEVENT_SHOWN);
+    PushKey(SDLK_ESCAPE);
+    EXPECT_EQ(loop->RunPass(16'000), engine::AppLoop::Pass::Paused);
+    EXPECT_TRUE(engine::PauseSwitch::Of(scene).pausedByPlayer());
+    EXPECT_FALSE(loop->quitRequested());
+    PushKey(SDLK_p);
+    EXPECT_EQ(loop->RunPass(16'000), engine::AppLoop::Pass::Frame);  // the let-go finger ends here
+    EXPECT_EQ(loop->RunPass(16'000), engine::AppLoop::Pass::Frame);
+    EXPECT_EQ(engine::Input::touchCount(), 0);
+}
+
 // The click that goes on reaches no one, so it can start no stroke; the frames after it run again.
 TEST_F(AppLoopTest, AClickGoesOnFromThePlayersPauseAndIsNoTouch) {
     loop->Run(1);

@@ -8,9 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace Pellworth {
 namespace {
@@ -67,6 +71,39 @@ TEST(TraceWriter, TextThatIsNotUtf8IsWrittenReplaced) {
     const auto events = ReadTrace(folder / "trace.jsonl");
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]["text"], "{\"level\":1,\"x\":\"\xEF\xBF\xBD\xEF\xBF\xBD\"}");
+}
+
+// A trace can go anywhere lines can (a browser prints them to its console): each event is one
+// line, and the first line its reader refused stops the trace with that reason.
+TEST(TraceWriter, LinesGoToTheirSinkUntilItRefusesOne) {
+    std::vector<std::string> lines;
+    const auto trace = std::make_shared<TraceWriter>([&lines](std::string_view line) -> std::optional<std::string> {
+        if (lines.size() == 2) {
+            return "the console went away";
+        }
+        lines.emplace_back(line);
+        return std::nullopt;
+    });
+    trace->Saved("{\"level\":1}");
+    trace->Haptic(engine::HapticKind::LightImpact);
+    trace->End(GameState::FINISH, 0, 3, 30);
+    trace->End(GameState::FINISH, 0, 3, 30);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(engine::Json::Parse(lines[0])["event"], "saved");
+    EXPECT_EQ(engine::Json::Parse(lines[1])["event"], "haptic");
+    EXPECT_EQ(lines[1].find('\n'), std::string::npos);
+    EXPECT_EQ(trace->failure(), std::optional<std::string>("the console went away"));
+}
+
+// A file that cannot be made is refused at once, with its name.
+TEST(TraceWriter, AFileThatCannotBeMadeIsRefused) {
+    const TempFolder folder;
+    try {
+        TraceWriter::Open(folder / "no-such-folder" / "trace.jsonl");
+        FAIL() << "opened a trace in a folder that does not exist";
+    } catch (const TraceError& error) {
+        EXPECT_NE(std::string(error.what()).find("no-such-folder"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ bool AppLoop::PumpEvents(bool pointerInput) {
                 const SDL_Keycode key = event.key.keysym.sym;
                 const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
                 if (key == SDLK_ESCAPE) {
-                    _quit = true;
+                    _quit = _options.escapeQuits;
                 } else if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
                     _window.SetFullscreen(!_window.fullscreen());
                     if (_window.fullscreen()) {
@@ -147,6 +147,13 @@ bool AppLoop::PumpEvents(bool pointerInput) {
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         // Ends only the focus's own pause; the player's lasts until they go on.
                         PauseSwitch::Of(_scene).SetFocusLost(false);
+                        break;
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        // Coming back shows the pause instead of a convoy that drove on unseen.
+                        if (_options.pauseWhenHidden && _options.pauseOnFocusLoss) {
+                            _input->CancelAll();
+                            PauseSwitch::Of(_scene).SetPausedByPlayer(true);
+                        }
                         break;
                     default:
                         break;

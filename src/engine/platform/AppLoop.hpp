@@ -14,16 +14,25 @@ class SdlInputSource;
 class Window;
 
 // Runs the game in its window: the window's events, one scene frame with its measured length,
-// the picture, and a cap of 60 frames a second that sleeps rather than spins. Esc or closing the
-// window quits; F11 and Alt+Enter switch full screen; M toggles the sound; P pauses and goes on.
-// Losing the focus pauses the application (when asked to) and regaining it resumes, unless the
-// player paused by hand: that pause lasts until the player goes on with P or a tap anywhere, and
-// the tap that goes on reaches nothing else. While the player's pause lasts the loop keeps drawing
-// the still frame, so that its overlay shows; no frame runs and no time passes.
+// the picture, and a cap of 60 frames a second that sleeps rather than spins. Esc (but not in a
+// browser) or closing the window quits; F11 and Alt+Enter switch full screen; M toggles the sound; P pauses and goes
+// on. Losing the focus pauses the application (when asked to) and regaining it resumes, unless the player paused by
+// hand: that pause lasts until the player goes on with P or a tap anywhere, and the tap that goes on reaches nothing
+// else. While the player's pause lasts the loop keeps drawing the still frame, so that its overlay shows; no frame runs
+// and no time passes.
 class AppLoop final {
 public:
     struct Options {
+#if defined(__EMSCRIPTEN__)
+        static constexpr bool kInBrowser = true;
+#else
+        static constexpr bool kInBrowser = false;
+#endif
         bool pauseOnFocusLoss = true;
+        // A browser's tab out of sight pauses as the player would (a desktop window that hides has
+        // lost the focus already), and a page is left by the browser's own controls, not by Esc.
+        bool pauseWhenHidden = kInBrowser;
+        bool escapeQuits = !kInBrowser;
         int targetFrameRate = 60;
     };
     // Told when the player changes something the game keeps in its settings.

@@ -220,6 +220,12 @@ PreferenceStore::Connection PreferenceStore::Connect() const {
 
     bool walMode = false;
     if (_isFile) {
+#if defined(__EMSCRIPTEN__)
+        // A browser keeps the files but not a mapping of them: the log's shared index would come
+        // back stale on the next visit and hide the last commits. The one connection keeps the
+        // index in its own memory instead, and rebuilds it from the log when it opens.
+        execute("PRAGMA locking_mode=EXCLUSIVE");
+#endif
         // The first statement reads the file, so this is where a file that is not a database shows.
         const auto journal = prepare("PRAGMA journal_mode=WAL");
         const StatementUse use(journal.get());

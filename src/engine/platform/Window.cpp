@@ -29,10 +29,12 @@ bool IsSet(const char* name) {
 }  // namespace
 
 std::optional<std::string> Window::MissingDisplay() {
+#if !defined(__EMSCRIPTEN__)  // in a browser the page is the display
     if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER")) {
         return std::string("no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)") +
                kNoDisplayAdvice;
     }
+#endif
     return std::nullopt;
 }
 
@@ -58,10 +60,15 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
                           kNoDisplayAdvice);
     }
     auto window = std::make_unique<Window>(Key{});
+#if defined(__EMSCRIPTEN__)
+    const bool openGlEs = true;  // WebGL 2 is OpenGL ES 3.0
+#else
+    const bool openGlEs = options.openGlEs;
+#endif
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.openGlEs ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, openGlEs ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
-                        options.openGlEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+                        openGlEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -88,15 +95,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     window->_fullscreen = options.fullscreen;
     window->_context = SDL_GL_CreateContext(AsWindow(window->_window));
     if (!window->_context) {
-        throw WindowError(
-            fmt::format("no OpenGL {} context ({})", options.openGlEs ? "ES 3.0" : "3.3 core", SDL_GetError()));
+        throw WindowError(fmt::format("no OpenGL {} context ({})", openGlEs ? "ES 3.0" : "3.3 core", SDL_GetError()));
     }
     SDL_GL_MakeCurrent(AsWindow(window->_window), static_cast<SDL_GLContext>(window->_context));
+#if !defined(__EMSCRIPTEN__)  // a browser paces the frames by its own animation frames
     if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) {
         SDL_GL_SetSwapInterval(1);
     } else if (!options.vsync) {
         SDL_GL_SetSwapInterval(0);
     }
+#endif
     const GlContextInfo gl = Gl::DescribeContext();
     Log::Info(fmt::format("Window {}x{} ({}x{} pixels), OpenGL {} on {}", window->width(), window->height(),
                           window->pixelWidth(), window->pixelHeight(), gl.version, gl.renderer));

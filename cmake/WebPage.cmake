@@ -1,0 +1,32 @@
+# The game as a web page (scripts/web.sh): convoy.html with its .js and .wasm in the build folder,
+# and the content, the font and the page's own scripts as one preloaded data file. Included from
+# src/ in a browser build (emcmake), in place of the desktop program.
+
+set(convoy_web_dir ${PROJECT_SOURCE_DIR}/web)
+find_file(CONVOY_WEB_FONT DejaVuSans-Bold.ttf
+  PATHS /usr/share/fonts/truetype/dejavu /usr/share/fonts/dejavu REQUIRED NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+
+add_executable(convoy WebMain.cpp)
+target_link_libraries(convoy PRIVATE convoy_game CLI11::CLI11 convoy_warnings)
+target_compile_definitions(convoy PRIVATE CONVOY_VERSION="${PROJECT_VERSION}" CONVOY_DEFAULT_CONTENT_DIR="/content")
+set_target_properties(convoy PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+# SDL's browser audio calls two of emscripten's library functions that nothing else pulls in. Their
+# names start with a "$", which CMake would take apart on a command line, so they go in a file.
+set(convoy_web_library_funcs ${CMAKE_CURRENT_BINARY_DIR}/library-funcs.rsp)
+file(WRITE ${convoy_web_library_funcs} "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]\n")
+target_link_options(convoy PRIVATE
+  "@${convoy_web_library_funcs}"
+  -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  # The minifier call of Debian's emscripten breaks on .html output.
+  -sMINIFY_HTML=0
+  # The data folder lives in IndexedDB (web/pre.js mounts it and keeps it after every write).
+  -lidbfs.js
+  "SHELL:--shell-file ${convoy_web_dir}/shell.html"
+  "SHELL:--pre-js ${convoy_web_dir}/pre.js"
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
+  "SHELL:--preload-file ${CONVOY_WEB_FONT}@/fonts/DejaVuSans-Bold.ttf"
+  "SHELL:--preload-file ${convoy_web_dir}/scripts@/scripts")
+# The page and its data are rebuilt when any of them changes, not only when the code does.
+file(GLOB_RECURSE convoy_web_inputs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/* ${convoy_web_dir}/*)
+set_property(TARGET convoy APPEND PROPERTY LINK_DEPENDS ${convoy_web_inputs})

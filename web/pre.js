@@ -1,0 +1,118 @@
+// The page's side of the game, run before it starts: the address's options become its command
+// line, its data folder is kept in the browser's IndexedDB, sound starts on the first touch (a
+// browser lets a page play only after a gesture), and a message that stops the game shows on the
+// page as well as in the console.
+(function() {
+'use strict';
+
+var kDataFolder = '/convoy';
+var kUrlScript = '/address/script.json';  // messages name it so: the script in the address
+var statusLine = document.getElementById('status');
+var lastMessage = '';
+
+function showStatus(text) {
+    if (statusLine) {
+        statusLine.textContent = text;
+        statusLine.style.display = text ? 'block' : 'none';
+    }
+}
+
+// ?mute, ?verbose, ?trace (every trace line to the console), ?script=NAME.json (one of the page's
+// own scripts) or ?script={...} (the script itself). Nothing else of the address reaches the game.
+var params = new URLSearchParams(window.location.search);
+var args = ['--data-dir', kDataFolder];
+var urlScript = null;
+var refusal = null;
+if (params.has('mute')) args.push('--mute');
+if (params.has('verbose')) args.push('--verbose');
+if (params.has('trace')) args.push('--trace', 'console');
+if (params.has('script')) {
+    var script = params.get('script');
+    if (/^\s*[{[]/.test(script)) {
+        urlScript = script;
+        args.push('--script', kUrlScript);
+    } else if (/^[A-Za-z0-9_-][A-Za-z0-9_.-]*\.json$/.test(script)) {
+        args.push('--script', '/scripts/' + script);
+    } else {
+        refusal = 'the script "' + script + '" is neither a script\'s JSON nor the name of one of the page\'s ' +
+            'scripts (letters, digits, "-", "_" and ".", ending in .json)';
+    }
+}
+Module.arguments = args;
+Module.canvas = document.getElementById('canvas');
+
+var stopped = false;
+Module.setStatus = function(text) {
+    if (!stopped) showStatus(text ? 'Loading…' : '');
+};
+Module.printErr = function(text) {
+    console.error(text);
+    if (text.indexOf('Run with --help') !== 0) lastMessage = text.replace(/^convoy: /, '');
+};
+// The game has ended: a message that stopped it stays on the page.
+Module.convoyEnded = function(exitCode) {
+    if (exitCode === 0) return;
+    stopped = true;
+    showStatus(lastMessage || 'The game stopped (exit code ' + exitCode + ').');
+};
+if (refusal !== null) {
+    Module.noInitialRun = true;
+    Module.printErr('convoy: ' + refusal);
+    Module.postRun = [function() { Module.convoyEnded(2); }];
+}
+
+// IndexedDB holds the data folder between visits. Written files are kept right after each write
+// (the game calls convoyPersist), one sync at a time. When the saved data could not be read, the
+// page never writes over it: the player's progress in the browser stays as it was.
+var storageReady = false;
+var syncing = false;
+var syncAgain = false;
+Module.convoyPersist = function() {
+    if (!storageReady) return;
+    if (syncing) {
+        syncAgain = true;
+        return;
+    }
+    syncing = true;
+    FS.syncfs(false, function(error) {
+        syncing = false;
+        if (error) console.warn('convoy: the browser did not keep the latest progress (' + error + ')');
+        if (syncAgain) {
+            syncAgain = false;
+            Module.convoyPersist();
+        }
+    });
+};
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function() {
+    if (urlScript !== null) {
+        FS.mkdir('/address');
+        FS.writeFile(kUrlScript, urlScript);
+    }
+    FS.mkdir(kDataFolder);
+    FS.mount(IDBFS, {}, kDataFolder);
+    addRunDependency('convoy-saved-data');
+    FS.syncfs(true, function(error) {
+        if (error) {
+            console.warn(
+                'convoy: the saved progress could not be read from the browser (' + error +
+                '); this visit plays without keeping it');
+        } else {
+            storageReady = true;
+        }
+        removeRunDependency('convoy-saved-data');
+    });
+});
+document.addEventListener('visibilitychange', function() {
+    if (document.visibilityState === 'hidden') Module.convoyPersist();
+});
+window.addEventListener('pagehide', function() { Module.convoyPersist(); });
+
+// The game opens its sound at the start; the browser holds it until the player touches the page.
+function startSound() {
+    var sdl = Module.SDL2;
+    if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
+}
+['pointerdown', 'touchstart', 'touchend', 'mousedown', 'keydown'].forEach(function(
+    type) { window.addEventListener(type, startSound, true); });
+})();
