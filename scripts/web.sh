@@ -30,6 +30,7 @@ source build/web-deps/env.sh
 build=build/web
 log="$build/build.log"
 mkdir -p "$build"
+echo "Building the game for the browser into $build (a few minutes the first time)..."
 if ! { emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCONVOY_WERROR=ON &&
   cmake --build "$build" -j "$(nproc)"; } >"$log" 2>&1; then
   cat "$log" >&2

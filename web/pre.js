@@ -62,7 +62,7 @@ if (refusal !== null) {
 }
 
 // IndexedDB holds the data folder between visits. Written files are kept right after each write
-// (the game calls convoyPersist), one sync at a time. When the saved data could not be read, the
+// (the game calls convoyKeep), the whole folder one sync at a time. When the saved data could not be read, the
 // page never writes over it: the player's progress in the browser stays as it was.
 var storageReady = false;
 var syncing = false;
@@ -82,6 +82,24 @@ Module.convoyPersist = function() {
             Module.convoyPersist();
         }
     });
+};
+// One file, put into IndexedDB at once: the write is on its way before the game's frame ends, so a
+// tab closed right after keeps it; the whole folder follows (files renamed or removed).
+Module.convoyKeep = function(path) {
+    if (!storageReady) return;
+    var db = IDBFS.dbs[kDataFolder];
+    if (db && path.indexOf(kDataFolder + '/') === 0) {
+        try {
+            IDBFS.loadLocalEntry(path, function(error, entry) {
+                if (error) return;
+                var store = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite').objectStore(IDBFS.DB_STORE_NAME);
+                IDBFS.storeRemoteEntry(store, path, entry, function() {});
+            });
+        } catch (error) {
+            console.warn('convoy: the browser did not take ' + path + ' (' + error + ')');
+        }
+    }
+    Module.convoyPersist();
 };
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function() {

@@ -448,9 +448,62 @@ async function options({page, log, base, notes, winScript}) {
     }
 }
 
+// A tab out of sight pauses the game as the player would: back in view it shows the pause, and a
+// tap goes on.
+async function hiddenTab({browser, page, log, base, notes}) {
+    await withTimeout(page.goto(`${base}?trace&mute`, {waitUntil: 'load', timeout: WAIT_MS}), 'convoy.html to load');
+    await log.waitFor(isState('START'), 'state START');
+    const canvas = await canvasRect(page);
+    const from = log.mark();
+    await page.touchscreen.tap(canvas.x + canvas.width / 2, canvas.y + canvas.height * 0.8);
+    await log.waitFor(isState('PLAY'), 'state PLAY after a tap', from);
+
+    const hiddenFrom = log.mark();
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await poll(
+        () => page.evaluate(() => document.visibilityState), (state) => state === 'hidden',
+        'the game\'s tab to be hidden', 10_000);
+    await sleep(500);
+    await page.bringToFront();
+    const isPaused = (visible) => (e) => e.event === 'ui' && e.widget === 'paused' && e.visible === visible;
+    const paused = await log.waitFor(isPaused(true), 'the pause after the tab was hidden', hiddenFrom);
+    notes.push(`paused in frame ${paused.event.frame}`);
+
+    await page.touchscreen.tap(canvas.x + canvas.width / 2, canvas.y + canvas.height / 2);
+    const resumed = await log.waitFor(isPaused(false), 'the game to go on after a tap', paused.index);
+    notes.push(`went on in frame ${resumed.event.frame}`);
+    await other.close();
+}
+
+// A tab closed right after a coin: the coin's saved progress was on its way to IndexedDB before the
+// frame ended, so a new tab finds it.
+async function closedTab({browser, page, log, base, notes}) {
+    await withTimeout(
+        page.goto(`${base}?trace&mute&script=level01-win.json`, {waitUntil: 'load', timeout: WAIT_MS}),
+        'the winning script to load');
+    const coin = await log.waitFor((e) => e.event === 'coins' && e.value > 0, 'the first coin');
+    await page.close();
+    notes.push(`closed at once after coin ${coin.event.value}`);
+
+    const next = await browser.newPage();
+    await next.setViewport(VIEWPORT);
+    const nextLog = new PageLog(next);
+    await withTimeout(next.goto(`${base}?trace&mute`, {waitUntil: 'load', timeout: WAIT_MS}), 'a new tab to load');
+    const start = await nextLog.waitFor(isState('START'), 'state START in the new tab');
+    const first = (await nextLog.waitFor(isCoins, 'the coin count in the new tab')).event.text;
+    const shown = nextLog.last((e) => isCoins(e) && e.frame <= start.event.frame)?.event.text ?? first;
+    notes.push(`the new tab shows ${shown}`);
+    if (shown !== String(coin.event.value))
+        throw new Error(`the coin was lost with the tab: ${coin.event.value} before, ${shown} after`);
+    await next.close();
+}
+
 const CASES = [
     {name: 'play by touch', run: playByTouch},
     {name: 'options', run: options},
+    {name: 'hidden tab', run: hiddenTab},
+    {name: 'closed tab', run: closedTab},
 ];
 
 // ---- running -----------------------------------------------------------------------------
@@ -526,7 +579,7 @@ async function runCase(puppeteer, testCase, {base, dir, winScript, headful}) {
         page = (await browser.pages())[0] ?? (await browser.newPage());
         await page.setViewport(VIEWPORT);
         log = new PageLog(page);
-        await testCase.run({page, log, base, notes, winScript});
+        await testCase.run({browser, page, log, base, notes, winScript});
         console.log(`PASS ${testCase.name}: ${notes.join('; ')}`);
         return true;
     } catch (error) {

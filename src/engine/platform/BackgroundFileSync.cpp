@@ -79,7 +79,7 @@ void BackgroundFileSync::Serve(std::unique_lock<std::mutex>& lock) {
     _busy = true;
     lock.unlock();
     Flush(_file);
-    BrowserStorage::Persist();
+    BrowserStorage::Keep(_file);
     lock.lock();
     _busy = false;
     ++_flushes;

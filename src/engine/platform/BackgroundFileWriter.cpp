@@ -94,10 +94,10 @@ void BackgroundFileWriter::WriteWaiting(std::unique_lock<std::mutex>& lock) {
     for (const auto& [file, contents] : batch) {
         if (std::string reason = WriteReplacing(file, contents); !reason.empty()) {
             failures.push_back(std::move(reason));
+        } else {
+            BrowserStorage::Keep(file);
         }
     }
-    // Once per batch: in a browser the files are kept only when asked, and asking costs a copy.
-    BrowserStorage::Persist();
     lock.lock();
     _busy = false;
     _failures.insert(_failures.end(), failures.begin(), failures.end());

@@ -26,7 +26,7 @@ bool JsonLinesFile::Append(const std::vector<std::string>& lines) {
         return false;
     }
     _failing = false;
-    BrowserStorage::Persist();
+    BrowserStorage::Keep(_file);
     return true;
 }
 

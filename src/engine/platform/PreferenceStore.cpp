@@ -1,6 +1,7 @@
 #include "engine/platform/PreferenceStore.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/BrowserStorage.hpp"
 
 #include <fmt/chrono.h>
 #include <fmt/format.h>
@@ -391,6 +392,8 @@ void PreferenceStore::Save() {
             Fail(connection.database.get(), _location, "checkpoint it", code);
         }
     });
+    // The log may start over from here, so the file must be kept with what the checkpoint moved.
+    BrowserStorage::Keep(_location);
 }
 
 }  // namespace engine
