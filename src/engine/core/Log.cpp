@@ -135,6 +135,13 @@ void Log::Error(const std::string_view text) { Write(spdlog::level::err, text); 
 
 void Log::OpenFile(const std::filesystem::path& file, const bool inBackground) {
     CloseFile();
+#if defined(__EMSCRIPTEN__)
+    // A page's log is the browser's console: a file would only be copied into the browser's
+    // storage with every save, growing visit after visit.
+    (void)file;
+    (void)inBackground;
+    return;
+#endif
 
     // spdlog would create missing folders; making them is the caller's business, so a missing
     // folder counts as a failure to open.

@@ -34,6 +34,7 @@ public:
     // replaces the previous one.
     // In the background (for the window), lines are appended by a thread of the file's own, so
     // logging never waits for the disk; a build without threads writes the file directly instead.
+    // A browser keeps no log file: its console has the lines.
     static void OpenFile(const std::filesystem::path& file, bool inBackground = false);
     static void CloseFile();
 
