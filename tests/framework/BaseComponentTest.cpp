@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/time/Awaitables.hpp"
+#include "support/LocalProbe.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -30,16 +31,10 @@ protected:
     }
 };
 
-struct Local {
-    explicit Local(bool& freed) : _freed(freed) {}
-    Local(const Local&) = delete;
-    Local& operator=(const Local&) = delete;
-    ~Local() { _freed = true; }
-    bool& _freed;
-};
+using LocalProbe = engine::test::LocalProbe;
 
 engine::Task CountUp(bool& localFreed, int& steps) {
-    const Local local(localFreed);
+    const LocalProbe local(localFreed);
     for (;;) {
         co_await engine::NextFrame();
         ++steps;

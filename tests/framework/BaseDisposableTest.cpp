@@ -7,6 +7,7 @@
 #include "engine/time/Task.hpp"
 #include "framework/IAwaiter.hpp"
 #include "framework/IDisposableAwaiter.hpp"
+#include "support/LocalProbe.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -103,16 +104,10 @@ private:
     ManualOperation _inner;
 };
 
-struct Local {
-    explicit Local(bool& freed) : _freed(freed) {}
-    Local(const Local&) = delete;
-    Local& operator=(const Local&) = delete;
-    ~Local() { _freed = true; }
-    bool& _freed;
-};
+using LocalProbe = engine::test::LocalProbe;
 
 engine::Task WaitFrames(int frames, bool& localFreed, bool& resumed) {
-    const Local local(localFreed);
+    const LocalProbe local(localFreed);
     for (int i = 0; i < frames; ++i) {
         co_await engine::NextFrame();
     }
@@ -303,7 +298,7 @@ TEST_F(BaseDisposableTest, AKeptRoutineThatFailsIsLoggedWithItsOwner) {
 }
 
 engine::Task DisposeOwnerAfterAFrame(BaseDisposable& owner, bool& localFreed, int& steps) {
-    const Local local(localFreed);
+    const LocalProbe local(localFreed);
     co_await engine::NextFrame();
     owner.Dispose();
     ++steps;

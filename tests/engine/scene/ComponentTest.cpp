@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/time/Awaitables.hpp"
 #include "engine/time/Task.hpp"
+#include "support/LocalProbe.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,13 +16,7 @@
 namespace engine {
 namespace {
 
-struct Local {
-    explicit Local(bool& freed) : _freed(freed) {}
-    Local(const Local&) = delete;
-    Local& operator=(const Local&) = delete;
-    ~Local() { _freed = true; }
-    bool& _freed;
-};
+using LocalProbe = engine::test::LocalProbe;
 
 class Blinker final : public Component {
 public:
@@ -35,7 +30,7 @@ protected:
 
 // Counts frames until it is stopped; `steps` says how far it got.
 Task Tick(bool& localFreed, int& steps) {
-    const Local local(localFreed);
+    const LocalProbe local(localFreed);
     for (;;) {
         co_await NextFrame();
         ++steps;
@@ -120,7 +115,7 @@ TEST_F(ComponentTest, AFailingRoutineIsLoggedWithItsObjectsName) {
 
 // The routine hides or destroys its own object; that must end it without pulling its frame from under it.
 Task HideSelf(Component& self, bool& localFreed, int& steps, std::function<void(GameObject&)> end) {
-    const Local local(localFreed);
+    const LocalProbe local(localFreed);
     co_await NextFrame();
     end(self.gameObject());
     ++steps;  // the routine still finishes what it was doing ...

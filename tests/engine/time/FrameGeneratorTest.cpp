@@ -1,5 +1,7 @@
 #include "engine/time/FrameGenerator.hpp"
 
+#include "support/LocalProbe.hpp"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -10,14 +12,7 @@
 namespace engine {
 namespace {
 
-// Tells the test when the coroutine frame that holds it is freed.
-struct Local {
-    explicit Local(bool& freed) : _freed(freed) {}
-    Local(const Local&) = delete;
-    Local& operator=(const Local&) = delete;
-    ~Local() { _freed = true; }
-    bool& _freed;
-};
+using LocalProbe = engine::test::LocalProbe;
 
 // Writes what it does into `log`, yielding a frame after each of `count` marks.
 FrameGenerator Marks(std::vector<std::string>& log, const std::string name, const int count) {
@@ -38,13 +33,13 @@ FrameGenerator Nested(std::vector<std::string>& log) {
 }
 
 FrameGenerator FailsAfterOneFrame(bool& localFreed) {
-    const Local local(localFreed);
+    const LocalProbe local(localFreed);
     co_yield FrameDue{};
     throw std::runtime_error("the route has no points");
 }
 
 FrameGenerator HoldsALocal(bool& localFreed, bool& resumedPastTheYield) {
-    const Local local(localFreed);
+    const LocalProbe local(localFreed);
     co_yield FrameDue{};
     resumedPastTheYield = true;
 }

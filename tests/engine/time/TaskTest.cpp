@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/time/Awaitables.hpp"
 #include "engine/time/Time.hpp"
+#include "support/LocalProbe.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,19 +16,12 @@
 namespace engine {
 namespace {
 
-// Tells the test when the coroutine frame that holds it is freed.
-struct Local {
-    explicit Local(bool& freed) : _freed(freed) {}
-    Local(const Local&) = delete;
-    Local& operator=(const Local&) = delete;
-    ~Local() { _freed = true; }
-    bool& _freed;
-};
+using LocalProbe = engine::test::LocalProbe;
 
 enum class Wait { NextFrame, EndOfFrame, Delay };
 
 Task WaitThenMark(Wait kind, bool& localFreed, bool& resumed) {
-    const Local local(localFreed);
+    const LocalProbe local(localFreed);
     switch (kind) {
         case Wait::NextFrame:
             co_await NextFrame();
@@ -102,13 +96,13 @@ TEST_F(TaskTest, ReplacingATaskCancelsTheOldRoutine) {
 }
 
 Task Inner(bool& localFreed, bool& resumed) {
-    const Local local(localFreed);
+    const LocalProbe local(localFreed);
     co_await Delay(100);
     resumed = true;
 }
 
 Task Outer(bool& innerFreed, bool& innerResumed, bool& outerFreed, bool& outerResumed) {
-    const Local local(outerFreed);
+    const LocalProbe local(outerFreed);
     co_await Inner(innerFreed, innerResumed);
     outerResumed = true;
 }
