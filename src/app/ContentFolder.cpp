@@ -193,6 +193,44 @@ std::vector<engine::Vector2> ReadOptionalRoute(const ContentFile& file, const Js
     return route;
 }
 
+// A short text, at most `longest` bytes; empty when the key is missing.
+std::string ReadOptionalText(const ContentFile& file, const JsonDocument& object, std::string_view key,
+                             std::size_t longest) {
+    const auto found = object.find(key);
+    if (found == object.end()) {
+        return {};
+    }
+    if (!found->is_string() || found->get_ref<const std::string&>().size() > longest) {
+        throw ContentError(file.shownName, std::string(key), fmt::format("expected a text of at most {} characters", longest));
+    }
+    return found->get<std::string>();
+}
+
+// An obstacle's to-and-fro: a second point on the field and the seconds of one round trip.
+std::optional<ObstacleMove> ReadOptionalMove(const ContentFile& file, const JsonDocument& object,
+                                             const std::string& location) {
+    const auto found = object.find("move");
+    if (found == object.end()) {
+        return std::nullopt;
+    }
+    const std::string field = FieldName(location, "move");
+    if (!found->is_object()) {
+        throw ContentError(file.shownName, field, "expected {\"to\": [x, y, z], \"period\": seconds}");
+    }
+    RefuseUnknownKeys(file, *found, field, {"to", "period"});
+    ObstacleMove move;
+    move.to = ReadPositionOnField(file, *found, field, "to");
+    const JsonDocument& period = Require(file, *found, field, "period", "the seconds of one round trip");
+    if (!period.is_number() || !std::isfinite(period.get<double>()) ||
+        period.get<double>() < ContentFolder::kMinMovePeriod || period.get<double>() > ContentFolder::kMaxMovePeriod) {
+        throw ContentError(file.shownName, field + ".period",
+                           fmt::format("expected the seconds of one round trip, from {} to {}",
+                                       ContentFolder::kMinMovePeriod, ContentFolder::kMaxMovePeriod));
+    }
+    move.period = period.get<float>();
+    return move;
+}
+
 std::shared_ptr<const LevelContainer> ReadLevel(const ContentFile& file, int sceneCount, int maxSpawnedCars) {
     const JsonDocument& json = file.json;
     if (!json.is_object()) {
@@ -200,7 +238,7 @@ std::shared_ptr<const LevelContainer> ReadLevel(const ContentFile& file, int sce
     }
     RefuseUnknownKeys(file, json, "",
                       {"startCarCount", "needCarCount", "sceneNum", "homePosition", "finishPosition", "countChangers",
-                       "obstacles", "coinObjects", "hintRoute", "idea"});
+                       "obstacles", "coinObjects", "hintRoute", "hintHold", "idea", "lesson"});
     auto level = std::make_shared<LevelContainer>();
     level->file = file.name;
     level->startCarCount = ReadCount(file, json, "", "startCarCount");
@@ -241,11 +279,12 @@ std::shared_ptr<const LevelContainer> ReadLevel(const ContentFile& file, int sce
             if (!entry.is_object()) {
                 throw ContentError(file.shownName, location, "expected an obstacle object");
             }
-            RefuseUnknownKeys(file, entry, location, {"position", "rotation", "type"});
+            RefuseUnknownKeys(file, entry, location, {"position", "rotation", "type", "move"});
             auto obstacle = std::make_shared<ObstacleObj>();
             obstacle->position = ReadPositionOnField(file, entry, location, "position");
             obstacle->rotation = ReadOptionalRotation(file, entry, location);
             obstacle->type = ReadEnum(file, entry, location, kObstacleTypeNames);
+            obstacle->move = ReadOptionalMove(file, entry, location);
             level->obstacles.push_back(std::move(obstacle));
         }
     }
@@ -263,12 +302,15 @@ std::shared_ptr<const LevelContainer> ReadLevel(const ContentFile& file, int sce
         }
     }
     level->hintRoute = ReadOptionalRoute(file, json, "hintRoute");
-    if (const auto idea = json.find("idea"); idea != json.end()) {
-        if (!idea->is_string()) {
-            throw ContentError(file.shownName, "idea", "expected a text");
+    if (json.contains("hintHold")) {
+        level->hintHold = ReadCount(file, json, "", "hintHold");
+        if (level->hintHold > ContentFolder::kMaxHintHoldFrames) {
+            throw ContentError(file.shownName, "hintHold",
+                               fmt::format("expected at most {} frames", ContentFolder::kMaxHintHoldFrames));
         }
-        level->idea = idea->get<std::string>();
     }
+    level->idea = ReadOptionalText(file, json, "idea", ContentFolder::kMaxIdeaLength);
+    level->lesson = ReadOptionalText(file, json, "lesson", ContentFolder::kMaxLessonLength);
     return level;
 }
 

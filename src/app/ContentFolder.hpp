@@ -25,6 +25,13 @@ public:
     // Each gate, obstacle and coin is a body of its own in the physics world and a model drawn every
     // frame; a few dozen fill the road, and thousands would stall every frame.
     static constexpr std::size_t kMaxLevelObjects = 256;
+    // A moving obstacle's round trip, in seconds: slow enough to read, quick enough to wait for.
+    static constexpr double kMinMovePeriod = 1.0;
+    static constexpr double kMaxMovePeriod = 30.0;
+    // The longest a hint's finger holds before it lifts: ten seconds of frames.
+    static constexpr int kMaxHintHoldFrames = 600;
+    static constexpr std::size_t kMaxIdeaLength = 200;
+    static constexpr std::size_t kMaxLessonLength = 60;
 
     static GameContent Load(const std::filesystem::path& folder, engine::Scene& scene);
 };

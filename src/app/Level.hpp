@@ -3,6 +3,7 @@
 #include "app/LevelContainer.hpp"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Pellworth {
@@ -18,7 +19,9 @@ struct Level {
           coins(container.coinObjects),
           homePosition(container.homePosition),
           finishPosition(container.finishPosition),
-          hintRoute(container.hintRoute) {}
+          hintRoute(container.hintRoute),
+          hintHold(container.hintHold),
+          lesson(container.lesson) {}
 
     int needCarCount;
     int startCarCount;
@@ -28,6 +31,8 @@ struct Level {
     engine::Vector3 homePosition;
     engine::Vector3 finishPosition;
     std::vector<engine::Vector2> hintRoute;
+    int hintHold;
+    std::string lesson;
 };
 
 }  // namespace Pellworth

@@ -104,7 +104,9 @@ TEST(ContentFolder, AcceptsContentAtItsLimits) {
          [](const ContentCopy& c) {
              c.Edit("levels/level01.json", [](JsonDocument& j) {
                  j["countChangers"] = JsonDocument::parse(R"([{"position":[0,0,20],"type":3,"value":2}])");
-                 j["obstacles"] = JsonDocument::parse(R"([{"position":[1,0,30],"type":5}])");
+                 j["obstacles"] = JsonDocument::parse(R"([{"position":[1,0,30],"type":5},
+                     {"position":[-15,0,30],"type":3,"move":{"to":[15,0,30],"period":1}},
+                     {"position":[0,0,30],"type":3,"move":{"to":[0,0,-10],"period":30}}])");
                  j.erase("coinObjects");
              });
          }},
@@ -115,6 +117,8 @@ TEST(ContentFolder, AcceptsContentAtItsLimits) {
              c.Edit("levels/level01.json", [](JsonDocument& j) {
                  j["hintRoute"] = JsonDocument::parse("[[-15, -10], [15, 60]]");
                  j["idea"] = "draw to the finish";
+                 j["lesson"] = std::string(ContentFolder::kMaxLessonLength, 'A');
+                 j["hintHold"] = ContentFolder::kMaxHintHoldFrames;
              });
              c.Edit("levels/level02.json", [](JsonDocument& j) { j["hintRoute"] = JsonDocument::array(); });
          }},
@@ -316,6 +320,37 @@ TEST(ContentFolder, RefusesBrokenContentNamingFileAndField) {
          "levels/level03.json", "hintRoute"},
         {"idea as a number", [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["idea"] = 4; }); },
          "levels/level03.json", "idea"},
+        {"a lesson too long for one line",
+         [](const ContentCopy& c) {
+             EditLevel(c, [](JsonDocument& j) { j["lesson"] = std::string(ContentFolder::kMaxLessonLength + 1, 'A'); });
+         },
+         "levels/level03.json", "lesson"},
+        {"a hint hold past ten seconds",
+         [](const ContentCopy& c) {
+             EditLevel(c, [](JsonDocument& j) { j["hintHold"] = ContentFolder::kMaxHintHoldFrames + 1; });
+         },
+         "levels/level03.json", "hintHold"},
+        {"a moving obstacle whose round trip takes no time",
+         [](const ContentCopy& c) {
+             EditLevel(c, [](JsonDocument& j) {
+                 j["obstacles"][0]["move"] = JsonDocument::parse(R"({"to":[2,0,25],"period":0})");
+             });
+         },
+         "levels/level03.json", "obstacles[0].move.period"},
+        {"a moving obstacle going off the field",
+         [](const ContentCopy& c) {
+             EditLevel(c, [](JsonDocument& j) {
+                 j["obstacles"][1]["move"] = JsonDocument::parse(R"({"to":[20,0,25],"period":4})");
+             });
+         },
+         "levels/level03.json", "obstacles[1].move.to"},
+        {"a moving obstacle with an unknown field",
+         [](const ContentCopy& c) {
+             EditLevel(c, [](JsonDocument& j) {
+                 j["obstacles"][1]["move"] = JsonDocument::parse(R"({"to":[2,0,25],"period":4,"speed":2})");
+             });
+         },
+         "levels/level03.json", "obstacles[1].move.speed"},
 
         {"unknown component type in a template",
          [](const ContentCopy& c) { SetCoinComponents(c, R"([{"type":"Spinner"}])"); }, "templates/coin.json",

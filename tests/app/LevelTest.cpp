@@ -44,5 +44,24 @@ TEST(Level, TakesTheContainersRecordsInOrderWithoutCopyingThem) {
     EXPECT_EQ(level.coins.size(), 5u);
 }
 
+// A moving obstacle is where level time says, so two runs of one script meet it at the same place.
+TEST(Level, AMovingObstacleGoesToAndFroOncePerPeriod) {
+    ObstacleObj obstacle;
+    obstacle.position = {-4.0f, 0.0f, 20.0f};
+    EXPECT_EQ(obstacle.PositionAt(3.7f), obstacle.position) << "a still obstacle stays put";
+
+    obstacle.move = ObstacleMove{{4.0f, 0.0f, 20.0f}, 2.0f};
+    const struct {
+        float seconds;
+        float x;
+    } cases[] = {{0.0f, -4.0f}, {0.5f, 0.0f}, {1.0f, 4.0f}, {1.5f, 0.0f}, {2.0f, -4.0f}, {5.0f, 4.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        const engine::Vector3 at = obstacle.PositionAt(c.seconds);
+        EXPECT_NEAR(at.x, c.x, 1e-3f);
+        EXPECT_FLOAT_EQ(at.z, 20.0f);
+    }
+}
+
 }  // namespace
 }  // namespace Pellworth
