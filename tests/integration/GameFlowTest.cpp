@@ -26,7 +26,7 @@ TEST(GameFlow, AFreshRunLoadsTheFirstLevelAndSavesItsIndex) {
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_EQ(loads[0]["index"], 0);
     EXPECT_EQ(loads[0]["position"], 0);
-    EXPECT_EQ(loads[0]["levels"], 30);
+    EXPECT_EQ(loads[0]["levels"], 50);
     EXPECT_EQ(loads[0]["file"], "levels/level01.json");
     EXPECT_EQ(States(result), std::vector<std::string>{"START"});
     // Saved once as the store starts and once more as the level loads, before START.
@@ -66,20 +66,20 @@ TEST(GameFlow, TheFirstTapStartsPlayAndASecondChangesNothing) {
 
 TEST(GameFlow, ASavedIndexPastTheEndTrimsTheListAtOnceAndWrapsOntoIt) {
     const HeadlessGame game;
-    game.SaveProgress(R"({"level":52,"levelCounter":4,"coins":30})");
+    game.SaveProgress(R"({"level":92,"levelCounter":4,"coins":30})");
     const auto result = game.Run(R"({"steps": [{"until": {"state": "START", "max_frames": 5}}]})");
 
     ASSERT_EQ(result.exitCode, 0) << result.errors;
     const auto loads = result.Events("level_loaded");
     ASSERT_EQ(loads.size(), 1u);
-    EXPECT_EQ(loads[0]["index"], 52);
-    EXPECT_EQ(loads[0]["levels"], 26);
+    EXPECT_EQ(loads[0]["index"], 92);
+    EXPECT_EQ(loads[0]["levels"], 46);
     EXPECT_EQ(loads[0]["position"], 0);
     // Trimming drops the levels at 0, 2, 4 and 6: the first left is the second level.
     EXPECT_EQ(loads[0]["file"], "levels/level02.json");
-    EXPECT_EQ(result.End()["levelIndex"], 52);
+    EXPECT_EQ(result.End()["levelIndex"], 92);
     EXPECT_EQ(result.End()["coins"], 30);
-    EXPECT_EQ(game.SavedProgress(), R"({"level":52,"levelCounter":4,"coins":30})");
+    EXPECT_EQ(game.SavedProgress(), R"({"level":92,"levelCounter":4,"coins":30})");
 }
 
 TEST(GameFlow, BadScriptsAndTimeoutsEndWithTheirExitCodes) {

@@ -105,15 +105,15 @@ TEST(SolverRun, RatesALevelNoGateCanWinNotWinnable) {
 }
 
 TEST(SolverRun, RefusesALevelOutsideTheCatalogue) {
-    for (const char* level : {"30", "99", "-1", "two"}) {
+    for (const char* level : {"50", "99", "-1", "two"}) {
         SCOPED_TRACE(level);
         const auto result = Solve({"--content", CONVOY_SOURCE_CONTENT_DIR, "--level", level});
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_TRUE(result.lines.empty());
         EXPECT_NE(result.errors.find("--level"), std::string::npos) << result.errors;
     }
-    const auto result = Solve({"--content", CONVOY_SOURCE_CONTENT_DIR, "--level", "30"});
-    EXPECT_NE(result.errors.find("from 0 to 29"), std::string::npos) << result.errors;
+    const auto result = Solve({"--content", CONVOY_SOURCE_CONTENT_DIR, "--level", "50"});
+    EXPECT_NE(result.errors.find("from 0 to 49"), std::string::npos) << result.errors;
     EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
 }
 
