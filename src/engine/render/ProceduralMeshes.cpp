@@ -635,22 +635,31 @@ Mesh ProceduralMeshes::Striped(const Mesh& source, const Stripes& stripes) {
         if (piece.size() < 3) {
             return;
         }
-        Vector3 area{0.0f};
-        for (std::size_t i = 1; i + 1 < piece.size(); ++i) {
-            area += glm::cross(piece[i].second - piece[0].second, piece[i + 1].second - piece[0].second);
-        }
-        if (glm::length(area) < 1e-10f) {
-            return;  // a piece that only touches a band's edge
-        }
         const auto first = static_cast<std::uint32_t>(outVertices.size());
+        bool any = false;
+        for (std::uint32_t i = 1; i + 1 < piece.size(); ++i) {
+            // Cuts leave corners in a row on an edge; the slivers between them are left out.
+            const Vector3 cross = glm::cross(piece[i].second - piece[0].second, piece[i + 1].second - piece[0].second);
+            if (glm::length(cross) < 1e-9f) {
+                continue;
+            }
+            outTriangles.insert(outTriangles.end(), {first, first + i, first + i + 1});
+            any = true;
+        }
+        if (!any) {
+            return;
+        }
         for (const auto& corner : piece) {
             outVertices.push_back(corner.second);
             outNormals.push_back(normal);
             outColors.push_back(paint);
         }
-        for (std::uint32_t i = 1; i + 1 < piece.size(); ++i) {
-            outTriangles.insert(outTriangles.end(), {first, first + i, first + i + 1});
-        }
+    };
+    // Below or above the bands; a face lying on a band's edge height belongs to the bands.
+    const auto outside = [](const Polygon& piece, float limit, bool above) {
+        return std::any_of(piece.begin(), piece.end(), [&](const auto& corner) {
+            return above ? corner.first.y > limit + 1e-6f : corner.first.y < limit - 1e-6f;
+        });
     };
     const Vector3 up{0.0f, 1.0f, 0.0f};
     const Vector3 diagonal{1.0f, 1.0f, 0.0f};
@@ -666,8 +675,12 @@ Mesh ProceduralMeshes::Striped(const Mesh& source, const Stripes& stripes) {
         const std::uint32_t corner = triangles[t];
         const Vector3 normal = corner < normals.size() ? normals[corner] : up;
         const Vector4 paint = corner < colors.size() ? colors[corner] : kTinted;
-        emit(Clip(triangle, up, bottom, false), normal, paint);
-        emit(Clip(triangle, up, top, true), normal, paint);
+        if (const Polygon below = Clip(triangle, up, bottom, false); outside(below, bottom, false)) {
+            emit(below, normal, paint);
+        }
+        if (const Polygon above = Clip(triangle, up, top, true); outside(above, top, true)) {
+            emit(above, normal, paint);
+        }
         const Polygon banded = Clip(Clip(triangle, up, bottom, true), up, top, false);
         if (banded.size() < 3) {
             continue;
