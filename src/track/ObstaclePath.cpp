@@ -34,7 +34,8 @@ engine::Mesh ObstaclePath::Shape(engine::Vector3 from, engine::Vector3 to) {
         const engine::Vector3 c = across * halfAcross;
         vertices.insert(vertices.end(), {centre - a - c, centre - a + c, centre + a + c, centre + a - c});
         // Counter-clockwise seen from above, whichever way the path runs.
-        const bool upward = glm::cross(vertices[first + 1] - vertices[first], vertices[first + 2] - vertices[first]).y > 0;
+        const bool upward =
+            glm::cross(vertices[first + 1] - vertices[first], vertices[first + 2] - vertices[first]).y > 0;
         if (upward) {
             triangles.insert(triangles.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
         } else {

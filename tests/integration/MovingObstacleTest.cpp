@@ -26,11 +26,10 @@ void WriteLevel(const ContentCopy& content) {
         level["countChangers"] = JsonDocument::array();
         level["coinObjects"] = JsonDocument::array();
         level.erase("hintRoute");
-        level["obstacles"] = JsonDocument::array(
-            {{{"position", {8, 0, 20}},
-              {"rotation", {0, 0, 0, 1}},
-              {"type", "barierBeton"},
-              {"move", {{"to", {0, 0, 20}}, {"period", kPeriodFrames / 60}}}}});
+        level["obstacles"] = JsonDocument::array({{{"position", {8, 0, 20}},
+                                                   {"rotation", {0, 0, 0, 1}},
+                                                   {"type", "barierBeton"},
+                                                   {"move", {{"to", {0, 0, 20}}, {"period", kPeriodFrames / 60}}}}});
     });
 }
 

@@ -2,10 +2,10 @@
 
 #include "engine/core/RecordingHaptics.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
 #include "game/FinishEntity.hpp"
 #include "game/GameTestScene.hpp"
-#include "engine/render/MeshRenderer.hpp"
 #include "track/FakeCar.hpp"
 #include "track/ObstacleMotion.hpp"
 #include "track/ObstaclePath.hpp"

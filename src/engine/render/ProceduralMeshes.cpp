@@ -691,8 +691,8 @@ Mesh ProceduralMeshes::Striped(const Mesh& source, const Stripes& stripes) {
             low = std::min(low, glm::dot(p.first, diagonal));
             high = std::max(high, glm::dot(p.first, diagonal));
         }
-        for (auto band = static_cast<long long>(std::floor(low / width));
-             static_cast<float>(band) * width < high; ++band) {
+        for (auto band = static_cast<long long>(std::floor(low / width)); static_cast<float>(band) * width < high;
+             ++band) {
             const float from = static_cast<float>(band) * width;
             const Polygon piece = Clip(Clip(banded, diagonal, from, true), diagonal, from + width, false);
             emit(piece, normal, band % 2 == 0 ? stripes.first : stripes.second);

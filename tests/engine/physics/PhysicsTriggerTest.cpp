@@ -13,8 +13,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>

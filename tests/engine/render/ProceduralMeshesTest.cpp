@@ -146,9 +146,12 @@ TEST(ProceduralMeshes, StripesCoverTheShapeInTwoPaintsWithinTheirHeightsOnly) {
     for (const Case& c : {Case{"whole shape", -0.5f, 0.5f}, Case{"a band round the middle", -0.2f, 0.2f}}) {
         SCOPED_TRACE(c.name);
         const std::shared_ptr<const Mesh> barrier = ProceduralMeshes::Find("barrier");
-        const Mesh striped = ProceduralMeshes::Striped(
-            *barrier, {.shownSize = {4.0f, 1.0f, 0.8f}, .width = 0.45f, .from = c.from, .to = c.to, .first = yellow,
-                       .second = dark});
+        const Mesh striped = ProceduralMeshes::Striped(*barrier, {.shownSize = {4.0f, 1.0f, 0.8f},
+                                                                  .width = 0.45f,
+                                                                  .from = c.from,
+                                                                  .to = c.to,
+                                                                  .first = yellow,
+                                                                  .second = dark});
         bool windingAgrees = true;
         const float whole = PaintedArea(*barrier, nullptr, windingAgrees);
         EXPECT_NEAR(PaintedArea(striped, nullptr, windingAgrees), whole, whole * 1e-4f) << "the same outline";
