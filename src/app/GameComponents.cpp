@@ -11,6 +11,7 @@
 #include "track/CoinsView.hpp"
 #include "track/CountChangerView.hpp"
 #include "track/HomeView.hpp"
+#include "track/ObstacleMotion.hpp"
 #include "track/ObstacleView.hpp"
 #include "ui/CanvasTextView.hpp"
 #include "ui/CarCounterUIView.hpp"
@@ -34,6 +35,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<Sketchway::CarObject>("CarObject");
     registry.Register<CountChangerView>("CountChangerView");
     registry.Register<ObstacleView>("ObstacleView");
+    registry.Register<ObstacleMotion>("ObstacleMotion");
     registry.Register<CoinsView>("CoinsView");
     registry.Register<HomeView>("HomeView");
     registry.Register<FinishView>("FinishView");

@@ -2,6 +2,8 @@
 
 #include "engine/scene/Scene.hpp"
 #include "track/InstantiateView.hpp"
+#include "track/ObstacleMotion.hpp"
+#include "track/ObstaclePath.hpp"
 
 #include <stdexcept>
 
@@ -18,8 +20,16 @@ ObstacleEntity::ObstacleEntity(const ctx& context) : _ctx(context) {
     crash = std::make_shared<Tamber::Reactive::ReactiveTrigger>();
     _pm = AddUnsafe(std::make_shared<ObstaclePm>(ObstaclePm::ctx{crash, _ctx.gameState}));
     view.SetMain(ObstacleView::ctx{_ctx._obstacle->type, crash});
+    if (_ctx._obstacle->move) {
+        view.gameObject().AddComponent<ObstacleMotion>().SetMain(ObstacleMotion::ctx{_ctx._obstacle, kHeight});
+        view.ShowHazardStripes();
+        _path = &ObstaclePath::Lay(view.gameObject().scene(), _ctx._obstacle->position, _ctx._obstacle->move->to);
+    }
 }
 
-void ObstacleEntity::OnDispose() { engine::Destroy(_object); }
+void ObstacleEntity::OnDispose() {
+    engine::Destroy(_object);
+    engine::Destroy(_path);
+}
 
 }  // namespace Pellworth

@@ -16,7 +16,8 @@
 namespace Pellworth {
 
 // One obstacle of the level: builds the obstacle of its kind where its record puts it and owns it
-// for the level.
+// for the level. One that moves goes to and fro by level time, wears hazard stripes and has its
+// path laid on the road.
 class ObstacleEntity final : public Tamber::Framework::BaseDisposable {
 public:
     // Obstacles stand on the track whatever height the level gives them.
@@ -38,6 +39,7 @@ private:
     std::shared_ptr<ObstaclePm> _pm;
     engine::Ref<ObstacleView> _view;
     engine::Ref<engine::GameObject> _object;
+    engine::Ref<engine::GameObject> _path;
     std::shared_ptr<Tamber::Reactive::ReactiveTrigger> crash;
 };
 

@@ -18,6 +18,11 @@ public:
 
     void SetMain(const ctx& context);
 
+    // Paints the model with diagonal hazard bands, the mark of an obstacle that moves; the shape
+    // stays that of the still kind.
+    void ShowHazardStripes();
+    bool showsHazardStripes() const noexcept { return _hazardStripes; }
+
     ObstacleType type = ObstacleType::barierBeton;
 
 protected:
@@ -26,6 +31,7 @@ protected:
 
 private:
     ctx _ctx;
+    bool _hazardStripes = false;
 };
 
 }  // namespace Pellworth

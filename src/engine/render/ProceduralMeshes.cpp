@@ -1,10 +1,13 @@
 #include "engine/render/ProceduralMeshes.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -161,6 +164,32 @@ private:
     std::vector<Vector4> _colors;
     std::vector<std::uint32_t> _triangles;
 };
+
+using Polygon = std::vector<std::pair<Vector3, Vector3>>;  // shown position, unit position
+
+// The part of a convex polygon where dot(position, along) is at least `limit` (keepAbove) or at
+// most `limit`; corners keep their order, so the winding stays.
+Polygon Clip(const Polygon& polygon, Vector3 along, float limit, bool keepAbove) {
+    Polygon kept;
+    const auto side = [&](const Vector3& p) {
+        const float d = glm::dot(p, along) - limit;
+        return keepAbove ? d : -d;
+    };
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const auto& a = polygon[i];
+        const auto& b = polygon[(i + 1) % polygon.size()];
+        const float sa = side(a.first);
+        const float sb = side(b.first);
+        if (sa >= 0.0f) {
+            kept.push_back(a);
+        }
+        if ((sa < 0.0f) != (sb < 0.0f)) {
+            const float t = sa / (sa - sb);
+            kept.emplace_back(a.first + (b.first - a.first) * t, a.second + (b.second - a.second) * t);
+        }
+    }
+    return kept;
+}
 
 const std::map<std::string, Maker, std::less<>>& Makers() {
     static const std::map<std::string, Maker, std::less<>> makers{
@@ -587,6 +616,94 @@ Mesh ProceduralMeshes::Bush() {
                    (dome.height - low) * 0.5f, 1, 8, b.paint, dome.radius * 0.45f);
     }
     return b.Finish(size);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+Mesh ProceduralMeshes::Striped(const Mesh& source, const Stripes& stripes) {
+    const std::vector<Vector3>& vertices = source.vertices();
+    const std::vector<Vector3>& normals = source.normals();
+    const std::vector<Vector4>& colors = source.colors();
+    const std::vector<std::uint32_t>& triangles = source.triangles();
+    std::vector<Vector3> outVertices;
+    std::vector<Vector3> outNormals;
+    std::vector<Vector4> outColors;
+    std::vector<std::uint32_t> outTriangles;
+    const auto emit = [&](const Polygon& piece, Vector3 normal, Vector4 paint) {
+        if (piece.size() < 3) {
+            return;
+        }
+        const auto first = static_cast<std::uint32_t>(outVertices.size());
+        bool any = false;
+        for (std::uint32_t i = 1; i + 1 < piece.size(); ++i) {
+            // Cuts leave corners in a row on an edge; the slivers between them are left out.
+            const Vector3 cross = glm::cross(piece[i].second - piece[0].second, piece[i + 1].second - piece[0].second);
+            if (glm::length(cross) < 1e-9f) {
+                continue;
+            }
+            outTriangles.insert(outTriangles.end(), {first, first + i, first + i + 1});
+            any = true;
+        }
+        if (!any) {
+            return;
+        }
+        for (const auto& corner : piece) {
+            outVertices.push_back(corner.second);
+            outNormals.push_back(normal);
+            outColors.push_back(paint);
+        }
+    };
+    // Below or above the bands; a face lying on a band's edge height belongs to the bands.
+    const auto outside = [](const Polygon& piece, float limit, bool above) {
+        return std::any_of(piece.begin(), piece.end(), [&](const auto& corner) {
+            return above ? corner.first.y > limit + 1e-6f : corner.first.y < limit - 1e-6f;
+        });
+    };
+    const Vector3 up{0.0f, 1.0f, 0.0f};
+    const Vector3 diagonal{1.0f, 1.0f, 0.0f};
+    const float bottom = stripes.from * stripes.shownSize.y;
+    const float top = stripes.to * stripes.shownSize.y;
+    const float width = stripes.width > 1e-4f ? stripes.width : 1e-4f;
+    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        Polygon triangle;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const Vector3& v = vertices[triangles[t + k]];
+            triangle.emplace_back(v * stripes.shownSize, v);
+        }
+        const std::uint32_t corner = triangles[t];
+        const Vector3 normal = corner < normals.size() ? normals[corner] : up;
+        const Vector4 paint = corner < colors.size() ? colors[corner] : kTinted;
+        if (const Polygon below = Clip(triangle, up, bottom, false); outside(below, bottom, false)) {
+            emit(below, normal, paint);
+        }
+        if (const Polygon above = Clip(triangle, up, top, true); outside(above, top, true)) {
+            emit(above, normal, paint);
+        }
+        const Polygon banded = Clip(Clip(triangle, up, bottom, true), up, top, false);
+        if (banded.size() < 3) {
+            continue;
+        }
+        float low = glm::dot(banded.front().first, diagonal);
+        float high = low;
+        for (const auto& p : banded) {
+            low = std::min(low, glm::dot(p.first, diagonal));
+            high = std::max(high, glm::dot(p.first, diagonal));
+        }
+        for (auto band = static_cast<long long>(std::floor(low / width)); static_cast<float>(band) * width < high;
+             ++band) {
+            const float from = static_cast<float>(band) * width;
+            const Polygon piece = Clip(Clip(banded, diagonal, from, true), diagonal, from + width, false);
+            emit(piece, normal, band % 2 == 0 ? stripes.first : stripes.second);
+        }
+    }
+    Mesh mesh(source.name() + " striped");
+    mesh.SetVertices(std::move(outVertices));
+    mesh.SetNormals(std::move(outNormals));
+    mesh.SetColors(std::move(outColors));
+    mesh.SetTriangles(std::move(outTriangles));
+    return mesh;
 }
 
 }  // namespace engine

@@ -61,6 +61,19 @@ public:
     // A bush of three low domes, modelled at 1.8 x 0.9 x 1.2.
     static Mesh Bush();
 
+    // Diagonal bands painted over a shape, for a warning that it is not what it seems.
+    struct Stripes {
+        Vector3 shownSize{1.0f};  // the scale the shape is shown at, so that bands keep their width
+        float width = 0.4f;       // of one band, in shown units, across the diagonal x + y
+        float from = -0.5f;       // the heights of the unit cube the bands cover; the rest keeps its paint
+        float to = 0.5f;
+        Vector4 first{1.0f, 1.0f, 1.0f, 0.0f};  // paints of the two bands, as in Mesh::colors
+        Vector4 second{0.0f, 0.0f, 0.0f, 0.0f};
+    };
+    // A copy of the shape with its faces cut along the bands and painted by them; the outline,
+    // normals and winding are those of the source.
+    static Mesh Striped(const Mesh& source, const Stripes& stripes);
+
 private:
     static Mesh Gate(bool striped);
 };

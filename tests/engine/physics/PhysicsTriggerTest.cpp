@@ -11,8 +11,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -360,6 +362,49 @@ TEST_F(PhysicsTrigger, BoxesThatStoodStillLongAndThenMoveEnterWhereTheyAreNow) {
         scene.DestroyImmediate(gate.gameObject());
         scene.DestroyImmediate(car.gameObject());
     }
+}
+
+TEST_F(PhysicsTrigger, ATriggerThatGoesToAndFroEntersEveryBoxOnItsWayEveryPass) {
+    // An obstacle eased back and forth across a row of cars: it never rests, it slows to a crawl
+    // at both ends, and the cars it meets stand still long enough to be kept at rest (one slides
+    // slowly along the row). Every frame enters exactly the overlaps new in it.
+    constexpr float kGateHalfX = 2.0f;
+    constexpr float kCarHalf = 0.5f;
+    constexpr int kPeriod = 150;
+    const float carsX[] = {-9.0f, -4.0f, 0.0f, 5.0f, 9.5f};
+    AddGate("Gate", {-10, 0, 0}, {2.0f * kGateHalfX, 1.0f, 1.0f});
+    std::vector<Vector3> cars;
+    for (std::size_t i = 0; i < std::size(carsX); ++i) {
+        cars.push_back({carsX[i], 0, 0});
+        AddCar("C" + std::to_string(i), cars.back());
+    }
+    cars.push_back({-12, 0, 0.5f});
+    Transform& slider = AddCar("Slider", cars.back()).transform();
+    Transform& gate = scene.Find("Gate")->transform();
+    std::vector<bool> before(cars.size(), false);
+    int enters = 0;
+    for (int frame = 0; frame < 3 * kPeriod; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const float phase = static_cast<float>(frame % kPeriod) / static_cast<float>(kPeriod);
+        const Vector3 at{-10.0f + 20.0f * (0.5f - 0.5f * std::cos(phase * 6.2831853f)), 0, 0};
+        gate.SetPosition(at);
+        cars.back().x = -12.0f + 0.05f * static_cast<float>(frame);
+        slider.SetPosition(cars.back());
+        std::vector<std::string> expected;
+        for (std::size_t c = 0; c < cars.size(); ++c) {
+            const Vector3 d = glm::abs(at - cars[c]);
+            const bool now = d.x <= kGateHalfX + kCarHalf && d.y <= 0.5f + kCarHalf && d.z <= 0.5f + kCarHalf;
+            if (now && !before[c]) {
+                const std::string car = c + 1 == cars.size() ? "Slider" : "C" + std::to_string(c);
+                expected.push_back("Gate <- " + car);
+                expected.push_back(car + " <- Gate");
+                ++enters;
+            }
+            before[c] = now;
+        }
+        ASSERT_EQ(Frame(), expected);
+    }
+    EXPECT_GE(enters, 5 * 5);
 }
 
 TEST_F(PhysicsTrigger, ACrowdThatOvertakesItselfEntersExactlyWhatItOverlaps) {

@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -116,6 +117,60 @@ TEST(Mesh, ColoursFollowTheVerticesAndAreChecked) {
     mesh.SetColors({Vector4(0.5f), Vector4(0.5f), Vector4(0.5f)});
     EXPECT_GT(mesh.version(), before);
     EXPECT_THROW(mesh.SetColors({Vector4(1.0f)}), std::invalid_argument);
+}
+
+// Area of the mesh's triangles painted `paint` (any paint when none), and whether every face
+// keeps the winding its normal says.
+float PaintedArea(const Mesh& mesh, const Vector4* paint, bool& windingAgrees) {
+    float area = 0.0f;
+    const auto& v = mesh.vertices();
+    const auto& t = mesh.triangles();
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+        const Vector3 cross = glm::cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]);
+        windingAgrees = windingAgrees && glm::dot(cross, mesh.normals()[t[i]]) > 0.0f;
+        if (!paint || mesh.colors()[t[i]] == *paint) {
+            area += glm::length(cross) * 0.5f;
+        }
+    }
+    return area;
+}
+
+TEST(ProceduralMeshes, StripesCoverTheShapeInTwoPaintsWithinTheirHeightsOnly) {
+    const Vector4 yellow{1.0f, 0.8f, 0.2f, 0.0f};
+    const Vector4 dark{0.1f, 0.1f, 0.1f, 0.0f};
+    struct Case {
+        const char* name;
+        float from;
+        float to;
+    };
+    for (const Case& c : {Case{"whole shape", -0.5f, 0.5f}, Case{"a band round the middle", -0.2f, 0.2f}}) {
+        SCOPED_TRACE(c.name);
+        const std::shared_ptr<const Mesh> barrier = ProceduralMeshes::Find("barrier");
+        const Mesh striped = ProceduralMeshes::Striped(*barrier, {.shownSize = {4.0f, 1.0f, 0.8f},
+                                                                  .width = 0.45f,
+                                                                  .from = c.from,
+                                                                  .to = c.to,
+                                                                  .first = yellow,
+                                                                  .second = dark});
+        bool windingAgrees = true;
+        const float whole = PaintedArea(*barrier, nullptr, windingAgrees);
+        EXPECT_NEAR(PaintedArea(striped, nullptr, windingAgrees), whole, whole * 1e-4f) << "the same outline";
+        const float yellowArea = PaintedArea(striped, &yellow, windingAgrees);
+        const float darkArea = PaintedArea(striped, &dark, windingAgrees);
+        EXPECT_TRUE(windingAgrees);
+        EXPECT_GT(yellowArea, 0.0f);
+        EXPECT_NEAR(yellowArea / darkArea, 1.0f, 0.3f) << "as much of one paint as of the other";
+        for (std::size_t i = 0; i < striped.vertices().size(); ++i) {
+            const Vector4 paint = striped.colors()[i];
+            if (paint == yellow || paint == dark) {
+                EXPECT_GE(striped.vertices()[i].y, c.from - 1e-5f);
+                EXPECT_LE(striped.vertices()[i].y, c.to + 1e-5f);
+            }
+        }
+        if (c.to - c.from < 1.0f) {
+            EXPECT_LT(yellowArea + darkArea, whole * 0.9f) << "the rest keeps its own paint";
+        }
+    }
 }
 
 }  // namespace
