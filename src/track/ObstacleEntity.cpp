@@ -17,7 +17,7 @@ ObstacleEntity::ObstacleEntity(const ctx& context) : _ctx(context) {
     _object = &view.gameObject();
     crash = std::make_shared<Tamber::Reactive::ReactiveTrigger>();
     _pm = AddUnsafe(std::make_shared<ObstaclePm>(ObstaclePm::ctx{crash, _ctx.gameState}));
-    view.SetMain(ObstacleView::ctx{_ctx._obstacle->type, crash});
+    view.SetMain(ObstacleView::ctx{_ctx._obstacle->type, crash, _ctx.hitting});
 }
 
 void ObstacleEntity::OnDispose() { engine::Destroy(_object); }
