@@ -78,6 +78,11 @@ void TraceWriter::OnSharedValuesCreated(RootEntity& root) {
         event["value"] = GameStateName(state);
         Write(std::move(event));
         _layoutDue = true;
+        if (state == GameState::FINISH || state == GameState::GAMEOVER) {
+            if (const LevelOutcome* outcome = CurrentOutcome()) {
+                Write(OutcomeEvent(state == GameState::FINISH, *outcome));
+            }
+        }
     }));
     if (!_layoutWatched && engine::Scene::HasCurrent()) {
         _layoutWatched = true;
@@ -102,6 +107,7 @@ void TraceWriter::OnSharedValuesCreated(RootEntity& root) {
     if (const GameInfoView* hud = start.gameInfoView.get()) {
         WatchText(hud->tapToPlayWidget().get(), "tapToPlay", _subscriptions);
         WatchText(hud->levelnumTextWidget().get(), "levelnumText", _subscriptions);
+        WatchText(hud->lessonWidget().get(), "lesson", _subscriptions);
         _subscriptions.push_back(hud->visibilityChanged().Subscribe(
             [this](const WidgetVisibility& change) { WidgetVisible(change.widget, change.visible); }));
     }
@@ -160,6 +166,42 @@ void TraceWriter::OnLevelLoaded(int levelIndex, const LevelContainer& level) {
             }
         }
     }
+}
+
+const LevelOutcome* TraceWriter::CurrentOutcome() const {
+    const GameEntity* game = _root ? _root->gameEntity().get() : nullptr;
+    const GameLogicEntity* world = game ? game->gameLogic().get() : nullptr;
+    const LevelEntity* level = world ? world->levelEntity().get() : nullptr;
+    if (!level || level->isDisposed()) {
+        return nullptr;
+    }
+    return &level->pm().outcome();
+}
+
+engine::JsonDocument TraceWriter::TrailJson(const LevelOutcome& outcome) {
+    engine::JsonDocument trail = engine::JsonDocument::array();
+    for (const LevelOutcome::TrailStep& step : outcome.trail) {
+        if (step.gate) {
+            trail.push_back(LevelOutcome::GateLabel(*step.gate, step.value));
+        }
+        trail.push_back(step.count);
+    }
+    return trail;
+}
+
+engine::JsonDocument TraceWriter::OutcomeEvent(bool won, const LevelOutcome& outcome) {
+    engine::JsonDocument event = Event("outcome");
+    event["won"] = won;
+    event["trail"] = TrailJson(outcome);
+    event["wanted"] = outcome.carsWanted;
+    if (!won && outcome.hit) {
+        for (const auto& [name, type] : kObstacleTypeNames) {
+            if (type == *outcome.hit) {
+                event["hit"] = name;
+            }
+        }
+    }
+    return event;
 }
 
 void TraceWriter::WatchConvoy() {
@@ -271,6 +313,10 @@ void TraceWriter::End(GameState state, int levelIndex, int carsCount, int coins)
     event["levelIndex"] = levelIndex;
     event["carsCount"] = carsCount;
     event["coins"] = coins;
+    if (const LevelOutcome* outcome = CurrentOutcome()) {
+        event["trail"] = TrailJson(*outcome);
+        event["wanted"] = outcome->carsWanted;
+    }
     Write(std::move(event));
 }
 

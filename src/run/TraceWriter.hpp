@@ -10,6 +10,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/Subscription.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/LevelOutcome.hpp"
 #include "run/LayoutSnapshot.hpp"
 
 #include <cstdint>
@@ -53,8 +54,14 @@ public:
     void Analytics(std::string_view name, const engine::AnalyticsParameters& parameters);
     void Progression(engine::ProgressionStatus status, std::string_view name);
     void Haptic(engine::HapticKind kind);
-    // The last line of every run.
+    // The last line of every run, with the count trail of the level being played, if any.
     void End(GameState state, int levelIndex, int carsCount, int coins);
+    // The count trail as the trace writes it: the start count, then each gate's label and the
+    // count after it, `[3, "X2", 6]`.
+    static engine::JsonDocument TrailJson(const LevelOutcome& outcome);
+    // How the level went, once it is decided: `{"won", "trail", "wanted"}`, and `"hit"` for a crash
+    // into an obstacle.
+    static engine::JsonDocument OutcomeEvent(bool won, const LevelOutcome& outcome);
     // What kept a line from reaching the file, if anything did; the run reports it at its end.
     const std::optional<std::string>& failure() const noexcept { return _failure; }
 
@@ -65,6 +72,8 @@ private:
     void WidgetVisible(std::string_view widget, bool visible);
     // The convoy's list changes without telling anyone, so it is looked at once a frame.
     void WatchConvoy();
+    // The outcome of the level being played, while there is one.
+    const LevelOutcome* CurrentOutcome() const;
     // At the end of a frame, once everything has moved: the screen's layout when the game's state
     // has changed, and every tenth frame at most while the camera moves.
     void WatchLayout();
