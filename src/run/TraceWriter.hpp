@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/GameState.hpp"
+#include "app/LevelContainer.hpp"
 #include "app/IRootObserver.hpp"
 #include "engine/core/AnalyticsParameters.hpp"
 #include "engine/core/HapticKind.hpp"
@@ -23,6 +24,8 @@
 #include <vector>
 
 namespace Pellworth {
+
+class LevelEntity;
 
 class TraceError : public std::runtime_error {
 public:
@@ -63,6 +66,8 @@ private:
     void WatchText(const engine::Text* text, std::string_view widget, std::vector<engine::Subscription>& into);
     void WidgetText(std::string_view widget, std::string_view text);
     void WidgetVisible(std::string_view widget, bool visible);
+    // Each time a gate of the level just loaded changes the count: which gate, and the count after.
+    void WatchGates(const LevelEntity& level, std::vector<std::shared_ptr<const CountChangerObj>> gates);
     // The convoy's list changes without telling anyone, so it is looked at once a frame.
     void WatchConvoy();
     // At the end of a frame, once everything has moved: the screen's layout when the game's state
@@ -73,6 +78,9 @@ private:
     RootEntity* _root = nullptr;
     std::vector<engine::Subscription> _subscriptions;
     std::vector<engine::Subscription> _carCounterSubscriptions;  // the current level's label only
+    engine::Subscription _gateSubscription;                       // the current level's gates
+    // The gates of a level just loaded, watched from the first frame its presenter can be reached.
+    std::optional<std::vector<std::shared_ptr<const CountChangerObj>>> _gatesToWatch;
     engine::Subscription _logListener;
     std::optional<std::size_t> _convoyCars;
     LayoutSnapshot _layout;
