@@ -532,24 +532,31 @@ float LevelSolver::RouteLength(const Level& level, const std::vector<Vector2>& r
 float LevelSolver::Slack(const Level& level, const SolverFootprints& footprints, const std::vector<Vector2>& route,
                          const std::vector<std::size_t>& taken) {
     const std::vector<Vector2> points = DrivenPoints(level, route);
+    if (points.size() < 2) {
+        return -kCarHalfWidth;
+    }
     std::vector<GroundBox> inTheWay = ObstacleBoxes(level, footprints, false);
     std::vector<GroundBox> takenBoxes;
     for (std::size_t gate = 0; gate < level._countChangers.size(); ++gate) {
         const GroundBox box = GateBox(*level._countChangers[gate], footprints);
         (std::find(taken.begin(), taken.end(), gate) == taken.end() ? inTheWay : takenBoxes).push_back(box);
     }
-    // The last stretch starts where the route leaves the last gate it takes.
+    // The last stretch starts where the route first reaches the last gate it takes (driving over
+    // a gate again counts nothing).
     std::size_t lastStretch = 0;
-    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        for (const GroundBox& box : takenBoxes) {
+    for (const GroundBox& box : takenBoxes) {
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
             if (box.Crosses(points[i], points[i + 1], kCarHalfWidth)) {
-                lastStretch = i + 1;
+                lastStretch = std::max(lastStretch, i + 1);
+                break;
             }
         }
     }
     const GroundBox finish = FinishBox(level, footprints);
-    float nearest = std::numeric_limits<float>::infinity();
-    for (const Vector2 point : points) {
+    // Nothing in the way leaves the room of half the field's width.
+    float nearest = (ContentFolder::kFieldMaxX - ContentFolder::kFieldMinX) * 0.5f;
+    // The home and the finish are where the level puts them, not where the player draws.
+    for (const Vector2 point : std::vector<Vector2>(points.begin() + 1, points.end() - 1)) {
         nearest = std::min({nearest, point.x - ContentFolder::kFieldMinX, ContentFolder::kFieldMaxX - point.x,
                             point.y - ContentFolder::kFieldMinZ, ContentFolder::kFieldMaxZ - point.y});
     }

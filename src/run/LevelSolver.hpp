@@ -110,7 +110,7 @@ public:
     static float RouteLength(const Level& level, const std::vector<engine::Vector2>& route);
     // The least distance the route's middle keeps, less half the car's width, from the still
     // obstacles, the gates not in `taken`, the field's edge and (before the last stretch, which
-    // leaves the last taken gate) the finish, from the home up to the finish.
+    // starts at the last taken gate) the finish, from the home up to the finish.
     static float Slack(const Level& level, const SolverFootprints& footprints,
                        const std::vector<engine::Vector2>& route, const std::vector<std::size_t>& taken);
     // The gates that counted though the route never came within the car's width of them.
