@@ -37,7 +37,7 @@ std::string Percent(const engine::JsonDocument& rated) {
     }
     char text[32];
     std::snprintf(text, sizeof text, "%.0f %% of %d", 100.0 * rated.at("share").get<double>(),
-                   rated.at("tried").get<int>());
+                  rated.at("tried").get<int>());
     return text;
 }
 
@@ -89,8 +89,8 @@ int Run(const std::filesystem::path& content) {
         }
         std::cout << "| " << report.at("level").get<int>() + 1 << " | " << Cell(level.value("idea", std::string()))
                   << " | " << level.at("startCarCount").get<int>() << " → " << level.at("needCarCount").get<int>()
-                  << " | " << (winnable ? (gates.empty() ? "none" : gates) : "not winnable") << " | " << tried
-                  << " | " << winning << " | " << share << " | " << (report.at("straightWins").get<bool>() ? "yes" : "no")
+                  << " | " << (winnable ? (gates.empty() ? "none" : gates) : "not winnable") << " | " << tried << " | "
+                  << winning << " | " << share << " | " << (report.at("straightWins").get<bool>() ? "yes" : "no")
                   << " | " << Percent(report.value("blind", engine::JsonDocument())) << " | "
                   << report.value("coins", 0) << " / " << report.value("coinsTotal", 0) << " | " << slack << " | "
                   << (phantom.empty() ? "none" : phantom) << " | " << release << " |\n";

@@ -49,6 +49,8 @@ constexpr float kBeyondFinish = 5.0f;
 constexpr int kMaxPlayFrames = 3000;
 // The roomiest winning routes whose sideways moves are played, looking for one that still wins.
 constexpr std::size_t kSturdyTries = 8;
+// The longest a hint may be against the shortest winning route.
+constexpr float kLongestHintToShortest = 1.5f;
 // How far a hint is moved to either side to call it sturdy.
 constexpr float kSturdyShift = 1.0f;
 
@@ -359,7 +361,6 @@ std::string GateName(const CountChangerObj& gate) {
     return std::to_string(gate.value);
 }
 
-
 double Hundredths(double value) { return std::round(value * 100.0) / 100.0; }
 
 // The points a convoy drives, from the home to the finish: what lies beyond it is never reached.
@@ -541,13 +542,13 @@ float LevelSolver::Slack(const Level& level, const SolverFootprints& footprints,
         const GroundBox box = GateBox(*level._countChangers[gate], footprints);
         (std::find(taken.begin(), taken.end(), gate) == taken.end() ? inTheWay : takenBoxes).push_back(box);
     }
-    // The last stretch starts where the route first reaches the last gate it takes (driving over
-    // a gate again counts nothing).
+    // The last stretch starts with the segment that first reaches the last gate the route takes
+    // (driving over a gate again counts nothing).
     std::size_t lastStretch = 0;
     for (const GroundBox& box : takenBoxes) {
         for (std::size_t i = 0; i + 1 < points.size(); ++i) {
             if (box.Crosses(points[i], points[i + 1], kCarHalfWidth)) {
-                lastStretch = std::max(lastStretch, i + 1);
+                lastStretch = std::max(lastStretch, i);
                 break;
             }
         }
@@ -783,8 +784,7 @@ LevelSolution LevelSolver::Solve(const Level& level, int levelIndex) const {
         }
         winners.push_back({&each, Slack(level, _ctx.footprints, each.candidate.route, each.play.gatesCounted),
                            RouteLength(level, each.candidate.route)});
-        for (const std::size_t gate :
-             Phantoms(level, _ctx.footprints, each.candidate.route, each.play.gatesCounted)) {
+        for (const std::size_t gate : Phantoms(level, _ctx.footprints, each.candidate.route, each.play.gatesCounted)) {
             if (std::find(solution.phantom.begin(), solution.phantom.end(), gate) == solution.phantom.end()) {
                 solution.phantom.push_back(gate);
             }
@@ -796,6 +796,14 @@ LevelSolution LevelSolver::Solve(const Level& level, int levelIndex) const {
     });
     solution.winning = static_cast<int>(winners.size());
     solution.winnable = !winners.empty();
+    // A hint is drawn and driven in front of the player: room does not buy any length of detour.
+    float shortest = std::numeric_limits<float>::infinity();
+    for (const Winner& winner : winners) {
+        shortest = std::min(shortest, winner.length);
+    }
+    std::vector<Winner> hints;
+    std::copy_if(winners.begin(), winners.end(), std::back_inserter(hints),
+                 [&](const Winner& winner) { return winner.length <= shortest * kLongestHintToShortest; });
     for (const Winner& winner : winners) {
         if (winner.played->play.coins > solution.coins) {
             solution.coins = winner.played->play.coins;
@@ -806,18 +814,18 @@ LevelSolution LevelSolver::Solve(const Level& level, int levelIndex) const {
     if (solution.winnable) {
         // The roomiest winner that still wins drawn a unit to either side, as a player's finger
         // would; the roomiest when none does.
-        const std::size_t tries = std::min(kSturdyTries, winners.size());
+        const std::size_t tries = std::min(kSturdyTries, hints.size());
         std::vector<Job> jobs;
         for (std::size_t i = 0; i < tries; ++i) {
             for (const float side : {-kSturdyShift, kSturdyShift}) {
-                jobs.push_back({Shifted(level, winners[i].played->candidate.route, side), winners[i].played->hold});
+                jobs.push_back({Shifted(level, hints[i].played->candidate.route, side), hints[i].played->hold});
             }
         }
         const std::vector<SolverPlay> shifted = PlayAll(jobs, levelIndex);
-        const Winner* hint = &winners.front();
+        const Winner* hint = &hints.front();
         for (std::size_t i = 0; i < tries; ++i) {
             if (shifted[2 * i].won && shifted[2 * i + 1].won) {
-                hint = &winners[i];
+                hint = &hints[i];
                 solution.sturdy = true;
                 break;
             }
@@ -865,8 +873,8 @@ LevelSolution LevelSolver::Solve(const Level& level, int levelIndex) const {
     }
     const std::vector<SolverPlay> blindPlays = PlayAll(blind, levelIndex);
     solution.blindTried = static_cast<int>(blindPlays.size());
-    solution.blindWon =
-        static_cast<int>(std::count_if(blindPlays.begin(), blindPlays.end(), [](const SolverPlay& p) { return p.won; }));
+    solution.blindWon = static_cast<int>(
+        std::count_if(blindPlays.begin(), blindPlays.end(), [](const SolverPlay& p) { return p.won; }));
     return solution;
 }
 
@@ -880,9 +888,7 @@ engine::JsonDocument LevelSolver::Report(int levelIndex, const LevelContainer& c
     for (const std::size_t gate : solution.phantom) {
         phantom.push_back({{"index", gate}, {"gate", GateName(*container.countChangers.at(gate))}});
     }
-    const auto share = [](int won, int tried) {
-        return tried > 0 ? std::round(1000.0 * won / tried) / 1000.0 : 0.0;
-    };
+    const auto share = [](int won, int tried) { return tried > 0 ? std::round(1000.0 * won / tried) / 1000.0 : 0.0; };
     engine::JsonDocument report;
     report["level"] = levelIndex;
     report["file"] = container.file;

@@ -40,13 +40,13 @@ struct SolverFootprints {
 // What one play of a route in the game showed, read from its trace.
 struct SolverPlay {
     bool won = false;
-    int coins = 0;                             // coins taken on the way
-    std::vector<std::size_t> gatesCounted;     // gates that changed the count, in order
+    int coins = 0;                          // coins taken on the way
+    std::vector<std::size_t> gatesCounted;  // gates that changed the count, in order
 };
 
 struct LevelSolution {
     bool winnable = false;
-    std::vector<engine::Vector2> route;  // the hint: the roomiest winning route
+    std::vector<engine::Vector2> route;  // the hint: the roomiest winning route not much longer than the shortest
     std::vector<std::size_t> gates;      // the gates that counted on it
     int tried = 0;
     int winning = 0;
@@ -110,7 +110,8 @@ public:
     static float RouteLength(const Level& level, const std::vector<engine::Vector2>& route);
     // The least distance the route's middle keeps, less half the car's width, from the still
     // obstacles, the gates not in `taken`, the field's edge and (before the last stretch, which
-    // starts at the last taken gate) the finish, from the home up to the finish.
+    // starts with the segment that reaches the last taken gate) the
+    // finish, from the home up to the finish.
     static float Slack(const Level& level, const SolverFootprints& footprints,
                        const std::vector<engine::Vector2>& route, const std::vector<std::size_t>& taken);
     // The gates that counted though the route never came within the car's width of them.

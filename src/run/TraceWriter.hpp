@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/GameState.hpp"
-#include "app/LevelContainer.hpp"
 #include "app/IRootObserver.hpp"
+#include "app/LevelContainer.hpp"
 #include "engine/core/AnalyticsParameters.hpp"
 #include "engine/core/HapticKind.hpp"
 #include "engine/core/IProgressionAnalytics.hpp"
@@ -78,7 +78,7 @@ private:
     RootEntity* _root = nullptr;
     std::vector<engine::Subscription> _subscriptions;
     std::vector<engine::Subscription> _carCounterSubscriptions;  // the current level's label only
-    engine::Subscription _gateSubscription;                       // the current level's gates
+    engine::Subscription _gateSubscription;                      // the current level's gates
     // The gates of a level just loaded, watched from the first frame its presenter can be reached.
     std::optional<std::vector<std::shared_ptr<const CountChangerObj>>> _gatesToWatch;
     engine::Subscription _logListener;

@@ -37,11 +37,11 @@ TEST_P(ShippedLevelTest, ItsHintRouteWinsAlsoAUnitToEitherSide) {
         SCOPED_TRACE(testing::Message() << "moved " << side << " to the side");
         const HeadlessGame game;
         game.SaveProgress(level.Progress());
-        const auto result = game.Run(std::string(R"({"steps": [
+        const auto result =
+            game.Run(std::string(R"({"steps": [
             {"until": {"state": "START", "max_frames": 5}}, {"tap": true},
             {"stroke": {"from": "leader", "hold": )") +
-                                     std::to_string(level.hintHold) + R"(, "world": )" +
-                                     Shifted(level, side).dump() + R"(}},
+                     std::to_string(level.hintHold) + R"(, "world": )" + Shifted(level, side).dump() + R"(}},
             {"until": {"state": "FINISH", "max_frames": 3000}}]})");
         EXPECT_EQ(result.exitCode, 0) << level.file << ": " << result.errors << "ended " << result.End().dump();
     }

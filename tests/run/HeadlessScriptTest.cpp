@@ -66,8 +66,8 @@ TEST(HeadlessScript, LoadRefusesWhatIsNotARegularFileOfBoundedSize) {
 // at a chosen moment; without the field it lifts at once.
 TEST(HeadlessScript, StrokeHoldsItsLastPointForTheFramesAsked) {
     const auto hold = [](std::string_view stroke) {
-        const auto script = HeadlessScript::Parse(std::string(R"({"steps": [{"stroke": )") + std::string(stroke) + "}]}",
-                                                  "play.json");
+        const auto script =
+            HeadlessScript::Parse(std::string(R"({"steps": [{"stroke": )") + std::string(stroke) + "}]}", "play.json");
         return std::get<StrokeStep>(script.steps.at(0)).hold;
     };
     EXPECT_EQ(hold(R"({"world": [[0, 5]]})"), 0);
