@@ -51,6 +51,12 @@ public:
 
     // The convoy as it stands, leader first; for outside watchers such as the headless trace.
     const CarList& convoy() const noexcept { return *cars->Value(); }
+    // Fires with a gate's record each time the gate changes the count, after the count has changed;
+    // for watchers such as the headless trace.
+    std::shared_ptr<Tamber::Reactive::IReadOnlyReactiveEvent<std::shared_ptr<const CountChangerObj>>> gateCounted()
+        const noexcept {
+        return manipulateCarsCount;
+    }
     // Fires when the leader car crashes; for watchers such as the camera.
     std::shared_ptr<Tamber::Reactive::IReadOnlyReactiveTrigger> crashed() const noexcept { return crash; }
     // The count trail so far and, once the level is lost, why, set before the state turns to

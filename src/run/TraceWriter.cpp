@@ -1,5 +1,6 @@
 #include "run/TraceWriter.hpp"
 
+#include "app/ChangeType.hpp"
 #include "app/RootEntity.hpp"
 #include "engine/core/LogLevel.hpp"
 #include "engine/rx/EveryUpdate.hpp"
@@ -14,7 +15,9 @@
 #include "ui/GameInfoView.hpp"
 #include "ui/TutorView.hpp"
 
+#include <algorithm>
 #include <fstream>
+#include <utility>
 
 namespace Pellworth {
 
@@ -32,6 +35,15 @@ std::string_view LevelName(engine::LogLevel level) {
             return "error";
     }
     return "info";
+}
+
+std::string_view ChangeTypeName(ChangeType type) {
+    for (const auto& [name, named] : kChangeTypeNames) {
+        if (named == type) {
+            return name;
+        }
+    }
+    return "plus";
 }
 
 engine::JsonDocument Event(std::string_view name) {
@@ -135,6 +147,8 @@ void TraceWriter::OnSharedValuesCreated(RootEntity& root) {
 void TraceWriter::OnRootGone() {
     _subscriptions.clear();
     _carCounterSubscriptions.clear();
+    _gateSubscription.reset();
+    _gatesToWatch.reset();
     _root = nullptr;
 }
 
@@ -152,6 +166,8 @@ void TraceWriter::OnLevelLoaded(int levelIndex, const LevelContainer& level) {
     Write(std::move(event));
 
     _layoutDue = true;
+    _gateSubscription.reset();
+    _gatesToWatch = level.countChangers;
 
     // Each level brings its own car counter; its text so far is the first change seen of it.
     _carCounterSubscriptions.clear();
@@ -204,12 +220,31 @@ engine::JsonDocument TraceWriter::OutcomeEvent(bool won, const LevelOutcome& out
     return event;
 }
 
+void TraceWriter::WatchGates(const LevelEntity& level, std::vector<std::shared_ptr<const CountChangerObj>> gates) {
+    // The level holds the container's own records, so a gate is known by its record.
+    _gateSubscription = level.pm().gateCounted()->SubscribeWithSkip(
+        [this, gates = std::move(gates)](const std::shared_ptr<const CountChangerObj>& gate) {
+            const auto found = std::find(gates.begin(), gates.end(), gate);
+            engine::JsonDocument event = Event("gate");
+            event["index"] = found == gates.end() ? -1 : static_cast<int>(found - gates.begin());
+            event["type"] = ChangeTypeName(gate->type);
+            event["value"] = gate->value;
+            if (_root) {
+                event["count"] = _root->carsCountProperty()->Value();
+            }
+            Write(std::move(event));
+        });
+}
+
 void TraceWriter::WatchConvoy() {
     const GameEntity* game = _root ? _root->gameEntity().get() : nullptr;
     const GameLogicEntity* world = game ? game->gameLogic().get() : nullptr;
     const LevelEntity* level = world ? world->levelEntity().get() : nullptr;
     if (!level || level->isDisposed()) {
         return;
+    }
+    if (_gatesToWatch) {
+        WatchGates(*level, *std::exchange(_gatesToWatch, std::nullopt));
     }
     const std::size_t cars = level->pm().convoy().size();
     if (_convoyCars != cars) {

@@ -2,6 +2,7 @@
 
 #include "app/GameState.hpp"
 #include "app/IRootObserver.hpp"
+#include "app/LevelContainer.hpp"
 #include "engine/core/AnalyticsParameters.hpp"
 #include "engine/core/HapticKind.hpp"
 #include "engine/core/IProgressionAnalytics.hpp"
@@ -24,6 +25,8 @@
 #include <vector>
 
 namespace Pellworth {
+
+class LevelEntity;
 
 class TraceError : public std::runtime_error {
 public:
@@ -70,6 +73,8 @@ private:
     void WatchText(const engine::Text* text, std::string_view widget, std::vector<engine::Subscription>& into);
     void WidgetText(std::string_view widget, std::string_view text);
     void WidgetVisible(std::string_view widget, bool visible);
+    // Each time a gate of the level just loaded changes the count: which gate, and the count after.
+    void WatchGates(const LevelEntity& level, std::vector<std::shared_ptr<const CountChangerObj>> gates);
     // The convoy's list changes without telling anyone, so it is looked at once a frame.
     void WatchConvoy();
     // The outcome of the level being played, while there is one.
@@ -82,6 +87,9 @@ private:
     RootEntity* _root = nullptr;
     std::vector<engine::Subscription> _subscriptions;
     std::vector<engine::Subscription> _carCounterSubscriptions;  // the current level's label only
+    engine::Subscription _gateSubscription;                      // the current level's gates
+    // The gates of a level just loaded, watched from the first frame its presenter can be reached.
+    std::optional<std::vector<std::shared_ptr<const CountChangerObj>>> _gatesToWatch;
     engine::Subscription _logListener;
     std::optional<std::size_t> _convoyCars;
     LayoutSnapshot _layout;
