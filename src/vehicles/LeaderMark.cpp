@@ -109,6 +109,10 @@ void LeaderMark::Deserialize(engine::SettingsReader& settings) {
 }
 
 void LeaderMark::Start() {
+    // A car removed with its level before its first frame needs no mark.
+    if (gameObject().destroyPending()) {
+        return;
+    }
     _car = GetComponent<CarObject>();
     engine::Scene& scene = gameObject().scene();
     engine::GameObject& ring = scene.CreateGameObject("LeaderRing", &transform());

@@ -44,8 +44,12 @@ public:
         leader.transform().SetPosition(home->Value()->position());
         cars->Value()->emplace_back(&leader.transform());
         for (int i = 0; i < count; ++i) {
-            followers.push_back(std::make_shared<CloneCarEntity>(CloneCarEntity::ctx{
-                .view = world.content().prefabs->cloneCar, .cars = cars, .crowd = nullptr, .home = home, .atHome = true}));
+            followers.push_back(
+                std::make_shared<CloneCarEntity>(CloneCarEntity::ctx{.view = world.content().prefabs->cloneCar,
+                                                                     .cars = cars,
+                                                                     .crowd = nullptr,
+                                                                     .home = home,
+                                                                     .atHome = true}));
         }
         world.scene().Tick();
     }

@@ -9,8 +9,8 @@ namespace engine {
 // warning and soft stand for something gained, something lost and a small pickup.
 enum class HapticKind { LightImpact, HeavyImpact, Success, Failure, MediumImpact, Warning, SoftImpact };
 
-inline constexpr std::array kHapticKinds{HapticKind::LightImpact,  HapticKind::HeavyImpact, HapticKind::Success,
-                                         HapticKind::Failure,      HapticKind::MediumImpact, HapticKind::Warning,
+inline constexpr std::array kHapticKinds{HapticKind::LightImpact, HapticKind::HeavyImpact,  HapticKind::Success,
+                                         HapticKind::Failure,     HapticKind::MediumImpact, HapticKind::Warning,
                                          HapticKind::SoftImpact};
 
 // "light_impact", "heavy_impact", "success", "failure", "medium_impact", "warning", "soft_impact".
