@@ -67,8 +67,12 @@ LevelPm::LevelPm(const ctx& context)
 }
 
 void LevelPm::SpawnHome() {
-    AddUnsafe(std::make_shared<HomeEntity>(HomeEntity::Ctx{_ctx.content->GetHome(), _ctx.Level->homePosition, home,
-                                                           startMoving, _ctx.Level->startCarCount}));
+    AddUnsafe(std::make_shared<HomeEntity>(HomeEntity::Ctx{.View = _ctx.content->GetHome(),
+                                                           .Place = _ctx.Level->homePosition,
+                                                           .Home = home,
+                                                           .startMoving = startMoving,
+                                                           .startCarCount = _ctx.Level->startCarCount,
+                                                           .cars = cars}));
 }
 
 void LevelPm::SpawnCar() {

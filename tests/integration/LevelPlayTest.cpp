@@ -210,6 +210,44 @@ TEST(LevelPlay, EachCoinAddsTenOnceAndIsSavedAtOnce) {
     EXPECT_EQ(game.SavedProgress().find(R"("coins":10)") != std::string::npos, true);
 }
 
+// A finger at 3 world units a frame (about 3,300 px/s in the 540-px window) has left the leader by
+// the frame after the press; the route starts on the car all the same.
+TEST(LevelPlay, AFastStrokeFromTheLeaderDrawsTheWholeRoute) {
+    const ContentCopy content;
+    TrackLevel level;
+    level.startCarCount = 3;
+    level.needCarCount = 3;
+    level.WriteTo(content);
+
+    const HeadlessGame game;
+    const auto result = game.Run(R"({"steps": [
+        {"until": {"state": "START", "max_frames": 5}}, {"tap": true},
+        {"stroke": {"from": "leader", "world": [[0, 3], [0, 45]], "step": 3}},
+        {"until": {"state": "FINISH", "max_frames": 1500}}]})",
+                                 content.path());
+
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_EQ(result.End()["state"], "FINISH");
+    EXPECT_GE(Count(result.trace, "haptic", "kind", "light_impact"), 14) << "a node about every 3 units";
+}
+
+TEST(LevelPlay, GatesAndCoinsEachSoundAPulseOfTheirOwn) {
+    const ContentCopy content;
+    TrackLevel level;
+    level.startCarCount = 5;
+    level.needCarCount = 6;
+    level.Gate("minus", 2, 12).Coin(20).Gate("plus", 3, 28).WriteTo(content);
+
+    const HeadlessGame game;
+    const auto result = game.Run(DriveScript(45, "FINISH"), content.path());
+
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_EQ(Count(result.trace, "haptic", "kind", "warning"), 1) << "the minus gate";
+    EXPECT_EQ(Count(result.trace, "haptic", "kind", "soft_impact"), 1) << "the coin";
+    EXPECT_EQ(Count(result.trace, "haptic", "kind", "medium_impact"), 1) << "the plus gate";
+    EXPECT_EQ(Count(result.trace, "haptic", "kind", "heavy_impact"), 0);
+}
+
 // Each node the ground accepts gives a light pulse, so the trace counts the nodes of a stroke.
 int NodesDrawn(const ContentCopy& content, const std::string& route) {
     const HeadlessGame game;
