@@ -28,8 +28,8 @@ CloneCarEntity::CloneCarEntity(const ctx& context) {
         position = home->position();
     } else if (ahead) {
         // The view puts an added car on the route; before there is one it waits behind the car ahead.
-        position = context.atHome ? ahead->position()
-                                  : ahead->position() - CloneCarView::kSpawnDistance * ahead->forward();
+        position =
+            context.atHome ? ahead->position() : ahead->position() - CloneCarView::kSpawnDistance * ahead->forward();
     } else if (home) {
         position = home->position();
     }

@@ -16,10 +16,10 @@ namespace Pellworth {
 class CloneCarView;
 
 // What the followers of one level share: the route they drive (and how far along it each node
-// lies), the pace the leader publishes, the car that joined last, and the leader's crash, which they hear together through one
-// subscription. With thousands of cars, a handle to each of these per car and a subscription per
-// car weighed more than a car's own behaviour. Cars that are burning away still hear the crash;
-// cars that are gone are skipped.
+// lies), the pace the leader publishes, the car that joined last, and the leader's crash, which
+// they hear together through one subscription. With thousands of cars, a handle to each of these
+// per car and a subscription per car weighed more than a car's own behaviour. Cars that are
+// burning away still hear the crash; cars that are gone are skipped.
 class FollowerCrowd final {
 public:
     using TransformProperty = engine::ReactiveProperty<engine::Ref<engine::Transform>>;

@@ -32,7 +32,7 @@ TEST(RouteTrack, APlaceAlongTheRoadLiesOnItsLegsAndBehindItsStartOnTheFirstLegsL
         int nextNode;
     };
     const Case cases[] = {
-        {-3.0f, {0, 0, -3}, {0, 0, 1}, 0}, {0.0f, {0, 0, 0}, {0, 0, 1}, 1},   {4.0f, {0, 0, 4}, {0, 0, 1}, 1},
+        {-3.0f, {0, 0, -3}, {0, 0, 1}, 0}, {0.0f, {0, 0, 0}, {0, 0, 1}, 1},     {4.0f, {0, 0, 4}, {0, 0, 1}, 1},
         {10.0f, {0, 0, 10}, {1, 0, 0}, 3}, {12.5f, {2.5, 0, 10}, {1, 0, 0}, 3}, {25.0f, {10, 0, 10}, {1, 0, 0}, 4},
     };
     for (const Case& c : cases) {
