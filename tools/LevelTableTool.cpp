@@ -31,15 +31,32 @@ std::string GateLabel(const std::string& name) {
     return sign + value;
 }
 
+std::string Percent(const engine::JsonDocument& rated) {
+    if (!rated.is_object()) {
+        return "—";
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f %% of %d", 100.0 * rated.at("share").get<double>(),
+                  rated.at("tried").get<int>());
+    return text;
+}
+
 int Run(const std::filesystem::path& content) {
     std::cout << "# Levels\n\n"
-                 "Every shipped level as the solver (`convoy --solve`) rates it: the gates of the shortest winning\n"
-                 "route it found (which is also the level's hint route), how many candidate routes it played in the\n"
-                 "game and how many of them won, and whether the straight line from the car to the finish wins.\n"
-                 "A smaller share of winning routes means a harder level. Made by `scripts/levels-doc.sh`; do not\n"
-                 "edit by hand.\n\n"
-                 "| Level | Idea | Cars | Winning route's gates | Tried | Winning | Share | Straight line wins |\n"
-                 "|---:|---|---|---|---:|---:|---:|---|\n";
+                 "Every shipped level as the solver (`convoy --solve`) rates it: the gates that counted on the hint\n"
+                 "route (the roomiest winning route it found, which is also the level's hint), how many candidate\n"
+                 "routes it played in the game and how many of them won, and whether the straight line from the car\n"
+                 "to the finish wins. *Blind* is the share of a fixed, seeded set of naive routes (scribbles towards\n"
+                 "the finish, straight tours through random gates) that win: the lower, the harder the level feels.\n"
+                 "*Coins* is the most coins a winning route took, of the level's total. *Slack* is the clearance the\n"
+                 "hint keeps from what is in its way (its middle line's least distance, less half the car's width);\n"
+                 "*sturdy* hints still win drawn a unit to either side. *Phantom* lists gates that changed the count\n"
+                 "on a winning route that never came within a car's width of them. *Release* is, for a level with a\n"
+                 "moving obstacle, the share of moments of lifting the finger over one period that win, and the\n"
+                 "hint's hold in frames. Made by `scripts/levels-doc.sh`; do not edit by hand.\n\n"
+                 "| Level | Idea | Cars | Hint's gates | Tried | Winning | Share | Straight line wins | Blind | Coins "
+                 "| Slack | Phantom | Release |\n"
+                 "|---:|---|---|---|---:|---:|---:|---|---:|---:|---:|---|---|\n";
     int rows = 0;
     for (std::string line; std::getline(std::cin, line);) {
         if (line.empty()) {
@@ -51,15 +68,32 @@ int Run(const std::filesystem::path& content) {
         for (const auto& gate : report.at("gates")) {
             gates += (gates.empty() ? "" : ", ") + GateLabel(gate.get<std::string>());
         }
+        std::string phantom;
+        for (const auto& gate : report.value("phantom", engine::JsonDocument::array())) {
+            phantom += (phantom.empty() ? "" : ", ") + GateLabel(gate.at("gate").get<std::string>()) + " (gate " +
+                       std::to_string(gate.at("index").get<int>() + 1) + ")";
+        }
         const int tried = report.at("tried").get<int>();
         const int winning = report.at("winning").get<int>();
+        const bool winnable = report.at("winnable").get<bool>();
         char share[16];
         std::snprintf(share, sizeof share, "%.0f %%", tried > 0 ? 100.0 * winning / tried : 0.0);
+        char slack[32] = "—";
+        if (winnable && report.at("slack").is_number()) {
+            std::snprintf(slack, sizeof slack, "%.2f%s", report.at("slack").get<double>(),
+                          report.value("sturdy", false) ? ", sturdy" : "");
+        }
+        std::string release = Percent(report.value("release", engine::JsonDocument()));
+        if (release != "—") {
+            release += ", hold " + std::to_string(report.value("hintHold", 0));
+        }
         std::cout << "| " << report.at("level").get<int>() + 1 << " | " << Cell(level.value("idea", std::string()))
                   << " | " << level.at("startCarCount").get<int>() << " → " << level.at("needCarCount").get<int>()
-                  << " | " << (report.at("winnable").get<bool>() ? (gates.empty() ? "none" : gates) : "not winnable")
-                  << " | " << tried << " | " << winning << " | " << share << " | "
-                  << (report.at("straightWins").get<bool>() ? "yes" : "no") << " |\n";
+                  << " | " << (winnable ? (gates.empty() ? "none" : gates) : "not winnable") << " | " << tried << " | "
+                  << winning << " | " << share << " | " << (report.at("straightWins").get<bool>() ? "yes" : "no")
+                  << " | " << Percent(report.value("blind", engine::JsonDocument())) << " | "
+                  << report.value("coins", 0) << " / " << report.value("coinsTotal", 0) << " | " << slack << " | "
+                  << (phantom.empty() ? "none" : phantom) << " | " << release << " |\n";
         ++rows;
     }
     if (rows == 0) {

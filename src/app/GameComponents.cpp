@@ -23,6 +23,7 @@
 #include "vehicles/CarView.hpp"
 #include "vehicles/CloneCarView.hpp"
 #include "vehicles/Ground.hpp"
+#include "vehicles/LeaderMark.hpp"
 
 namespace Pellworth {
 
@@ -40,6 +41,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<HomeView>("HomeView");
     registry.Register<FinishView>("FinishView");
     registry.Register<CarView>("CarView");
+    registry.Register<Sketchway::LeaderMark>("LeaderMark");
     registry.Register<CloneCarView>("CloneCarView");
     registry.Register<GameInfoView>("GameInfoView");
     registry.Register<CoinsCounterView>("CoinsCounterView");

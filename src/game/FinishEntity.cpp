@@ -13,7 +13,8 @@ FinishEntity::FinishEntity(const ctx& context) : _ctx(context) {
     _object = &view.gameObject();
     _pm =
         AddUnsafe(std::make_shared<FinishPm>(FinishPm::ctx{_ctx.gameState, atFinish, _ctx.needCarCount, _ctx.carsCount,
-                                                           _ctx.carAtFinish, _ctx.crash, _ctx.outcome, refused}));
+                                                           _ctx.carAtFinish, _ctx.crash, _ctx.outcome, refused,
+                                                           _ctx.hitting}));
     view.SetMain(FinishView::ctx{atFinish, _ctx.carsCount, _ctx.needCarCount, refused});
 }
 

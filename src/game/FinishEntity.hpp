@@ -14,6 +14,7 @@
 #include "game/LevelOutcome.hpp"
 
 #include <memory>
+#include <optional>
 
 namespace Pellworth {
 
@@ -29,6 +30,8 @@ public:
         std::shared_ptr<Tamber::Reactive::ReactiveTrigger> carAtFinish;
         std::shared_ptr<Tamber::Reactive::ReactiveTrigger> crash;
         std::shared_ptr<engine::ReactiveProperty<LevelOutcome>> outcome;
+        // What an obstacle is making a car crash into, while it does.
+        std::shared_ptr<engine::ReactiveProperty<std::optional<ObstacleType>>> hitting;
     };
 
     explicit FinishEntity(const ctx& context);

@@ -20,9 +20,18 @@ void FinishPm::Lose() {
     }
     // The first reason stands: whatever else crashes after the loss does not change it.
     if (state != GameState::GAMEOVER && _ctx.outcome) {
-        _ctx.outcome->SetValue(
-            _refused ? LevelOutcome{LevelOutcome::Reason::WrongCount, _ctx.carsCount->Value(), _ctx.needCarCount}
-                     : LevelOutcome{LevelOutcome::Reason::LeaderCrashed, 0, 0});
+        // The trail the convoy drove stays with the reason.
+        LevelOutcome outcome = _ctx.outcome->Value();
+        outcome.crashed = true;
+        outcome.carsWanted = _ctx.needCarCount;
+        if (_refused) {
+            outcome.reason = LevelOutcome::Reason::WrongCount;
+            outcome.carsCame = _ctx.carsCount->Value();
+        } else {
+            outcome.reason = LevelOutcome::Reason::LeaderCrashed;
+            outcome.hit = _ctx.hitting ? _ctx.hitting->Value() : std::nullopt;
+        }
+        _ctx.outcome->SetValue(std::move(outcome));
     }
     _ctx.gameState->SetValue(GameState::GAMEOVER);
 }

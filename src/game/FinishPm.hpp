@@ -8,12 +8,13 @@
 #include "game/LevelOutcome.hpp"
 
 #include <memory>
+#include <optional>
 
 namespace Pellworth {
 
 // The finish's presenter: passes every admitted car on to the level with a success pulse, and
-// loses the level when the leader crashes anywhere on the track, telling why: a crash on the way,
-// or a crash at the finish because the count was wrong.
+// loses the level when the leader crashes anywhere on the track, telling why: a crash on the way
+// (and into what), or a crash at the finish because the count was wrong.
 class FinishPm final : public Tamber::Framework::BaseDisposable {
 public:
     struct ctx {
@@ -27,6 +28,8 @@ public:
         std::shared_ptr<engine::ReactiveProperty<LevelOutcome>> outcome;
         // The finish refusing a car that came with the wrong count; a crash follows at once.
         std::shared_ptr<Tamber::Reactive::ReactiveTrigger> refused;
+        // What an obstacle is making a car crash into, while it does.
+        std::shared_ptr<engine::ReactiveProperty<std::optional<ObstacleType>>> hitting;
     };
 
     explicit FinishPm(const ctx& context);

@@ -34,7 +34,8 @@ LevelPm::LevelPm(const ctx& context)
       crash(std::make_shared<Trigger>()),
       home(std::make_shared<TransformProperty>()),
       followers(std::make_shared<FollowerCrowd>(FollowerCrowd::Ctx{previousCar, speed, nodes, crash})),
-      _outcome(std::make_shared<engine::ReactiveProperty<LevelOutcome>>()) {
+      _outcome(std::make_shared<engine::ReactiveProperty<LevelOutcome>>()),
+      _hitting(std::make_shared<engine::ReactiveProperty<std::optional<ObstacleType>>>()) {
     inverse = _ctx.Level->homePosition.z > _ctx.Level->finishPosition.z;
 
     // The home first: the leader car is placed at it.
@@ -51,6 +52,10 @@ LevelPm::LevelPm(const ctx& context)
         SpawnCoins();
     }
     _ctx.carsCount->SetValue(_ctx.Level->startCarCount);
+    LevelOutcome start;
+    start.carsWanted = _ctx.Level->needCarCount;
+    start.trail.push_back(LevelOutcome::TrailStep{std::nullopt, 0, _ctx.Level->startCarCount});
+    _outcome->SetValue(std::move(start));
 
     AddUnsafe(manipulateCarsCount->SubscribeWithSkip(
         [this](const std::shared_ptr<const CountChangerObj>& info) { ManipulateCars(info); }));
@@ -62,8 +67,12 @@ LevelPm::LevelPm(const ctx& context)
 }
 
 void LevelPm::SpawnHome() {
-    AddUnsafe(std::make_shared<HomeEntity>(HomeEntity::Ctx{_ctx.content->GetHome(), _ctx.Level->homePosition, home,
-                                                           startMoving, _ctx.Level->startCarCount}));
+    AddUnsafe(std::make_shared<HomeEntity>(HomeEntity::Ctx{.View = _ctx.content->GetHome(),
+                                                           .Place = _ctx.Level->homePosition,
+                                                           .Home = home,
+                                                           .startMoving = startMoving,
+                                                           .startCarCount = _ctx.Level->startCarCount,
+                                                           .cars = cars}));
 }
 
 void LevelPm::SpawnCar() {
@@ -76,7 +85,7 @@ void LevelPm::SpawnCar() {
 void LevelPm::SpawnFinish() {
     AddUnsafe(std::make_shared<FinishEntity>(FinishEntity::ctx{_ctx.gameState, _ctx.content->GetFinish(),
                                                                _ctx.Level->finishPosition, _ctx.Level->needCarCount,
-                                                               _ctx.carsCount, carAtFinish, crash, _outcome}));
+                                                               _ctx.carsCount, carAtFinish, crash, _outcome, _hitting}));
 }
 
 void LevelPm::SpawnChangers() {
@@ -89,7 +98,7 @@ void LevelPm::SpawnChangers() {
 void LevelPm::SpawnObstacles() {
     for (const auto& obstacle : _ctx.Level->_obstacles) {
         AddUnsafe(std::make_shared<ObstacleEntity>(
-            ObstacleEntity::ctx{_ctx.content->GetObstacle(obstacle->type), obstacle, _ctx.gameState}));
+            ObstacleEntity::ctx{_ctx.content->GetObstacle(obstacle->type), obstacle, _ctx.gameState, _hitting}));
     }
 }
 
@@ -175,8 +184,14 @@ void LevelPm::ReleaseFollower(std::size_t index) const {
 void LevelPm::AllignCars() { ConvoyFormation::Arrange(*cars->Value(), inverse); }
 
 void LevelPm::ManipulateCars(const std::shared_ptr<const CountChangerObj>& info) {
-    const int count = ApplyCountChange(info->type, _ctx.carsCount->Value(), info->value);
+    const int before = _ctx.carsCount->Value();
+    const int count = ApplyCountChange(info->type, before, info->value);
     _ctx.carsCount->SetValue(count);
+    if (count != before) {
+        LevelOutcome outcome = _outcome->Value();
+        outcome.trail.push_back(LevelOutcome::TrailStep{info->type, info->value, count});
+        _outcome->SetValue(std::move(outcome));
+    }
 
     CarList& list = *cars->Value();
     const long long onTheWay = static_cast<long long>(list.size()) + _waitingFollowers;
@@ -217,7 +232,11 @@ void LevelPm::FinishingCars() {
     ++finCounter;
     if (finCounter == _ctx.carsCount->Value()) {
         if (finCounter != _ctx.Level->needCarCount) {
-            _outcome->SetValue(LevelOutcome{LevelOutcome::Reason::WrongCount, finCounter, _ctx.Level->needCarCount});
+            LevelOutcome outcome = _outcome->Value();
+            outcome.reason = LevelOutcome::Reason::WrongCount;
+            outcome.carsCame = finCounter;
+            outcome.carsWanted = _ctx.Level->needCarCount;
+            _outcome->SetValue(std::move(outcome));
         }
         _ctx.gameState->SetValue(finCounter == _ctx.Level->needCarCount ? GameState::FINISH : GameState::GAMEOVER);
     }

@@ -19,6 +19,7 @@
 #include "vehicles/PathNode.hpp"
 
 #include <memory>
+#include <optional>
 
 namespace Pellworth {
 
@@ -50,9 +51,16 @@ public:
 
     // The convoy as it stands, leader first; for outside watchers such as the headless trace.
     const CarList& convoy() const noexcept { return *cars->Value(); }
+    // Fires with a gate's record each time the gate changes the count, after the count has changed;
+    // for watchers such as the headless trace.
+    std::shared_ptr<Tamber::Reactive::IReadOnlyReactiveEvent<std::shared_ptr<const CountChangerObj>>> gateCounted()
+        const noexcept {
+        return manipulateCarsCount;
+    }
     // Fires when the leader car crashes; for watchers such as the camera.
     std::shared_ptr<Tamber::Reactive::IReadOnlyReactiveTrigger> crashed() const noexcept { return crash; }
-    // Why the level was lost, set before the state turns to GAMEOVER; for the result panel.
+    // The count trail so far and, once the level is lost, why, set before the state turns to
+    // GAMEOVER; for the result panel and the trace.
     const LevelOutcome& outcome() const noexcept { return _outcome->Value(); }
     // True while the leader, set off and neither crashed nor finished, has driven its whole route
     // and waits for more of it.
@@ -103,6 +111,7 @@ private:
     long long _waitingFollowers = 0;
     bool _spawningOverFrames = false;
     std::shared_ptr<engine::ReactiveProperty<LevelOutcome>> _outcome;
+    std::shared_ptr<engine::ReactiveProperty<std::optional<ObstacleType>>> _hitting;
 };
 
 }  // namespace Pellworth

@@ -17,6 +17,14 @@ Vector2 OnGround(engine::Vector3 direction) {
     return length > 1e-6f ? flat / length : Vector2{0.0f, 0.0f};
 }
 
+float DistanceToSegment(Vector2 point, Vector2 a, Vector2 b) {
+    const Vector2 delta = b - a;
+    const float lengthSquared = Dot(delta, delta);
+    const float t = lengthSquared > 1e-12f ? std::clamp(Dot(point - a, delta) / lengthSquared, 0.0f, 1.0f) : 0.0f;
+    const Vector2 closest = a + delta * t;
+    return std::hypot(point.x - closest.x, point.y - closest.y);
+}
+
 }  // namespace
 
 GroundBox GroundBox::Placed(engine::Vector3 localCentre, engine::Vector3 localSize, engine::Vector3 position,
@@ -68,6 +76,25 @@ bool GroundBox::Crosses(Vector2 a, Vector2 b, float margin) const {
         }
     }
     return true;
+}
+
+float GroundBox::Distance(Vector2 a, Vector2 b) const {
+    if (Crosses(a, b, 0.0f)) {
+        return 0.0f;
+    }
+    // Apart, the nearest pair is an end of the segment against the box, or a corner against the segment.
+    const auto fromBox = [&](Vector2 point) {
+        const Vector2 local{Dot(point - centre, across), Dot(point - centre, along)};
+        return std::hypot(std::max(std::abs(local.x) - half.x, 0.0f), std::max(std::abs(local.y) - half.y, 0.0f));
+    };
+    float nearest = std::min(fromBox(a), fromBox(b));
+    for (const float sx : {-1.0f, 1.0f}) {
+        for (const float sz : {-1.0f, 1.0f}) {
+            const Vector2 corner = centre + across * (sx * half.x) + along * (sz * half.y);
+            nearest = std::min(nearest, DistanceToSegment(corner, a, b));
+        }
+    }
+    return nearest;
 }
 
 }  // namespace Pellworth

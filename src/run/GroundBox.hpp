@@ -20,6 +20,8 @@ struct GroundBox {
     bool Contains(engine::Vector2 point, float margin) const;
     // Whether the segment from a to b comes within margin of the box.
     bool Crosses(engine::Vector2 a, engine::Vector2 b, float margin) const;
+    // How near the segment from a to b comes to the box; 0 when it touches or crosses it.
+    float Distance(engine::Vector2 a, engine::Vector2 b) const;
 };
 
 }  // namespace Pellworth

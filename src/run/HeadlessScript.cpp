@@ -107,8 +107,10 @@ ScriptStep ReadStep(const JsonDocument& json, const StepReader& reader) {
                                                            kFarthestPoint));
                 }
                 stroke.step = memberValue.get<float>();
+            } else if (member == "hold") {
+                stroke.hold = reader.Count(memberValue, "stroke.hold", "a number of frames");
             } else if (member != "world") {
-                reader.Fail("stroke." + member, "one of from, world, step (unknown field)");
+                reader.Fail("stroke." + member, "one of from, world, step, hold (unknown field)");
             }
         }
         for (const JsonDocument& point : value["world"]) {

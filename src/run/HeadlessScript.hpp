@@ -36,6 +36,7 @@ struct StrokeStep {
     bool fromLeader = false;  // press on the leader car rather than on the first point
     std::vector<engine::Vector2> world;
     float step = 0.5f;  // most world units the finger moves per frame
+    int hold = 0;       // frames the finger stays still on the last point before it lifts
 };
 // Runs frames until the game is in one of the states.
 struct UntilStep {

@@ -45,7 +45,7 @@ LayoutSnapshot::LayoutSnapshot(const std::filesystem::path& fontFile)
     : _measure(fontFile.empty() ? engine::UiOverlay::FindFont() : fontFile) {}
 
 void LayoutSnapshot::Describe(const engine::Scene& scene, engine::JsonDocument& event) {
-    engine::JsonDocument& items = event["items"] = engine::JsonDocument::array();
+    event["items"] = engine::JsonDocument::array();
     const engine::Camera* camera = engine::Camera::main();
     if (!camera) {
         return;
@@ -55,6 +55,8 @@ void LayoutSnapshot::Describe(const engine::Scene& scene, engine::JsonDocument& 
     const float scale = engine::ScreenLayout::PointScale(scene, width, height);
     event["screen"] = engine::JsonDocument::array(
         {Rounded(static_cast<float>(width) / scale), Rounded(static_cast<float>(height) / scale)});
+    // Taken after the last key is added: a new key may move the event's items in memory.
+    engine::JsonDocument& items = event["items"];
 
     const struct {
         const char* name;

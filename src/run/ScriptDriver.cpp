@@ -190,6 +190,9 @@ engine::FrameGenerator ScriptDriver::PlayStep(const StrokeStep& stroke, const st
             co_yield engine::FrameDue{};
         }
     }
+    for (int frame = 0; frame < stroke.hold; ++frame) {
+        co_yield engine::FrameDue{};
+    }
     Release();
     co_yield engine::FrameDue{};
 }

@@ -1,5 +1,6 @@
 #include "run/TraceWriter.hpp"
 
+#include "app/ChangeType.hpp"
 #include "app/RootEntity.hpp"
 #include "engine/core/LogLevel.hpp"
 #include "engine/rx/EveryUpdate.hpp"
@@ -14,7 +15,9 @@
 #include "ui/GameInfoView.hpp"
 #include "ui/TutorView.hpp"
 
+#include <algorithm>
 #include <fstream>
+#include <utility>
 
 namespace Pellworth {
 
@@ -32,6 +35,15 @@ std::string_view LevelName(engine::LogLevel level) {
             return "error";
     }
     return "info";
+}
+
+std::string_view ChangeTypeName(ChangeType type) {
+    for (const auto& [name, named] : kChangeTypeNames) {
+        if (named == type) {
+            return name;
+        }
+    }
+    return "plus";
 }
 
 engine::JsonDocument Event(std::string_view name) {
@@ -78,6 +90,11 @@ void TraceWriter::OnSharedValuesCreated(RootEntity& root) {
         event["value"] = GameStateName(state);
         Write(std::move(event));
         _layoutDue = true;
+        if (state == GameState::FINISH || state == GameState::GAMEOVER) {
+            if (const LevelOutcome* outcome = CurrentOutcome()) {
+                Write(OutcomeEvent(state == GameState::FINISH, *outcome));
+            }
+        }
     }));
     if (!_layoutWatched && engine::Scene::HasCurrent()) {
         _layoutWatched = true;
@@ -102,6 +119,7 @@ void TraceWriter::OnSharedValuesCreated(RootEntity& root) {
     if (const GameInfoView* hud = start.gameInfoView.get()) {
         WatchText(hud->tapToPlayWidget().get(), "tapToPlay", _subscriptions);
         WatchText(hud->levelnumTextWidget().get(), "levelnumText", _subscriptions);
+        WatchText(hud->lessonWidget().get(), "lesson", _subscriptions);
         _subscriptions.push_back(hud->visibilityChanged().Subscribe(
             [this](const WidgetVisibility& change) { WidgetVisible(change.widget, change.visible); }));
     }
@@ -129,6 +147,8 @@ void TraceWriter::OnSharedValuesCreated(RootEntity& root) {
 void TraceWriter::OnRootGone() {
     _subscriptions.clear();
     _carCounterSubscriptions.clear();
+    _gateSubscription.reset();
+    _gatesToWatch.reset();
     _root = nullptr;
 }
 
@@ -146,6 +166,8 @@ void TraceWriter::OnLevelLoaded(int levelIndex, const LevelContainer& level) {
     Write(std::move(event));
 
     _layoutDue = true;
+    _gateSubscription.reset();
+    _gatesToWatch = level.countChangers;
 
     // Each level brings its own car counter; its text so far is the first change seen of it.
     _carCounterSubscriptions.clear();
@@ -162,12 +184,67 @@ void TraceWriter::OnLevelLoaded(int levelIndex, const LevelContainer& level) {
     }
 }
 
+const LevelOutcome* TraceWriter::CurrentOutcome() const {
+    const GameEntity* game = _root ? _root->gameEntity().get() : nullptr;
+    const GameLogicEntity* world = game ? game->gameLogic().get() : nullptr;
+    const LevelEntity* level = world ? world->levelEntity().get() : nullptr;
+    if (!level || level->isDisposed()) {
+        return nullptr;
+    }
+    return &level->pm().outcome();
+}
+
+engine::JsonDocument TraceWriter::TrailJson(const LevelOutcome& outcome) {
+    engine::JsonDocument trail = engine::JsonDocument::array();
+    for (const LevelOutcome::TrailStep& step : outcome.trail) {
+        if (step.gate) {
+            trail.push_back(LevelOutcome::GateLabel(*step.gate, step.value));
+        }
+        trail.push_back(step.count);
+    }
+    return trail;
+}
+
+engine::JsonDocument TraceWriter::OutcomeEvent(bool won, const LevelOutcome& outcome) {
+    engine::JsonDocument event = Event("outcome");
+    event["won"] = won;
+    event["trail"] = TrailJson(outcome);
+    event["wanted"] = outcome.carsWanted;
+    if (!won && outcome.hit) {
+        for (const auto& [name, type] : kObstacleTypeNames) {
+            if (type == *outcome.hit) {
+                event["hit"] = name;
+            }
+        }
+    }
+    return event;
+}
+
+void TraceWriter::WatchGates(const LevelEntity& level, std::vector<std::shared_ptr<const CountChangerObj>> gates) {
+    // The level holds the container's own records, so a gate is known by its record.
+    _gateSubscription = level.pm().gateCounted()->SubscribeWithSkip(
+        [this, gates = std::move(gates)](const std::shared_ptr<const CountChangerObj>& gate) {
+            const auto found = std::find(gates.begin(), gates.end(), gate);
+            engine::JsonDocument event = Event("gate");
+            event["index"] = found == gates.end() ? -1 : static_cast<int>(found - gates.begin());
+            event["type"] = ChangeTypeName(gate->type);
+            event["value"] = gate->value;
+            if (_root) {
+                event["count"] = _root->carsCountProperty()->Value();
+            }
+            Write(std::move(event));
+        });
+}
+
 void TraceWriter::WatchConvoy() {
     const GameEntity* game = _root ? _root->gameEntity().get() : nullptr;
     const GameLogicEntity* world = game ? game->gameLogic().get() : nullptr;
     const LevelEntity* level = world ? world->levelEntity().get() : nullptr;
     if (!level || level->isDisposed()) {
         return;
+    }
+    if (_gatesToWatch) {
+        WatchGates(*level, *std::exchange(_gatesToWatch, std::nullopt));
     }
     const std::size_t cars = level->pm().convoy().size();
     if (_convoyCars != cars) {
@@ -271,6 +348,10 @@ void TraceWriter::End(GameState state, int levelIndex, int carsCount, int coins)
     event["levelIndex"] = levelIndex;
     event["carsCount"] = carsCount;
     event["coins"] = coins;
+    if (const LevelOutcome* outcome = CurrentOutcome()) {
+        event["trail"] = TrailJson(*outcome);
+        event["wanted"] = outcome->carsWanted;
+    }
     Write(std::move(event));
 }
 

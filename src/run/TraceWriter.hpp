@@ -2,6 +2,7 @@
 
 #include "app/GameState.hpp"
 #include "app/IRootObserver.hpp"
+#include "app/LevelContainer.hpp"
 #include "engine/core/AnalyticsParameters.hpp"
 #include "engine/core/HapticKind.hpp"
 #include "engine/core/IProgressionAnalytics.hpp"
@@ -10,6 +11,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/Subscription.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/LevelOutcome.hpp"
 #include "run/LayoutSnapshot.hpp"
 
 #include <cstdint>
@@ -23,6 +25,8 @@
 #include <vector>
 
 namespace Pellworth {
+
+class LevelEntity;
 
 class TraceError : public std::runtime_error {
 public:
@@ -53,8 +57,14 @@ public:
     void Analytics(std::string_view name, const engine::AnalyticsParameters& parameters);
     void Progression(engine::ProgressionStatus status, std::string_view name);
     void Haptic(engine::HapticKind kind);
-    // The last line of every run.
+    // The last line of every run, with the count trail of the level being played, if any.
     void End(GameState state, int levelIndex, int carsCount, int coins);
+    // The count trail as the trace writes it: the start count, then each gate's label and the
+    // count after it, `[3, "X2", 6]`.
+    static engine::JsonDocument TrailJson(const LevelOutcome& outcome);
+    // How the level went, once it is decided: `{"won", "trail", "wanted"}`, and `"hit"` for a crash
+    // into an obstacle.
+    static engine::JsonDocument OutcomeEvent(bool won, const LevelOutcome& outcome);
     // What kept a line from reaching the file, if anything did; the run reports it at its end.
     const std::optional<std::string>& failure() const noexcept { return _failure; }
 
@@ -63,8 +73,12 @@ private:
     void WatchText(const engine::Text* text, std::string_view widget, std::vector<engine::Subscription>& into);
     void WidgetText(std::string_view widget, std::string_view text);
     void WidgetVisible(std::string_view widget, bool visible);
+    // Each time a gate of the level just loaded changes the count: which gate, and the count after.
+    void WatchGates(const LevelEntity& level, std::vector<std::shared_ptr<const CountChangerObj>> gates);
     // The convoy's list changes without telling anyone, so it is looked at once a frame.
     void WatchConvoy();
+    // The outcome of the level being played, while there is one.
+    const LevelOutcome* CurrentOutcome() const;
     // At the end of a frame, once everything has moved: the screen's layout when the game's state
     // has changed, and every tenth frame at most while the camera moves.
     void WatchLayout();
@@ -73,6 +87,9 @@ private:
     RootEntity* _root = nullptr;
     std::vector<engine::Subscription> _subscriptions;
     std::vector<engine::Subscription> _carCounterSubscriptions;  // the current level's label only
+    engine::Subscription _gateSubscription;                      // the current level's gates
+    // The gates of a level just loaded, watched from the first frame its presenter can be reached.
+    std::optional<std::vector<std::shared_ptr<const CountChangerObj>>> _gatesToWatch;
     engine::Subscription _logListener;
     std::optional<std::size_t> _convoyCars;
     LayoutSnapshot _layout;

@@ -9,7 +9,7 @@ CoinsPm::CoinsPm(const ctx& context) : _ctx(context) {
     AddUnsafe(_ctx.entered->Subscribe([this] {
         _ctx.shopCurrencyAmount->SetValue(engine::SaturatingAdd(_ctx.shopCurrencyAmount->Value(), kCoinValue));
         if (const auto& haptics = engine::Services::Current().haptics) {
-            haptics->Play(engine::HapticKind::HeavyImpact);
+            haptics->Play(engine::HapticKind::SoftImpact);
         }
     }));
 }

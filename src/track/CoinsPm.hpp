@@ -8,7 +8,7 @@
 
 namespace Pellworth {
 
-// A coin's presenter: a collected coin is worth 10 to the player, with a heavy pulse.
+// A coin's presenter: a collected coin is worth 10 to the player, with a soft pulse and a bright chime.
 class CoinsPm final : public Tamber::Framework::BaseDisposable {
 public:
     static constexpr int kCoinValue = 10;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/LevelContainer.hpp"
+#include "engine/core/HapticKind.hpp"
 #include "framework/BaseDisposable.hpp"
 #include "framework/ReactiveEvent.hpp"
 #include "framework/ReactiveTrigger.hpp"
@@ -10,7 +11,7 @@
 namespace Pellworth {
 
 // A count gate's presenter: when a car passes, it hands the gate's record to the level so the
-// convoy's count changes, and gives a heavy pulse.
+// convoy's count changes, and gives a pulse of gain or of loss.
 class CountChangerPm final : public Tamber::Framework::BaseDisposable {
 public:
     struct ctx {
@@ -20,6 +21,9 @@ public:
     };
 
     explicit CountChangerPm(const ctx& context);
+
+    // A warning for a gate that takes away (minus, divide), a medium pulse for one that adds.
+    static engine::HapticKind PulseFor(ChangeType type) noexcept;
 
 private:
     ctx _ctx;

@@ -10,7 +10,8 @@ HomeEntity::HomeEntity(const Ctx& context) : _ctx(context) {
     HomeView& view = InstantiateView<HomeView>(_ctx.View, place, engine::Euler(0.0f, kTurnDegrees, 0.0f), "HomeView");
     _view = &view;
     _object = &view.gameObject();
-    view.SetMain(HomeView::ctx{_ctx.startCarCount, _ctx.startMoving});
+    view.SetMain(
+        HomeView::ctx{.startCarCount = _ctx.startCarCount, .StartMoving = _ctx.startMoving, .cars = _ctx.cars});
     if (_ctx.Home) {
         _ctx.Home->SetValue(engine::Ref<engine::Transform>(&view.transform()));
     }

@@ -9,6 +9,7 @@
 #include "framework/BaseDisposable.hpp"
 #include "framework/ReactiveTrigger.hpp"
 #include "track/HomeView.hpp"
+#include "vehicles/CarList.hpp"
 
 #include <memory>
 
@@ -28,6 +29,8 @@ public:
         std::shared_ptr<engine::ReactiveProperty<engine::Ref<engine::Transform>>> Home;
         std::shared_ptr<Tamber::Reactive::ReactiveTrigger> startMoving;
         int startCarCount = 0;
+        // The convoy, whose start cars the home counts as they leave.
+        std::shared_ptr<engine::ReactiveProperty<std::shared_ptr<CarList>>> cars;
     };
 
     explicit HomeEntity(const Ctx& context);

@@ -19,7 +19,7 @@ ObstacleEntity::ObstacleEntity(const ctx& context) : _ctx(context) {
     _object = &view.gameObject();
     crash = std::make_shared<Tamber::Reactive::ReactiveTrigger>();
     _pm = AddUnsafe(std::make_shared<ObstaclePm>(ObstaclePm::ctx{crash, _ctx.gameState}));
-    view.SetMain(ObstacleView::ctx{_ctx._obstacle->type, crash});
+    view.SetMain(ObstacleView::ctx{_ctx._obstacle->type, crash, _ctx.hitting});
     if (_ctx._obstacle->move) {
         view.gameObject().AddComponent<ObstacleMotion>().SetMain(ObstacleMotion::ctx{_ctx._obstacle, kHeight});
         view.ShowHazardStripes();

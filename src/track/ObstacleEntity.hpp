@@ -27,6 +27,7 @@ public:
         IContent::TemplatePtr view;
         std::shared_ptr<const ObstacleObj> _obstacle;
         std::shared_ptr<engine::IReactiveProperty<GameState>> gameState;
+        std::shared_ptr<engine::ReactiveProperty<std::optional<ObstacleType>>> hitting;
     };
 
     explicit ObstacleEntity(const ctx& context);

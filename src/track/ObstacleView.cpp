@@ -52,7 +52,13 @@ void ObstacleView::OnTriggerEnter(engine::BoxCollider& other) {
     if (!car) {
         return;
     }
+    if (_ctx.hitting) {
+        _ctx.hitting->SetValue(type);
+    }
     car->Crash();
+    if (_ctx.hitting) {
+        _ctx.hitting->SetValue(std::nullopt);
+    }
     if (_ctx.crash) {
         _ctx.crash->Notify();
     }

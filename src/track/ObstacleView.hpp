@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/ObstacleType.hpp"
+#include "engine/rx/ReactiveProperty.hpp"
 #include "engine/scene/Component.hpp"
 #include "framework/ReactiveTrigger.hpp"
 
 #include <memory>
+#include <optional>
 
 namespace Pellworth {
 
@@ -14,6 +16,8 @@ public:
     struct ctx {
         ObstacleType _type = ObstacleType::barierBeton;
         std::shared_ptr<Tamber::Reactive::ReactiveTrigger> crash;
+        // Holds this obstacle's kind while it tells a car to crash, so the loss can say what was hit.
+        std::shared_ptr<engine::ReactiveProperty<std::optional<ObstacleType>>> hitting;
     };
 
     void SetMain(const ctx& context);

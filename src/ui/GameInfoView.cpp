@@ -3,6 +3,7 @@
 #include "engine/core/Easing.hpp"
 #include "engine/core/HapticKind.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Services.hpp"
 #include "engine/scene/SettingsReader.hpp"
@@ -23,22 +24,86 @@ const engine::Vector4 kLossAccent{0.910f, 0.271f, 0.235f, 1.0f};  // #E8453C
 constexpr float kPanelRise = 80.0f;
 constexpr float kPanelInSeconds = 0.25f;
 
+constexpr std::string_view kSwipePrompt = "SWIPE TO DRAW";
+constexpr std::string_view kTrailArrow = " \xE2\x86\x92 ";  // " → "
+
 std::string Cars(int count) { return fmt::format("{} {}", count, count == 1 ? "CAR" : "CARS"); }
 }  // namespace
 
-std::string GameInfoView::LossLine(const LevelOutcome& outcome) {
+std::string GameInfoView::LossTitle(const LevelOutcome& outcome) {
     switch (outcome.reason) {
         case LevelOutcome::Reason::WrongCount:
-            return fmt::format("{} CAME, THE FINISH WANTED {}", Cars(outcome.carsCame), outcome.carsWanted);
+            return "WRONG COUNT";
         case LevelOutcome::Reason::LeaderCrashed:
-            return "THE LEADER CRASHED";
+            return "CRASHED";
         case LevelOutcome::Reason::None:
             break;
     }
-    return "";
+    return "LEVEL FAILED";
+}
+
+std::vector<engine::TextRun> GameInfoView::LossLine(const LevelOutcome& outcome) {
+    switch (outcome.reason) {
+        case LevelOutcome::Reason::WrongCount:
+            // With no gate on the way, the trail would be a bare number.
+            if (outcome.trail.size() <= 1) {
+                return {{Cars(outcome.carsCame) + " CAME", std::nullopt}};
+            }
+            return TrailRuns(outcome.trail);
+        case LevelOutcome::Reason::LeaderCrashed:
+            if (outcome.hit) {
+                return {{fmt::format("THE LEADER HIT {}", ObstacleWords(*outcome.hit)), std::nullopt}};
+            }
+            return {{"THE LEADER CRASHED", std::nullopt}};
+        case LevelOutcome::Reason::None:
+            break;
+    }
+    return {};
+}
+
+std::string GameInfoView::LossNote(const LevelOutcome& outcome) {
+    if (outcome.reason != LevelOutcome::Reason::WrongCount) {
+        return "";
+    }
+    return fmt::format("THE FINISH WANTED {}", outcome.carsWanted);
+}
+
+std::vector<engine::TextRun> GameInfoView::TrailRuns(const std::vector<LevelOutcome::TrailStep>& trail) {
+    std::vector<engine::TextRun> runs;
+    for (const LevelOutcome::TrailStep& step : trail) {
+        if (step.gate) {
+            runs.push_back({std::string(kTrailArrow), std::nullopt});
+            runs.push_back(
+                {LevelOutcome::GateLabel(*step.gate, step.value), LevelOutcome::Adds(*step.gate) ? kWinAccent : kLossAccent});
+            runs.push_back({std::string(kTrailArrow), std::nullopt});
+        }
+        runs.push_back({std::to_string(step.count), std::nullopt});
+    }
+    return runs;
+}
+
+std::string_view GameInfoView::ObstacleWords(ObstacleType type) {
+    switch (type) {
+        case ObstacleType::barierBeton:
+            return "A CONCRETE BARRIER";
+        case ObstacleType::poddon:
+            return "A PALLET";
+        case ObstacleType::barierTraffic:
+            return "A TRAFFIC BARRIER";
+        case ObstacleType::cone:
+            return "A CONE";
+        case ObstacleType::trashContainer:
+            return "A BIN";
+        case ObstacleType::woodPile:
+            return "A WOOD PILE";
+    }
+    return "SOMETHING";
 }
 
 std::string GameInfoView::CoinsLine(int earned) {
+    if (earned <= 0) {
+        return "";
+    }
     return fmt::format("+{} {}", earned, earned == 1 ? "COIN" : "COINS");
 }
 
@@ -74,7 +139,7 @@ void GameInfoView::SetMain(const ctx& context) {
     _resting.clear();
     for (engine::GameObject* object :
          {winBack.get(), failBack.get(), resultTitle ? &resultTitle->gameObject() : nullptr,
-          resultLine ? &resultLine->gameObject() : nullptr}) {
+          resultLine ? &resultLine->gameObject() : nullptr, resultNote ? &resultNote->gameObject() : nullptr}) {
         if (!object) {
             continue;
         }
@@ -100,6 +165,7 @@ void GameInfoView::LevelConunter(int i) {
 }
 
 void GameInfoView::ReactGameState(GameState _state) {
+    ++_decision;
     switch (_state) {
         case GameState::NONE:
             break;
@@ -107,7 +173,12 @@ void GameInfoView::ReactGameState(GameState _state) {
             SetVisible(winBack.get(), "winBack", false);
             HideResult();
             coinsAtStart = _ctx.shopCurrencyAmount ? _ctx.shopCurrencyAmount->Value() : 0;
-            SetPrompt("SWIPE TO DRAW");
+            _routeDrawn = false;
+            _setOff = false;
+            if (lesson) {
+                lesson->SetText(_ctx.lesson ? _ctx.lesson() : "");
+            }
+            SetPrompt(kSwipePrompt);
             _ctx.levelCounter->SetValue(engine::SaturatingAdd(_ctx.levelCounter->Value(), 1));
             break;
         case GameState::PLAY:
@@ -115,20 +186,65 @@ void GameInfoView::ReactGameState(GameState _state) {
             SetPrompt("");
             SendGAProgressionEvent(engine::ProgressionStatus::Start);
             break;
-        case GameState::FINISH:
+        case GameState::FINISH: {
+            if (lesson) {
+                lesson->SetText("");
+            }
             SetPrompt("TAP TO NEXT");
             SetVisible(restart ? &restart->gameObject() : nullptr, "restart", false);
             SetVisible(winBack.get(), "winBack", true);
-            ShowResult(winBack.get(), "LEVEL COMPLETE", kWinAccent,
-                       CoinsLine((_ctx.shopCurrencyAmount ? _ctx.shopCurrencyAmount->Value() : 0) - coinsAtStart));
+            std::string coins =
+                CoinsLine((_ctx.shopCurrencyAmount ? _ctx.shopCurrencyAmount->Value() : 0) - coinsAtStart);
+            ShowResult(winBack.get(), "LEVEL COMPLETE", kWinAccent, {{std::move(coins), std::nullopt}}, "");
             SendGAProgressionEvent(engine::ProgressionStatus::Complete);
             break;
-        case GameState::GAMEOVER:
-            SetPrompt("TRY AGAIN");
-            ShowResult(failBack.get(), "TRY AGAIN", kLossAccent, _ctx.outcome ? LossLine(_ctx.outcome()) : "");
+        }
+        case GameState::GAMEOVER: {
+            if (lesson) {
+                lesson->SetText("");
+            }
+            const LevelOutcome outcome = _ctx.outcome ? _ctx.outcome() : LevelOutcome{};
+            if (outcome.crashed) {
+                SetPrompt("");
+                HideResult();
+                StartCoroutine(LossAfterWreck(outcome, _decision));
+            } else {
+                ShowLoss(outcome);
+            }
             SendGAProgressionEvent(engine::ProgressionStatus::Fail);
             break;
+        }
     }
+}
+
+void GameInfoView::ShowLoss(const LevelOutcome& outcome) {
+    SetPrompt("TRY AGAIN");
+    ShowResult(failBack.get(), LossTitle(outcome), kLossAccent, LossLine(outcome), LossNote(outcome));
+}
+
+engine::Task GameInfoView::LossAfterWreck(LevelOutcome outcome, int decision) {
+    co_await engine::Delay(kWreckMilliseconds);
+    // A restart during the wait has already moved on.
+    if (decision == _decision) {
+        ShowLoss(outcome);
+    }
+}
+
+void GameInfoView::Update() {
+    if (!_ctx.gameState || _ctx.gameState->Value() != GameState::PLAY) {
+        return;
+    }
+    const RouteProgress route = _ctx.route ? _ctx.route() : RouteProgress{};
+    _routeDrawn = _routeDrawn || route.drawn || route.setOff;
+    if (!_setOff && route.setOff) {
+        _setOff = true;
+        if (lesson) {
+            lesson->SetText("");
+        }
+    }
+    // Until a route is drawn, a tap or a stroke that missed the car leaves the player told again
+    // what to do once the finger lifts.
+    SetPrompt(!_routeDrawn && !engine::Input::GetMouseButton(0) ? kSwipePrompt : std::string_view());
 }
 
 void GameInfoView::SendGAProgressionEvent(engine::ProgressionStatus status) {
@@ -151,6 +267,8 @@ void GameInfoView::Deserialize(engine::SettingsReader& settings) {
     settings.Read("loadingImage", loadingImage);
     settings.ReadComponent("resultTitle", resultTitle);
     settings.ReadComponent("resultLine", resultLine);
+    settings.ReadComponent("resultNote", resultNote);
+    settings.ReadComponent("lesson", lesson);
     settings.ReadComponent("soundToggle", soundToggle);
     settings.ReadComponent("pause", pause);
     settings.Read("pausedBack", pausedBack);
@@ -176,7 +294,7 @@ void GameInfoView::SetPrompt(std::string_view text) {
 }
 
 void GameInfoView::ShowResult(engine::GameObject* panel, std::string_view title, const engine::Vector4& accent,
-                              std::string line) {
+                              std::vector<engine::TextRun> line, std::string note) {
     HideResult();
     if (panel) {
         panel->SetActive(true);
@@ -187,8 +305,12 @@ void GameInfoView::ShowResult(engine::GameObject* panel, std::string_view title,
         resultTitle->gameObject().SetActive(true);
     }
     if (resultLine) {
-        resultLine->SetText(std::move(line));
+        resultLine->SetRuns(std::move(line));
         resultLine->gameObject().SetActive(true);
+    }
+    if (resultNote) {
+        resultNote->SetText(std::move(note));
+        resultNote->gameObject().SetActive(true);
     }
     if (panel) {
         StartCoroutine(PanelIn(panel));
@@ -200,7 +322,7 @@ void GameInfoView::HideResult() {
     if (failBack) {
         failBack->SetActive(false);
     }
-    for (const engine::Ref<engine::Text>& text : {resultTitle, resultLine}) {
+    for (const engine::Ref<engine::Text>& text : {resultTitle, resultLine, resultNote}) {
         if (text) {
             text->gameObject().SetActive(false);
         }

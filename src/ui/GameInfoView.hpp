@@ -17,6 +17,7 @@
 #include "game/LevelOutcome.hpp"
 #include "ui/WidgetVisibility.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,11 +26,18 @@
 
 namespace Pellworth {
 
-// The heads-up display: the level number, the prompt line for each game state, the result panels
-// (what the level earned, or why it was lost), the restart button, the sound toggle and the pause
-// button with its "PAUSED" overlay. It counts every level start and reports level progression.
+// The heads-up display: the level number, the level's lesson until the convoy sets off, the prompt
+// line for each game state, the result panels (what the level earned, or the count trail and why it
+// was lost), the restart button, the sound toggle and the pause button with its "PAUSED" overlay.
+// It counts every level start and reports level progression.
 class GameInfoView final : public engine::Component {
 public:
+    // The leader's route so far: a node drawn, and whether the convoy has set off along it.
+    struct RouteProgress {
+        bool drawn = false;
+        bool setOff = false;
+    };
+
     struct ctx {
         std::shared_ptr<engine::IReadOnlyReactiveProperty<GameState>> gameState;
         std::shared_ptr<engine::IReadOnlyReactiveProperty<int>> _levelIndex;
@@ -39,12 +47,26 @@ public:
         std::shared_ptr<engine::ReactiveProperty<int>> shopCurrencyAmount;
         // How the level being played ended; read when the state turns to GAMEOVER.
         std::function<LevelOutcome()> outcome;
+        // How far the leader has got with its route, read every frame of play.
+        std::function<RouteProgress()> route;
+        // The lesson of the level being played, read at its start; empty for none.
+        std::function<std::string()> lesson;
     };
 
-    // The panel's line under "TRY AGAIN": why the level was lost.
-    static std::string LossLine(const LevelOutcome& outcome);
-    // The panel's line under "LEVEL COMPLETE".
+    // The loss panel's title: what went wrong, in two words.
+    static std::string LossTitle(const LevelOutcome& outcome);
+    // The loss panel's line: the count trail, each gate in its colour, or what the leader hit.
+    static std::vector<engine::TextRun> LossLine(const LevelOutcome& outcome);
+    // The loss panel's second line: what the finish wanted, for a count loss; empty otherwise.
+    static std::string LossNote(const LevelOutcome& outcome);
+    // The count trail: "3 → X2 → 6", the gates green when they add and red when they take away.
+    static std::vector<engine::TextRun> TrailRuns(const std::vector<LevelOutcome::TrailStep>& trail);
+    // What the leader hit, as a player says it: "A CONE".
+    static std::string_view ObstacleWords(ObstacleType type);
+    // The panel's line under "LEVEL COMPLETE"; empty when the level earned no coin.
     static std::string CoinsLine(int earned);
+    // How long the player sees a crash before the loss panel comes.
+    static constexpr std::int64_t kWreckMilliseconds = 1000;
 
     // Binds the display to the shared values; it reacts at once to the current state and index.
     void SetMain(const ctx& context);
@@ -61,6 +83,8 @@ public:
     const engine::Ref<engine::GameObject>& failBackWidget() const noexcept { return failBack; }
     const engine::Ref<engine::Text>& resultTitleWidget() const noexcept { return resultTitle; }
     const engine::Ref<engine::Text>& resultLineWidget() const noexcept { return resultLine; }
+    const engine::Ref<engine::Text>& resultNoteWidget() const noexcept { return resultNote; }
+    const engine::Ref<engine::Text>& lessonWidget() const noexcept { return lesson; }
     const engine::Ref<engine::Button>& soundToggleWidget() const noexcept { return soundToggle; }
     const engine::Ref<engine::Button>& pauseWidget() const noexcept { return pause; }
     const engine::Ref<engine::GameObject>& pausedBackWidget() const noexcept { return pausedBack; }
@@ -71,12 +95,17 @@ public:
     void Deserialize(engine::SettingsReader& settings) override;
 
 protected:
+    void Update() override;
     void OnDestroy() override;
 
 private:
     void SetVisible(engine::GameObject* object, std::string_view widget, bool visible);
     void SetPrompt(std::string_view text);
-    void ShowResult(engine::GameObject* panel, std::string_view title, const engine::Vector4& accent, std::string line);
+    void ShowResult(engine::GameObject* panel, std::string_view title, const engine::Vector4& accent,
+                    std::vector<engine::TextRun> line, std::string note);
+    void ShowLoss(const LevelOutcome& outcome);
+    // The wreck stays in view before the panel and the prompt come.
+    engine::Task LossAfterWreck(LevelOutcome outcome, int decision);
     void HideResult();
     void ShowSound(bool muted);
     void ShowPaused(bool paused);
@@ -97,10 +126,16 @@ private:
     engine::Ref<engine::GameObject> loadingImage;
     engine::Ref<engine::Text> resultTitle;
     engine::Ref<engine::Text> resultLine;
+    engine::Ref<engine::Text> resultNote;
+    engine::Ref<engine::Text> lesson;
     engine::Ref<engine::Button> soundToggle;
     engine::Ref<engine::Button> pause;
     engine::Ref<engine::GameObject> pausedBack;  // dims the whole frame under the word "PAUSED"
     int coinsAtStart = 0;
+    // Counts the game's state changes, so a wait begun for one state knows when another came.
+    int _decision = 0;
+    bool _routeDrawn = false;
+    bool _setOff = false;
     // Where the panels and their texts rest, and how opaque they are, once they have slid in.
     struct Resting {
         engine::Ref<engine::Transform> at;

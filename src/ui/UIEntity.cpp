@@ -1,8 +1,10 @@
 #include "ui/UIEntity.hpp"
 
+#include "engine/scene/GameObject.hpp"
 #include "ui/RouteHintEntity.hpp"
 #include "ui/TutorEntity.hpp"
 #include "ui/UIpm.hpp"
+#include "vehicles/CarObject.hpp"
 
 namespace Pellworth {
 
@@ -12,11 +14,39 @@ UIEntity::UIEntity(const ctx& context) : _ctx(context) {
     // The display counts the level start that is already under way before the hint looks at the
     // counter.
     if (_ctx.gameInfoView) {
-        _ctx.gameInfoView->SetMain(GameInfoView::ctx{_ctx.gameState, _ctx._levelIndex, _ctx.levelCounter, _ctx.Finish,
-                                                     _ctx.GameOver, _ctx.shopCurrencyAmount, [level = _ctx.level] {
-                                                         const LevelPm* pm = level ? level() : nullptr;
-                                                         return pm ? pm->outcome() : LevelOutcome{};
-                                                     }});
+        const std::function<const LevelPm*()> level = _ctx.level;
+        _ctx.gameInfoView->SetMain(GameInfoView::ctx{
+            .gameState = _ctx.gameState,
+            ._levelIndex = _ctx._levelIndex,
+            .levelCounter = _ctx.levelCounter,
+            .Finish = _ctx.Finish,
+            .GameOver = _ctx.GameOver,
+            .shopCurrencyAmount = _ctx.shopCurrencyAmount,
+            .outcome =
+                [level] {
+                    const LevelPm* pm = level ? level() : nullptr;
+                    return pm ? pm->outcome() : LevelOutcome{};
+                },
+            .route =
+                [level] {
+                    const LevelPm* pm = level ? level() : nullptr;
+                    if (!pm || pm->convoy().empty() || !pm->convoy().front()) {
+                        return GameInfoView::RouteProgress{};
+                    }
+                    const auto* car = pm->convoy().front()->gameObject().GetComponent<Sketchway::CarObject>();
+                    if (!car) {
+                        return GameInfoView::RouteProgress{};
+                    }
+                    const Sketchway::CarObjectStates state = car->state();
+                    return GameInfoView::RouteProgress{
+                        .drawn = !car->ownNodes().empty() || state == Sketchway::CarObjectStates::Ready,
+                        .setOff = state == Sketchway::CarObjectStates::Moving};
+                },
+            .lesson =
+                [level] {
+                    const LevelPm* pm = level ? level() : nullptr;
+                    return pm ? pm->level().lesson : std::string();
+                }});
     }
     if (_ctx.coinsCounterView) {
         _ctx.coinsCounterView->SetMain(CoinsCounterView::ctx{_ctx.shopCurrencyAmount});

@@ -14,6 +14,7 @@
 #include "vehicles/Motion.hpp"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -162,14 +163,19 @@ bool CarObject::isRayHitInObstacleSupport(const engine::Ray& ray, engine::Raycas
 void CarObject::Update() {
     if (engine::Input::GetMouseButton(0)) {
         switch (currentState) {
-            case CarObjectStates::Start:
+            case CarObjectStates::Start: {
                 if (_ctx._drowing) {
                     _ctx._drowing->SetValue(false);
                 }
-                if (isRayHit()) {
+                engine::Ray ray;
+                engine::RaycastHit hit;
+                if (pointerRay(ray) && isRayHit(ray, hit)) {
                     currentState = CarObjectStates::Draw;
+                    // A quick finger is off the car by the next frame; the route still starts here.
+                    pressPoint = groundPointUnder(ray);
                 }
                 break;
+            }
             case CarObjectStates::Draw:
                 if (_ctx._drowing) {
                     _ctx._drowing->SetValue(true);
@@ -184,6 +190,7 @@ void CarObject::Update() {
     if (_ctx._drowing) {
         _ctx._drowing->SetValue(false);
     }
+    pressPoint.reset();
     if (lockCanvas && canvas && canvas->isLock) {
         canvas->isLock = false;
         lockCanvas = false;
@@ -202,12 +209,14 @@ void CarObject::draw() {
     if (!pointerRay(ray) || !canvas) {
         return;
     }
-    engine::RaycastHit hit;
     if (nodes.empty()) {
-        // A route starts on the car, and only one car draws at a time.
-        if (!isRayHit(ray, hit)) {
+        // A route starts on the car: under the finger, or where the press met the car.
+        engine::RaycastHit hit;
+        const std::optional<engine::Vector3> first = isRayHit(ray, hit) ? groundPointUnder(ray) : pressPoint;
+        if (!first) {
             return;
         }
+        // Only one car draws at a time.
         if (!lockCanvas) {
             if (canvas->isLock) {
                 return;
@@ -215,18 +224,27 @@ void CarObject::draw() {
             canvas->isLock = true;
             lockCanvas = true;
         }
+        pressPoint.reset();
+        addNode(*first);
     }
-    if (obstacleSupport && !isRayHitInObstacleSupport(ray, hit, engine::Physics::kInfinity)) {
-        return;
+    const std::optional<engine::Vector3> point = groundPointUnder(ray);
+    if (point && hitPointIsValid(*point)) {
+        addNode(*point);
+    }
+}
+
+std::optional<engine::Vector3> CarObject::groundPointUnder(const engine::Ray& ray) {
+    engine::RaycastHit hit;
+    if (!canvas || (obstacleSupport && !isRayHitInObstacleSupport(ray, hit, engine::Physics::kInfinity))) {
+        return std::nullopt;
     }
     if (!canvas->isRayHit(ray, hit)) {
-        return;
+        return std::nullopt;
     }
-    const engine::Vector3 point = hit.point;
-    if (!hitPointIsValid(point)) {
-        return;
-    }
+    return hit.point;
+}
 
+void CarObject::addNode(engine::Vector3 point) {
     std::shared_ptr<PathNode> node;
     if (showBrush) {
         engine::GameObject& marker = engine::Instantiate(*brush, point, transform().rotation());

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Sketchway {
@@ -76,6 +77,10 @@ public:
     float topSpeed() const noexcept { return speed; }
     // The crash takes the car's top speed away.
     void SetTopSpeed(float value) noexcept { speed = value; }
+    // Has driven off from where it stood; false until the first route sets it moving.
+    bool setOff() const noexcept { return started; }
+    // Stands where the level put it, and no stroke has begun on it yet.
+    bool awaitsFirstStroke() const noexcept { return !started && currentState == CarObjectStates::Start; }
     // Set off, drove its whole route and stands waiting for more: not crashed (a crash takes the
     // top speed away), not finished, and no new stroke under way.
     bool waitsForRoute() const noexcept {
@@ -96,6 +101,9 @@ private:
 
     void Init();
     void draw();
+    // Where the ray meets the ground, unless an obstacle hides that point from the ray's origin.
+    std::optional<engine::Vector3> groundPointUnder(const engine::Ray& ray);
+    void addNode(engine::Vector3 point);
     bool pointerRay(engine::Ray& ray) const;
     // Driving half.
     void Moving();
@@ -141,6 +149,8 @@ private:
     engine::Ref<engine::BoxCollider> _collider;
     engine::Ref<Ground> canvas;
     bool lockCanvas = false;
+    // The ground point behind the car where this press met it: the route's first node.
+    std::optional<engine::Vector3> pressPoint;
     float deltaTime = 0.0f;
     CarObjectSituation startSituatuin;
 };

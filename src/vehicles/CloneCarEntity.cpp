@@ -27,7 +27,9 @@ CloneCarEntity::CloneCarEntity(const ctx& context) {
     if (context.atHome && home) {
         position = home->position();
     } else if (ahead) {
-        position = context.atHome ? ahead->position() : ahead->position() - kSpawnDistance * ahead->forward();
+        // The view puts an added car on the route; before there is one it waits behind the car ahead.
+        position =
+            context.atHome ? ahead->position() : ahead->position() - CloneCarView::kSpawnDistance * ahead->forward();
     } else if (home) {
         position = home->position();
     }

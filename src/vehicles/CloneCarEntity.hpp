@@ -16,8 +16,8 @@
 
 namespace Pellworth {
 
-// One follower car: spawns it in the home or behind the convoy's last car, appends it to the
-// convoy and owns it until the level ends or the car burns away.
+// One follower car: spawns it in the home or on the route behind the convoy's last car, appends
+// it to the convoy and owns it until the level ends or the car burns away.
 class CloneCarEntity final : public Tamber::Framework::BaseDisposable {
 public:
     struct ctx {
@@ -28,9 +28,6 @@ public:
         std::shared_ptr<engine::ReactiveProperty<engine::Ref<engine::Transform>>> home;
         bool atHome = false;
     };
-
-    // How far behind the convoy's last car a car added at a gate appears.
-    static constexpr float kSpawnDistance = 4.0f;
 
     explicit CloneCarEntity(const ctx& context);
 

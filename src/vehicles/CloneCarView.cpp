@@ -74,9 +74,7 @@ void CloneCarView::SetMain(const Ctx& context) {
     prevCar = lastToJoin ? lastToJoin->Value() : engine::Ref<engine::Transform>();
     canMove = !_ctx.Athome;
     if (!_ctx.Athome) {
-        const IIndexer* ahead = prevCar ? prevCar->gameObject().GetComponent<IIndexer>() : nullptr;
-        previousCarNodeIndex = ahead ? ahead->GetIndex() : 0;
-        currentIndex = GetMyNode();
+        JoinRoute();
     }
     if (lastToJoin) {
         lastToJoin->SetValue(engine::Ref<engine::Transform>(&transform()));
@@ -88,21 +86,22 @@ void CloneCarView::SetMain(const Ctx& context) {
 
 const Sketchway::NodeList* CloneCarView::RouteNodes() const { return _ctx.Crowd ? _ctx.Crowd->route() : nullptr; }
 
-int CloneCarView::GetMyNode() {
+void CloneCarView::JoinRoute() {
     const Sketchway::NodeList* nodes = RouteNodes();
-    if (!nodes || !prevCar) {
-        return 0;
+    // Without a route yet the car stays where it was made and drives to the first node once there is one.
+    if (!nodes || nodes->empty()) {
+        return;
     }
-    const engine::Vector3 ahead = prevCar->position();
-    for (int i = previousCarNodeIndex - searchIndex; i >= 0; i = previousCarNodeIndex - searchIndex) {
-        if (static_cast<std::size_t>(i) >= nodes->size() ||
-            glm::distance(ahead, (*nodes)[static_cast<std::size_t>(i)]->Position()) < kJoinDistance) {
-            ++searchIndex;
-            continue;
-        }
-        return i;
+    // On the road the convoy has driven, never beside it: a gate the route never touched must not
+    // count a car that was put across it.
+    const RouteTrack::Placement place = _ctx.Crowd->PlaceBehind(prevCar.get(), kSpawnDistance);
+    engine::Transform& own = transform();
+    own.SetPosition(Raised(place.point, height));
+    if (!engine::IsZero(place.direction)) {
+        own.SetRotation(Sketchway::LookRotation(place.direction));
     }
-    return 0;
+    currentIndex = place.nextNode;
+    _ctx.Crowd->Placed(own, place.arc);
 }
 
 void CloneCarView::ReadyToGo() { StartCoroutine(ReadyToGoRoutine()); }
@@ -140,7 +139,8 @@ void CloneCarView::Moving() {
     if (isMoving || !nodes || nodes->empty()) {
         return;
     }
-    if (currentIndex == 0) {
+    // A car out of the home starts on the first node; one a gate put behind it drives there.
+    if (currentIndex == 0 && _ctx.Athome) {
         transform().SetPosition(Raised(nodes->front()->Position(), height));
     }
     // At the end of the route the car waits there for more.

@@ -44,8 +44,8 @@ public:
     static constexpr float kNearGap = 3.0f;
     static constexpr float kFarFactor = 1.2f;
     static constexpr float kNearFactor = 0.3f;
-    // A joining car enters the route at the first node at least this far behind the car ahead.
-    static constexpr float kJoinDistance = 5.0f;
+    // How much road behind the car that joined last a car added at a gate is put.
+    static constexpr float kSpawnDistance = 4.0f;
     static constexpr float kSlideSeconds = 0.25f;
     static constexpr float kSlideSpeed = 8.0f;
     static constexpr int kDeleteMilliseconds = 1500;
@@ -81,7 +81,7 @@ protected:
     void OnDisable() override;
 
 private:
-    int GetMyNode();
+    void JoinRoute();
     void Moving();
     void Move(engine::Vector3 target, float targetRadios);
     void ShowHusk();
@@ -101,8 +101,6 @@ private:
     engine::Vector3 targetPosition{0.0f};
     float turnStrength = 1.0f;
     float targetHitDistance = 0.001f;
-    int previousCarNodeIndex = 0;
-    int searchIndex = 1;
     engine::Ref<engine::Transform> prevCar;
     bool crashed = false;
     float crashedSpeed = 0.02f;

@@ -6,6 +6,7 @@
 #include "engine/scene/Transform.hpp"
 #include "framework/ReactiveTrigger.hpp"
 #include "vehicles/PathNode.hpp"
+#include "vehicles/RouteTrack.hpp"
 
 #include <memory>
 #include <vector>
@@ -14,11 +15,11 @@ namespace Pellworth {
 
 class CloneCarView;
 
-// What the followers of one level share: the route they drive, the pace the leader publishes,
-// the car that joined last, and the leader's crash, which they hear together through one
-// subscription. With thousands of cars, a handle to each of these per car and a subscription per
-// car weighed more than a car's own behaviour. Cars that are burning away still hear the crash;
-// cars that are gone are skipped.
+// What the followers of one level share: the route they drive (and how far along it each node
+// lies), the pace the leader publishes, the car that joined last, and the leader's crash, which
+// they hear together through one subscription. With thousands of cars, a handle to each of these
+// per car and a subscription per car weighed more than a car's own behaviour. Cars that are
+// burning away still hear the crash; cars that are gone are skipped.
 class FollowerCrowd final {
 public:
     using TransformProperty = engine::ReactiveProperty<engine::Ref<engine::Transform>>;
@@ -44,12 +45,23 @@ public:
         return _ctx.nodes && _ctx.nodes->Value() ? _ctx.nodes->Value().get() : nullptr;
     }
 
+    // Where a car added behind `ahead` goes on a route that has nodes: `distance` of road behind it.
+    RouteTrack::Placement PlaceBehind(const engine::Transform* ahead, float distance);
+    // Notes how far along the road a car was put, so the car added behind it in the same moment
+    // need not be found on the road again.
+    void Placed(engine::Transform& car, float arc);
+
 private:
     void Crash();
+    float ArcOf(const engine::Transform* car) const;
 
     Ctx _ctx;
     std::vector<engine::Ref<CloneCarView>> _followers;
     engine::Subscription _crash;
+    RouteTrack _track;
+    engine::Ref<engine::Transform> _lastPlaced;
+    engine::Vector3 _lastPlacedAt{0.0f};
+    float _lastPlacedArc = 0.0f;
 };
 
 }  // namespace Pellworth

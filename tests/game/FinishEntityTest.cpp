@@ -41,7 +41,7 @@ public:
         }));
         demand = needCarCount;
         entity = std::make_shared<FinishEntity>(FinishEntity::ctx{gameState, world.content().prefabs->finish, kFinish,
-                                                                  needCarCount, carsCount, carAtFinish, crash, nullptr});
+                                                                  needCarCount, carsCount, carAtFinish, crash, nullptr, nullptr});
         finish = world.scene().Find("Finish");
         world.scene().Tick();
     }

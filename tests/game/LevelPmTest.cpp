@@ -146,7 +146,8 @@ TEST(LevelPm, AGateAddsFollowersBehindTheLastCarAndRemovesThemFromTheTail) {
     }
     ASSERT_EQ(rig.carsCount->Value(), 4);
     ASSERT_EQ(rig.convoy().size(), 4u);
-    // Each new car appeared 4 units behind the one before it, so they chain behind the leader.
+    // Each new car was put on the route 4 units of road behind the one before it: they chain behind
+    // the leader.
     for (std::size_t i = 1; i < 4; ++i) {
         auto* view = rig.convoy()[i]->gameObject().GetComponent<CloneCarView>();
         ASSERT_NE(view, nullptr);

@@ -2,6 +2,7 @@
 // through the real game binary.
 
 #include "engine/platform/TempFolder.hpp"
+#include "support/ContentCopy.hpp"
 #include "support/HeadlessGame.hpp"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,8 @@ TEST(HudTrace, AFreshRunShowsThePromptsTheHintAndReportsTheLevel) {
         R"({"event":"ui","widget":"tapToPlay","text":""})",
         R"({"event":"progression","status":"start","name":"1"})",
         R"({"event":"ui","widget":"tutor","visible":false})",
+        // The finger lifted and no route was drawn: the player is told again what to do.
+        R"({"event":"ui","widget":"tapToPlay","text":"SWIPE TO DRAW"})",
     };
     std::vector<std::string> story = Story(result);
     // Level-play events (the car counter among them) may come in between; these keep their order.
@@ -69,6 +72,87 @@ TEST(HudTrace, AFreshRunShowsThePromptsTheHintAndReportsTheLevel) {
               std::vector<std::string>{R"({"name":"level_start","params":{"level":1}})"});
     EXPECT_EQ(FileLines(game.dataFolder() / "progression.jsonl"),
               std::vector<std::string>{R"({"status":"start","name":"1"})"});
+}
+
+// Level 1 as a straight track from z = 0 to the finish at z = 40, with the given gates, obstacle
+// and lesson, played along the straight line to its end.
+HeadlessGame::Result PlayStraight(const HeadlessGame& game, const ContentCopy& content, int start, int need,
+                                  const engine::JsonDocument& gates, const engine::JsonDocument& obstacles,
+                                  const std::string& lesson) {
+    content.Edit("levels/level01.json", [&](engine::JsonDocument& level) {
+        level["startCarCount"] = start;
+        level["needCarCount"] = need;
+        level["homePosition"] = {0, 0, 0};
+        level["finishPosition"] = {0, 0, 40};
+        level["countChangers"] = gates;
+        level["obstacles"] = obstacles;
+        level["coinObjects"] = engine::JsonDocument::array();
+        level["lesson"] = lesson;
+    });
+    return game.Run(R"({"steps": [
+        {"until": {"state": "START", "max_frames": 5}}, {"wait": 5}, {"tap": true},
+        {"stroke": {"from": "leader", "world": [[0, 45]]}},
+        {"until": {"state": ["FINISH", "GAMEOVER"], "max_frames": 3000}}, {"wait": 90}
+    ]})",
+                    content.path());
+}
+
+engine::JsonDocument Gate(const char* type, int value, float z) {
+    return {{"position", {0, 0, z}}, {"rotation", {0, 0, 0, 1}}, {"type", type}, {"value", value}};
+}
+
+TEST(HudTrace, TheOutcomeAndTheEndLineCarryTheCountTrail) {
+    const struct {
+        const char* what;
+        int start;
+        int need;
+        engine::JsonDocument gates;
+        engine::JsonDocument obstacles;
+        const char* outcome;
+    } cases[] = {
+        {"a count loss through two gates", 3, 9,
+         engine::JsonDocument::array({Gate("multiply", 2, 10.0f), Gate("plus", 5, 22.0f)}),
+         engine::JsonDocument::array(), R"({"event":"outcome","won":false,"trail":[3,"X2",6,"+5",11],"wanted":9})"},
+        {"a win through a gate", 2, 4, engine::JsonDocument::array({Gate("multiply", 2, 15.0f)}),
+         engine::JsonDocument::array(), R"({"event":"outcome","won":true,"trail":[2,"X2",4],"wanted":4})"},
+        {"a crash into a cone", 2, 5, engine::JsonDocument::array({Gate("plus", 3, 10.0f)}),
+         engine::JsonDocument::array(
+             {{{"position", {0, 0, 25}}, {"rotation", {0, 0, 0, 1}}, {"type", "cone"}}}),
+         R"({"event":"outcome","won":false,"trail":[2,"+3",5],"wanted":5,"hit":"cone"})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HeadlessGame game;
+        const ContentCopy content;
+        const auto result = PlayStraight(game, content, c.start, c.need, c.gates, c.obstacles, "");
+        ASSERT_EQ(result.exitCode, 0) << result.errors;
+        std::vector<engine::JsonDocument> outcomes = result.Events("outcome");
+        ASSERT_EQ(outcomes.size(), 1u) << "once, when the level is decided";
+        outcomes[0].erase("frame");
+        EXPECT_EQ(engine::Json::ToText(outcomes[0]), c.outcome);
+        EXPECT_EQ(result.End()["trail"], engine::Json::Parse(c.outcome)["trail"]);
+    }
+}
+
+TEST(HudTrace, TheLessonShowsAtTheStartAndGoesWhenTheConvoySetsOff) {
+    const HeadlessGame game;
+    const ContentCopy content;
+    const auto result = PlayStraight(game, content, 1, 1, engine::JsonDocument::array(),
+                                     engine::JsonDocument::array(), "A GATE CHANGES THE COUNT");
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    std::vector<std::string> texts;
+    for (const auto& change : result.WidgetChanges("lesson")) {
+        texts.push_back(change.value("text", "?"));
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"A GATE CHANGES THE COUNT", ""}));
+
+    const HeadlessGame plain;
+    const ContentCopy without;
+    without.Edit("levels/level01.json", [](engine::JsonDocument& level) { level.erase("lesson"); });
+    const auto none =
+        plain.Run(R"({"steps": [{"until": {"state": "START", "max_frames": 5}}, {"wait": 2}]})", without.path());
+    ASSERT_EQ(none.exitCode, 0) << none.errors;
+    EXPECT_EQ(none.WidgetChanges("lesson").size(), 0u) << "a level without a lesson shows none";
 }
 
 TEST(HudTrace, TheRestartButtonReplaysTheLevelWithoutTakingTheClickForATap) {

@@ -19,12 +19,15 @@ struct TrackLevel {
     int startCarCount = 1;
     int needCarCount = 1;
     float finishZ = 40.0f;
+    float finishX = 0.0f;
     JsonDocument gates = JsonDocument::array();
     JsonDocument obstacles = JsonDocument::array();
     JsonDocument coins = JsonDocument::array();
 
-    TrackLevel& Gate(const char* type, int value, float z) {
-        gates.push_back({{"position", {0, 0, z}}, {"rotation", {0, 0, 0, 1}}, {"type", type}, {"value", value}});
+    // `across` turns the gate a quarter, for a road that runs along x through it.
+    TrackLevel& Gate(const char* type, int value, float z, float x = 0.0f, bool across = false) {
+        const JsonDocument rotation = across ? JsonDocument{0, 0.70710678, 0, 0.70710678} : JsonDocument{0, 0, 0, 1};
+        gates.push_back({{"position", {x, 0, z}}, {"rotation", rotation}, {"type", type}, {"value", value}});
         return *this;
     }
     TrackLevel& Obstacle(float x, float z) {
@@ -42,7 +45,7 @@ struct TrackLevel {
             level["startCarCount"] = startCarCount;
             level["needCarCount"] = needCarCount;
             level["homePosition"] = {0, 0, 0};
-            level["finishPosition"] = {0, 0, finishZ};
+            level["finishPosition"] = {finishX, 0, finishZ};
             level["countChangers"] = gates;
             level["obstacles"] = obstacles;
             level["coinObjects"] = coins;
@@ -208,6 +211,111 @@ TEST(LevelPlay, EachCoinAddsTenOnceAndIsSavedAtOnce) {
     }
     EXPECT_TRUE(savedWithTheCoins);
     EXPECT_EQ(game.SavedProgress().find(R"("coins":10)") != std::string::npos, true);
+}
+
+// A finger at 3 world units a frame (about 3,300 px/s in the 540-px window) has left the leader by
+// the frame after the press; the route starts on the car all the same.
+TEST(LevelPlay, AFastStrokeFromTheLeaderDrawsTheWholeRoute) {
+    const ContentCopy content;
+    TrackLevel level;
+    level.startCarCount = 3;
+    level.needCarCount = 3;
+    level.WriteTo(content);
+
+    const HeadlessGame game;
+    const auto result = game.Run(R"({"steps": [
+        {"until": {"state": "START", "max_frames": 5}}, {"tap": true},
+        {"stroke": {"from": "leader", "world": [[0, 3], [0, 45]], "step": 3}},
+        {"until": {"state": "FINISH", "max_frames": 1500}}]})",
+                                 content.path());
+
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_EQ(result.End()["state"], "FINISH");
+    EXPECT_GE(Count(result.trace, "haptic", "kind", "light_impact"), 14) << "a node about every 3 units";
+}
+
+TEST(LevelPlay, GatesAndCoinsEachSoundAPulseOfTheirOwn) {
+    const ContentCopy content;
+    TrackLevel level;
+    level.startCarCount = 5;
+    level.needCarCount = 6;
+    level.Gate("minus", 2, 12).Coin(20).Gate("plus", 3, 28).WriteTo(content);
+
+    const HeadlessGame game;
+    const auto result = game.Run(DriveScript(45, "FINISH"), content.path());
+
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_EQ(Count(result.trace, "haptic", "kind", "warning"), 1) << "the minus gate";
+    EXPECT_EQ(Count(result.trace, "haptic", "kind", "soft_impact"), 1) << "the coin";
+    EXPECT_EQ(Count(result.trace, "haptic", "kind", "medium_impact"), 1) << "the plus gate";
+    EXPECT_EQ(Count(result.trace, "haptic", "kind", "heavy_impact"), 0);
+}
+
+// The counts the trace shows, in order.
+std::vector<int> Counts(const HeadlessGame::Result& result) {
+    std::vector<int> counts;
+    for (const auto& event : result.Events("cars_count")) {
+        counts.push_back(event["value"].get<int>());
+    }
+    return counts;
+}
+
+TEST(LevelPlay, CarsAGateAddsAfterABendJoinOnTheRouteAndNeverSpendAGateOffIt) {
+    const ContentCopy content;
+    TrackLevel level;
+    level.startCarCount = 1;
+    level.needCarCount = 6;
+    level.finishX = 10;
+    level.finishZ = 45;
+    // The route turns right at z = 20 into the +5 gate. The -3 gate stands on the line straight
+    // back from there, across the corner, where the route never goes.
+    level.Gate("plus", 5, 20, 6, true).Gate("minus", 3, 20, -8).WriteTo(content);
+
+    const HeadlessGame game;
+    const auto result = game.Run(R"({"steps": [
+        {"until": {"state": "START", "max_frames": 5}}, {"tap": true},
+        {"stroke": {"from": "leader", "world": [[0, 3], [0, 20], [10, 20], [10, 50]], "step": 0.5}},
+        {"until": {"state": "FINISH", "max_frames": 1500}}]})",
+                                 content.path());
+
+    ASSERT_EQ(result.exitCode, 0) << result.errors << "ended " << result.End().dump();
+    EXPECT_EQ(result.End()["state"], "FINISH");
+    EXPECT_EQ(Counts(result), (std::vector<int>{1, 6}));
+    EXPECT_EQ(result.Events("convoy").back()["cars"], 6);
+}
+
+// The three-gate level as it is shipped now, kept here since the shipped one may change: the cars
+// the x2 and +5 gates add must not reach the +2 gate far from the route.
+constexpr const char* kThreeGateLevel = R"({
+    "idea": "three gates, one order", "startCarCount": 3, "needCarCount": 11, "sceneNum": 3,
+    "homePosition": [0, 0, -5], "finishPosition": [0, 0, 55],
+    "countChangers": [
+        {"position": [-6, 0, 15], "rotation": [0, 0.0, 0, 1.0], "type": "multiply", "value": 3},
+        {"position": [6, 0, 15], "rotation": [0, 0.0, 0, 1.0], "type": "plus", "value": 2},
+        {"position": [0, 0, 30], "rotation": [0, 0.0, 0, 1.0], "type": "minus", "value": 1},
+        {"position": [-6, 0, 45], "rotation": [0, 0.0, 0, 1.0], "type": "multiply", "value": 2},
+        {"position": [6, 0, 45], "rotation": [0, 0.0, 0, 1.0], "type": "plus", "value": 5}],
+    "obstacles": [], "coinObjects": [{"position": [0, 0, 52]}],
+    "hintRoute": [[-6, 13], [-6, 17], [6, 17], [6, 13], [4.5, 39.5], [1.5, 42.5], [1, 43], [0, 55], [-0.42, 59.98]]
+})";
+
+TEST(LevelPlay, TheThreeGateLevelIsWonByDoublingThenAddingFive) {
+    const ContentCopy content;
+    content.Write("levels/level01.json", kThreeGateLevel);
+
+    const HeadlessGame game;
+    // Up the left past the x3 gate, straight up through the x2 gate, across and down through the
+    // +5 gate, then to the finish and beyond.
+    const auto result = game.Run(R"({"steps": [
+        {"until": {"state": "START", "max_frames": 5}}, {"tap": true},
+        {"stroke": {"from": "leader", "world": [[-11, 10], [-11, 38], [-6, 43], [-6, 47], [6, 47], [6, 43],
+                                                [0, 55], [-2.1, 59.7]]}},
+        {"until": {"state": "FINISH", "max_frames": 3000}}]})",
+                                 content.path());
+
+    ASSERT_EQ(result.exitCode, 0) << result.errors << "ended " << result.End().dump();
+    EXPECT_EQ(result.End()["state"], "FINISH");
+    EXPECT_EQ(Counts(result), (std::vector<int>{3, 6, 11}));
 }
 
 // Each node the ground accepts gives a light pulse, so the trace counts the nodes of a stroke.

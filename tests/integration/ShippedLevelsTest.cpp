@@ -1,30 +1,50 @@
 // Every shipped level can be won: the hint route each level carries, drawn from the leader and
-// driven through the real binary, reaches the finish. The hint a player is shown must never lose.
+// driven through the real binary, reaches the finish. The hint a player is shown must never lose,
+// and a finger that follows it a unit to one side must win too.
 
 #include "support/HeadlessGame.hpp"
 #include "support/ShippedLevels.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace Pellworth::test {
 namespace {
 
+// The hint moved sideways as a whole, square to the line from the home to the finish.
+engine::JsonDocument Shifted(const ShippedLevel& level, double by) {
+    const double dx = level.finish[0].get<double>() - level.home[0].get<double>();
+    const double dz = level.finish[2].get<double>() - level.home[2].get<double>();
+    const double length = std::hypot(dx, dz);
+    const double acrossX = dz / length;
+    const double acrossZ = -dx / length;
+    engine::JsonDocument route = engine::JsonDocument::array();
+    for (const auto& point : level.hintRoute) {
+        route.push_back({point[0].get<double>() + acrossX * by, point[1].get<double>() + acrossZ * by});
+    }
+    return route;
+}
+
 class ShippedLevelTest : public testing::TestWithParam<ShippedLevel> {};
 
-TEST_P(ShippedLevelTest, ItsHintRouteWins) {
+TEST_P(ShippedLevelTest, ItsHintRouteWinsAlsoAUnitToEitherSide) {
     const ShippedLevel& level = GetParam();
     ASSERT_TRUE(level.hintRoute.is_array() && !level.hintRoute.empty()) << level.file << " has no hint route";
 
-    const HeadlessGame game;
-    game.SaveProgress(level.Progress());
-    const auto result = game.Run(std::string(R"({"steps": [
-        {"until": {"state": "START", "max_frames": 5}}, {"tap": true},
-        {"stroke": {"from": "leader", "world": )") +
-                                 level.hintRoute.dump() + R"(}},
-        {"until": {"state": "FINISH", "max_frames": 3000}}]})");
-    EXPECT_EQ(result.exitCode, 0) << level.file << ": " << result.errors << "ended " << result.End().dump();
+    for (const double side : {0.0, -1.0, 1.0}) {
+        SCOPED_TRACE(testing::Message() << "moved " << side << " to the side");
+        const HeadlessGame game;
+        game.SaveProgress(level.Progress());
+        const auto result =
+            game.Run(std::string(R"({"steps": [
+            {"until": {"state": "START", "max_frames": 5}}, {"tap": true},
+            {"stroke": {"from": "leader", "hold": )") +
+                     std::to_string(level.hintHold) + R"(, "world": )" + Shifted(level, side).dump() + R"(}},
+            {"until": {"state": "FINISH", "max_frames": 3000}}]})");
+        EXPECT_EQ(result.exitCode, 0) << level.file << ": " << result.errors << "ended " << result.End().dump();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, ShippedLevelTest, testing::ValuesIn(ShippedLevels()),

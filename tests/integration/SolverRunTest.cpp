@@ -3,10 +3,12 @@
 #include "engine/core/Json.hpp"
 #include "engine/platform/TempFolder.hpp"
 #include "support/ContentCopy.hpp"
+#include "support/HeadlessGame.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -49,39 +51,124 @@ SolveResult Solve(const std::vector<std::string>& arguments) {
     return result;
 }
 
-// The first two levels teach drawing to the finish, then taking a gate off the straight line.
-TEST(SolverRun, RatesTheFirstShippedLevelsWinnable) {
-    const auto result = Solve({"--content", CONVOY_SOURCE_CONTENT_DIR, "--level", "1"});
+// A small level written into the copy's first file: home at the bottom, the finish at the top,
+// one +2 gate off the straight line, a coin on the way to it and one far out on the other side.
+void WriteGateLevel(const ContentCopy& content) {
+    content.Edit("levels/level01.json", [](engine::JsonDocument& level) {
+        level["startCarCount"] = 1;
+        level["needCarCount"] = 3;
+        level["homePosition"] = {0, 0, -5};
+        level["finishPosition"] = {0, 0, 55};
+        level["countChangers"] = engine::JsonDocument::array(
+            {{{"position", {-7, 0, 20}}, {"rotation", {0, 0, 0, 1}}, {"type", "plus"}, {"value", 2}}});
+        level["obstacles"] = engine::JsonDocument::array();
+        level["coinObjects"] = engine::JsonDocument::array({{{"position", {-7, 0, 30}}}, {{"position", {11, 0, 40}}}});
+        level.erase("hintRoute");
+    });
+}
+
+// The gate off the straight line must be taken; the report rates the winning route as a player feels it.
+TEST(SolverRun, RatesASmallLevelWinnableWithItsRoomCoinsAndBlindShare) {
+    const ContentCopy content;
+    WriteGateLevel(content);
+    const auto result = Solve({"--content", content.path().string(), "--level", "0"});
     ASSERT_EQ(result.exitCode, 0) << result.errors;
     ASSERT_EQ(result.lines.size(), 1u);
     const auto& report = result.lines.front();
-    EXPECT_EQ(report["level"], 1);
-    EXPECT_EQ(report["file"], "levels/level02.json");
-    EXPECT_EQ(report["winnable"], true);
+    EXPECT_EQ(report["level"], 0);
+    EXPECT_EQ(report["file"], "levels/level01.json");
+    EXPECT_EQ(report["winnable"], true) << report.dump();
     EXPECT_GE(report["route"].size(), 2u);
-    EXPECT_EQ(report["gates"], engine::JsonDocument::array({"plus 3"})) << report.dump();
+    EXPECT_EQ(report["gates"], engine::JsonDocument::array({"plus 2"})) << report.dump();
     EXPECT_GE(report["winning"].get<int>(), 1);
     EXPECT_LE(report["winning"].get<int>(), report["tried"].get<int>());
     EXPECT_EQ(report["straightWins"], false) << "the gate stands off the straight line";
+    // Nothing but the field's edge and the finish is near: the hint keeps a car's width and more.
+    EXPECT_GT(report["slack"].get<double>(), 1.0) << report.dump();
+    EXPECT_EQ(report["sturdy"], true);
+    EXPECT_EQ(report["coinsTotal"], 2);
+    EXPECT_GE(report["coins"].get<int>(), 1) << "the coin beside the gate is on the way";
+    EXPECT_GE(report["coinRoute"].size(), 2u);
+    EXPECT_EQ(report["phantom"], engine::JsonDocument::array());
+    EXPECT_EQ(report["blind"]["tried"], 48);
+    EXPECT_GT(report["blind"]["share"].get<double>(), 0.0) << "some tours take the one gate";
+    EXPECT_LT(report["blind"]["share"].get<double>(), 1.0) << "the straight scribbles miss it";
+    EXPECT_TRUE(report["release"].is_null()) << "nothing moves";
+    EXPECT_EQ(report["hintHold"], 0);
 
-    const auto first = Solve({"--content", CONVOY_SOURCE_CONTENT_DIR, "--level", "0"});
-    ASSERT_EQ(first.lines.size(), 1u) << first.errors;
-    EXPECT_EQ(first.lines.front()["straightWins"], true) << first.lines.front().dump();
-    EXPECT_EQ(first.lines.front()["gates"], engine::JsonDocument::array());
+    // The blind set is the same on every run.
+    const auto again = Solve({"--content", content.path().string(), "--level", "0"});
+    ASSERT_EQ(again.lines.size(), 1u) << again.errors;
+    EXPECT_EQ(again.lines.front()["blind"], report["blind"]);
+    EXPECT_EQ(again.lines.front()["route"], report["route"]);
+}
+
+// A block going to and fro across the straight line: the moment of release is swept over one period.
+TEST(SolverRun, SweepsTheMomentOfReleaseOnALevelWithAMovingObstacle) {
+    const ContentCopy content;
+    content.Edit("levels/level01.json", [](engine::JsonDocument& level) {
+        level["startCarCount"] = 2;
+        level["needCarCount"] = 2;
+        level["homePosition"] = {0, 0, -5};
+        level["finishPosition"] = {0, 0, 55};
+        level["countChangers"] = engine::JsonDocument::array();
+        level["coinObjects"] = engine::JsonDocument::array();
+        level["obstacles"] = engine::JsonDocument::array({{{"position", {-8, 0, 25}},
+                                                           {"rotation", {0, 0, 0, 1}},
+                                                           {"type", "barierBeton"},
+                                                           {"move", {{"to", {8, 0, 25}}, {"period", 2}}}}});
+        level.erase("hintRoute");
+    });
+    const auto result = Solve({"--content", content.path().string(), "--level", "0", "--write-hints"});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    ASSERT_EQ(result.lines.size(), 1u);
+    const auto& report = result.lines.front();
+    ASSERT_EQ(report["winnable"], true) << report.dump();
+    ASSERT_TRUE(report["release"].is_object()) << report.dump();
+    EXPECT_EQ(report["release"]["tried"], 12);
+    EXPECT_GE(report["release"]["won"].get<int>(), 1) << report.dump();
+    EXPECT_LE(report["release"]["won"].get<int>(), 12);
+    const int hold = report["hintHold"].get<int>();
+    EXPECT_GE(hold, 0);
+    EXPECT_LT(hold, 2 * 60) << "within one period of two seconds";
+    const auto level = engine::Json::Parse(TempFolder::ReadFile(content.path() / "levels/level01.json"));
+    EXPECT_EQ(level["hintRoute"], report["route"]);
+    EXPECT_EQ(level["hintHold"], hold);
+}
+
+// The trace tells each gate that changes the count, as the solver reads it.
+TEST(SolverRun, TheTraceTellsEachGateThatCounts) {
+    const ContentCopy content;
+    WriteGateLevel(content);
+    const HeadlessGame game;
+    game.SaveProgress(R"({"level":0,"levelCounter":0,"coins":0})");
+    const auto result = game.Run(R"({"steps": [
+        {"until": {"state": "START", "max_frames": 5}}, {"tap": true},
+        {"stroke": {"from": "leader", "world": [[-7, 17], [-7, 23], [0, 55], [0, 60]]}},
+        {"until": {"state": "FINISH", "max_frames": 3000}}]})",
+                                 content.path());
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    const auto gates = result.Events("gate");
+    ASSERT_EQ(gates.size(), 1u);
+    EXPECT_EQ(gates[0]["index"], 0);
+    EXPECT_EQ(gates[0]["type"], "plus");
+    EXPECT_EQ(gates[0]["value"], 2);
+    EXPECT_EQ(gates[0]["count"], 3);
 }
 
 // The hint is the route the report names, written into the level's own file and nothing else.
 TEST(SolverRun, WritesTheWinningRouteAsTheLevelsHint) {
     const ContentCopy content;
-    content.Edit("levels/level02.json", [](engine::JsonDocument& level) { level.erase("hintRoute"); });
-    const std::string before = TempFolder::ReadFile(content.path() / "levels/level03.json");
-    const auto result = Solve({"--content", content.path().string(), "--level", "1", "--write-hints"});
+    WriteGateLevel(content);
+    const std::string before = TempFolder::ReadFile(content.path() / "levels/level02.json");
+    const auto result = Solve({"--content", content.path().string(), "--level", "0", "--write-hints"});
     ASSERT_EQ(result.exitCode, 0) << result.errors;
     ASSERT_EQ(result.lines.size(), 1u);
-    const auto level = engine::Json::Parse(TempFolder::ReadFile(content.path() / "levels/level02.json"));
+    const auto level = engine::Json::Parse(TempFolder::ReadFile(content.path() / "levels/level01.json"));
     EXPECT_EQ(level["hintRoute"], result.lines.front()["route"]);
-    EXPECT_EQ(level["needCarCount"], 5) << "the rest of the file stays";
-    EXPECT_EQ(TempFolder::ReadFile(content.path() / "levels/level03.json"), before);
+    EXPECT_EQ(level["needCarCount"], 3) << "the rest of the file stays";
+    EXPECT_FALSE(level.contains("hintHold")) << "nothing moves, so nothing to hold for";
+    EXPECT_EQ(TempFolder::ReadFile(content.path() / "levels/level02.json"), before);
 }
 
 TEST(SolverRun, RatesALevelNoGateCanWinNotWinnable) {

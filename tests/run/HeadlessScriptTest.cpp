@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <variant>
 
 namespace Pellworth {
 namespace {
@@ -56,6 +58,28 @@ TEST(HeadlessScript, LoadRefusesWhatIsNotARegularFileOfBoundedSize) {
         }
         if (fifo) {
             EXPECT_FALSE(fifo->opened());
+        }
+    }
+}
+
+// A stroke may keep its finger still on the last point before it lifts, so that the convoy sets off
+// at a chosen moment; without the field it lifts at once.
+TEST(HeadlessScript, StrokeHoldsItsLastPointForTheFramesAsked) {
+    const auto hold = [](std::string_view stroke) {
+        const auto script =
+            HeadlessScript::Parse(std::string(R"({"steps": [{"stroke": )") + std::string(stroke) + "}]}", "play.json");
+        return std::get<StrokeStep>(script.steps.at(0)).hold;
+    };
+    EXPECT_EQ(hold(R"({"world": [[0, 5]]})"), 0);
+    EXPECT_EQ(hold(R"({"from": "leader", "world": [[0, 5]], "hold": 45})"), 45);
+    EXPECT_EQ(hold(R"({"world": [[0, 5]], "hold": 0})"), 0);
+    for (const char* wrong : {"-1", "2.5", "\"long\"", "1e12"}) {
+        SCOPED_TRACE(wrong);
+        try {
+            hold(std::string(R"({"world": [[0, 5]], "hold": )") + wrong + "}");
+            ADD_FAILURE() << "parsed";
+        } catch (const ScriptError& error) {
+            EXPECT_STREQ(error.what(), "play.json: steps[0].stroke.hold: expected a number of frames");
         }
     }
 }

@@ -15,7 +15,8 @@ std::vector<ShippedLevel> ShippedLevels() {
     for (const auto& file : catalogue.at("levels")) {
         const auto level = engine::Json::Parse(engine::Json::ReadFile(content / file.get<std::string>()));
         levels.push_back({static_cast<int>(levels.size()), file.get<std::string>(),
-                          level.value("hintRoute", engine::JsonDocument())});
+                          level.value("hintRoute", engine::JsonDocument()), level.value("hintHold", 0),
+                          level.at("homePosition"), level.at("finishPosition")});
     }
     return levels;
 }

@@ -13,6 +13,9 @@ struct ShippedLevel {
     int index = 0;  // 0-based, as the saved progress holds it
     std::string file;
     engine::JsonDocument hintRoute;  // as the level file holds it; null when it has none
+    int hintHold = 0;                // frames the hint's finger stays still before it lifts
+    engine::JsonDocument home;       // [x, y, z]
+    engine::JsonDocument finish;     // [x, y, z]
 
     // The saved progress of one who reached this level.
     std::string Progress() const;

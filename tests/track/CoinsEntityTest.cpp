@@ -84,7 +84,7 @@ TEST(CoinsEntity, TheWholeConvoyOverOneCoinCollectsItOnce) {
     rig.DriveConvoyAlong(10);
 
     EXPECT_EQ(rig.shopCurrencyAmount->Value(), 35);
-    EXPECT_THAT(rig.haptics->played(), ElementsAre(HapticKind::HeavyImpact));
+    EXPECT_THAT(rig.haptics->played(), ElementsAre(HapticKind::SoftImpact));
     EXPECT_FALSE(coin.transform().Find("coin")->gameObject().activeSelf());
     EXPECT_TRUE(coin.transform().Find("fx")->gameObject().activeSelf());
     EXPECT_FALSE(coin.GetComponent<engine::BoxCollider>()->enabled());
@@ -99,7 +99,7 @@ TEST(CoinsEntity, ATakenCoinFliesOffSpeedingUpAndIsGoneWithinHalfASecond) {
     const engine::Vector3 size = flight.localScale();
     SpawnFakeCar<FakeFollower>(rig.world.scene(), "Car", {0, 0, 10});
     rig.world.scene().Tick();
-    ASSERT_THAT(rig.haptics->played(), ElementsAre(HapticKind::HeavyImpact));
+    ASSERT_THAT(rig.haptics->played(), ElementsAre(HapticKind::SoftImpact));
     EXPECT_TRUE(flight.gameObject().activeSelf()) << "it flies from the frame the coin sounds";
     const float start = engine::Time::time();
     std::vector<float> travelled;

@@ -120,7 +120,7 @@ TEST(CountChangerEntity, OnlyTheFirstCarOfTheConvoyChangesTheCount) {
 
         ASSERT_EQ(rig.raised.size(), 1u);
         EXPECT_EQ(rig.raised.front()->value, 3);
-        EXPECT_THAT(rig.haptics->played(), ::testing::ElementsAre(engine::HapticKind::HeavyImpact));
+        EXPECT_THAT(rig.haptics->played(), ::testing::ElementsAre(engine::HapticKind::MediumImpact));
         EXPECT_EQ(rig.Part("gates").GetComponent<engine::Animator>()->triggerCount("pop"), 1);
         EXPECT_TRUE(rig.Part("fx").activeSelf());
         EXPECT_FALSE(rig.Part("fx2").activeSelf());
@@ -171,6 +171,28 @@ TEST(CountChangerEntity, APassedGatePopsAndShrinksAwayWithItsValue) {
     EXPECT_LE(goneAfter, 0.35f + 1e-4f);
     scene.Tick();
     EXPECT_FALSE(rig.Part("gates").activeSelf()) << "nothing of a spent gate is left";
+}
+
+// A gate that adds pulses and sounds of gain, one that takes away of loss, as its banner is tinted.
+TEST(CountChangerEntity, AGatePulsesGainOrLossAsItsBannerReads) {
+    const struct {
+        ChangeType type;
+        int value;
+        engine::HapticKind pulse;
+    } cases[] = {
+        {ChangeType::plus, 3, engine::HapticKind::MediumImpact},
+        {ChangeType::multiply, 2, engine::HapticKind::MediumImpact},
+        {ChangeType::minus, 2, engine::HapticKind::Warning},
+        {ChangeType::devide, 2, engine::HapticKind::Warning},
+        {static_cast<ChangeType>(7), 5, engine::HapticKind::MediumImpact},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        CountChangerRig rig(Gate(c.type, c.value));
+        SpawnFakeCar(rig.world.scene(), "Leader", {0, -0.33f, 20});
+        rig.world.scene().Tick();
+        EXPECT_THAT(rig.haptics->played(), ::testing::ElementsAre(c.pulse));
+    }
 }
 
 TEST(CountChangerEntity, RaisesTheGatesOwnRecord) {

@@ -70,7 +70,7 @@ public:
     ObstacleRig() {
         world.scene().services().haptics = haptics;
         finish = std::make_shared<FinishEntity>(FinishEntity::ctx{
-            gameState, world.content().prefabs->finish, {0, 0, 55}, 3, carsCount, carAtFinish, crash, nullptr});
+            gameState, world.content().prefabs->finish, {0, 0, 55}, 3, carsCount, carAtFinish, crash, nullptr, nullptr});
     }
     ~ObstacleRig() {
         for (const auto& built : obstacles) {
@@ -81,7 +81,7 @@ public:
 
     engine::GameObject& Add(const std::shared_ptr<const ObstacleObj>& record) {
         const auto& original = world.content().prefabs->obstacles.at(static_cast<std::size_t>(record->type));
-        obstacles.push_back(std::make_shared<ObstacleEntity>(ObstacleEntity::ctx{original, record, gameState}));
+        obstacles.push_back(std::make_shared<ObstacleEntity>(ObstacleEntity::ctx{original, record, gameState, nullptr}));
         return *world.scene().Find(original->name());
     }
 

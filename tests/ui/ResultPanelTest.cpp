@@ -14,6 +14,7 @@
 #include "engine/ui/SoundSwitch.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/GameEntity.hpp"
+#include "run/LayoutSnapshot.hpp"
 #include "support/ContentCopy.hpp"
 #include "support/MainScene.hpp"
 #include "ui/GameInfoView.hpp"
@@ -33,12 +34,22 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
+// A count gate across the straight track.
+struct Gate {
+    const char* type;
+    int value;
+    float z;
+};
+
 // Level 1 replaced by a straight track: the home at z = 0 and the finish at z = 40.
 struct Track {
     int start = 1;
     int need = 1;
     bool obstacle = false;
     int coins = 0;
+    std::vector<Gate> gates = {};
+    const char* obstacleType = "barierBeton";
+    std::string lesson = {};
 };
 
 class Game {
@@ -50,10 +61,19 @@ public:
             level["homePosition"] = {0, 0, 0};
             level["finishPosition"] = {0, 0, 40};
             level["countChangers"] = engine::JsonDocument::array();
+            for (const Gate& gate : track.gates) {
+                level["countChangers"].push_back({{"position", {0, 0, gate.z}},
+                                                  {"rotation", {0, 0, 0, 1}},
+                                                  {"type", gate.type},
+                                                  {"value", gate.value}});
+            }
             level["obstacles"] = engine::JsonDocument::array();
             if (track.obstacle) {
                 level["obstacles"].push_back(
-                    {{"position", {0, 0, 20}}, {"rotation", {0, 0, 0, 1}}, {"type", "barierBeton"}});
+                    {{"position", {0, 0, 20}}, {"rotation", {0, 0, 0, 1}}, {"type", track.obstacleType}});
+            }
+            if (!track.lesson.empty()) {
+                level["lesson"] = track.lesson;
             }
             level["coinObjects"] = engine::JsonDocument::array();
             for (int i = 0; i < track.coins; ++i) {
@@ -106,12 +126,19 @@ public:
             Tick();
         }
     }
-    // Plays the level to its end along the whole track; the panel has slid in.
+    // Plays the level to its end along the whole track; the panel has slid in, after the wreck
+    // has been seen if the leader crashed.
     void Play() {
         Tap();
         Draw(45.0f);
         RunUntilNot(GameState::PLAY);
-        Tick(30);
+        Tick(90);
+    }
+    // The screen as the layout trace describes it now.
+    engine::JsonDocument Layout() {
+        engine::JsonDocument event = engine::JsonDocument::object();
+        layout.Describe(scene->scene(), event);
+        return event;
     }
 
     test::ContentCopy content;
@@ -119,18 +146,46 @@ public:
     std::unique_ptr<test::MainScene> scene;
     RootEntity* root = nullptr;
     GameInfoView* hud = nullptr;
+    LayoutSnapshot layout;
 };
 
-TEST(ResultPanel, ALossTellsWhy) {
+// The named item of a layout, as [x, y, w, h] in points; none when it is not shown.
+std::optional<engine::Rect> ItemRect(const engine::JsonDocument& layout, std::string_view name, std::string_view kind) {
+    for (const engine::JsonDocument& item : layout.at("items")) {
+        if (item.value("name", "") == name && item.value("kind", "") == kind) {
+            const auto& r = item.at("rect");
+            return engine::Rect{Vector2(r.at(0).get<float>(), r.at(1).get<float>()),
+                                Vector2(r.at(2).get<float>(), r.at(3).get<float>())};
+        }
+    }
+    return std::nullopt;
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b);
+
+const engine::Vector4 kGreen{0.184f, 0.749f, 0.357f, 1.0f};
+const engine::Vector4 kRed{0.910f, 0.271f, 0.235f, 1.0f};
+
+TEST(ResultPanel, ALossTellsWhyWithTheCountTrailOrWhatTheLeaderHit) {
     const struct {
         const char* what;
         Track track;
+        const char* title;
         const char* line;
+        const char* note;
     } cases[] = {
-        {"the leader hits a barrier", {1, 1, true}, "THE LEADER CRASHED"},
-        {"too few cars", {2, 3, false}, "2 CARS CAME, THE FINISH WANTED 3"},
-        {"too many cars", {4, 3, false}, "4 CARS CAME, THE FINISH WANTED 3"},
-        {"one car where two were wanted", {1, 2, false}, "1 CAR CAME, THE FINISH WANTED 2"},
+        {"the leader hits a barrier", {1, 1, true}, "CRASHED", "THE LEADER HIT A CONCRETE BARRIER", ""},
+        {"the leader hits a cone", {.start = 1, .need = 1, .obstacle = true, .obstacleType = "cone"}, "CRASHED",
+         "THE LEADER HIT A CONE", ""},
+        {"too few cars and no gate", {2, 3, false}, "WRONG COUNT", "2 CARS CAME", "THE FINISH WANTED 3"},
+        {"one car where two were wanted", {1, 2, false}, "WRONG COUNT", "1 CAR CAME", "THE FINISH WANTED 2"},
+        {"through two gates to too many",
+         {.start = 3, .need = 9, .gates = {{"multiply", 2, 10.0f}, {"plus", 5, 22.0f}}},
+         "WRONG COUNT",
+         "3 \u2192 X2 \u2192 6 \u2192 +5 \u2192 11",
+         "THE FINISH WANTED 9"},
+        {"a gate that takes away", {.start = 4, .need = 3, .gates = {{"minus", 2, 12.0f}}}, "WRONG COUNT",
+         "4 \u2192 -2 \u2192 2", "THE FINISH WANTED 3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -139,28 +194,193 @@ TEST(ResultPanel, ALossTellsWhy) {
         ASSERT_EQ(game.State(), GameState::GAMEOVER);
         EXPECT_TRUE(game.hud->failBackWidget()->activeSelf());
         EXPECT_FALSE(game.hud->winBackWidget()->activeSelf());
-        EXPECT_EQ(game.hud->resultTitleWidget()->text(), "TRY AGAIN");
+        EXPECT_EQ(game.hud->resultTitleWidget()->text(), c.title);
         EXPECT_EQ(game.hud->resultLineWidget()->text(), c.line);
+        EXPECT_EQ(game.hud->resultNoteWidget()->text(), c.note);
         EXPECT_EQ(game.hud->tapToPlayWidget()->text(), "TRY AGAIN");
+        EXPECT_NE(game.hud->resultTitleWidget()->text(), game.hud->tapToPlayWidget()->text())
+            << "the title does not repeat the prompt under it";
 
         // The tap that plays again puts the panel away.
         game.Tap();
         EXPECT_EQ(game.State(), GameState::START);
         EXPECT_FALSE(game.hud->failBackWidget()->activeSelf());
         EXPECT_FALSE(game.hud->resultLineWidget()->gameObject().activeSelf());
+        EXPECT_FALSE(game.hud->resultNoteWidget()->gameObject().activeSelf());
     }
 }
 
-TEST(ResultPanel, AWinShowsTheCoinsThisLevelEarned) {
-    Game game(Track{2, 2, false, 3});
+TEST(ResultPanel, TheTrailShowsGatesThatAddInGreenAndGatesThatTakeAwayInRed) {
+    Game game(Track{.start = 3,
+                    .need = 9,
+                    .gates = {{"plus", 3, 8.0f}, {"devide", 2, 16.0f}, {"multiply", 3, 24.0f}, {"minus", 1, 32.0f}}});
     game.Play();
-    ASSERT_EQ(game.State(), GameState::FINISH);
-    EXPECT_TRUE(game.hud->winBackWidget()->activeSelf());
-    EXPECT_FALSE(game.hud->failBackWidget()->activeSelf());
-    EXPECT_EQ(game.hud->resultTitleWidget()->text(), "LEVEL COMPLETE");
-    EXPECT_EQ(game.hud->resultLineWidget()->text(), "+" + std::to_string(game.root->coins()->Value()) + " COINS");
-    EXPECT_GT(game.root->coins()->Value(), 0);
-    EXPECT_EQ(game.hud->tapToPlayWidget()->text(), "TAP TO NEXT");
+    ASSERT_EQ(game.State(), GameState::GAMEOVER);
+    std::vector<std::pair<std::string, engine::Vector4>> gates;
+    std::string numbers;
+    for (const engine::TextRun& run : game.hud->resultLineWidget()->runs()) {
+        if (run.color) {
+            gates.emplace_back(run.text, *run.color);
+        } else if (run.text.find("\u2192") == std::string::npos) {
+            numbers += run.text + " ";
+        }
+    }
+    const std::vector<std::pair<std::string, engine::Vector4>> expected{
+        {"+3", kGreen}, {"/2", kRed}, {"X3", kGreen}, {"-1", kRed}};
+    EXPECT_EQ(gates, expected);
+    EXPECT_EQ(numbers, "3 6 3 9 8 ");
+}
+
+TEST(ResultPanel, ACrashStaysInViewForAboutASecondBeforeThePanelAndThePromptCome) {
+    Game game(Track{1, 1, true});
+    game.Tap();
+    game.Draw(45.0f);
+    game.RunUntilNot(GameState::PLAY);
+    ASSERT_EQ(game.State(), GameState::GAMEOVER) << "the state turns at the crash, as it always did";
+    game.Tick(50);
+    EXPECT_FALSE(game.hud->failBackWidget()->activeSelf()) << "the wreck is still in view";
+    EXPECT_EQ(game.hud->tapToPlayWidget()->text(), "");
+    game.Tick(12);
+    EXPECT_TRUE(game.hud->failBackWidget()->activeSelf());
+    EXPECT_EQ(game.hud->tapToPlayWidget()->text(), "TRY AGAIN");
+    EXPECT_EQ(game.hud->resultTitleWidget()->text(), "CRASHED");
+}
+
+TEST(ResultPanel, AWinShowsTheCoinsThisLevelEarnedAndNothingOfCoinsWithoutOne) {
+    const struct {
+        int coins;
+        const char* line;
+    } cases[] = {{3, "+30 COINS"}, {0, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.coins);
+        Game game(Track{2, 2, false, c.coins});
+        game.Play();
+        ASSERT_EQ(game.State(), GameState::FINISH);
+        EXPECT_TRUE(game.hud->winBackWidget()->activeSelf());
+        EXPECT_FALSE(game.hud->failBackWidget()->activeSelf());
+        EXPECT_EQ(game.hud->resultTitleWidget()->text(), "LEVEL COMPLETE");
+        EXPECT_EQ(game.root->coins()->Value(), 10 * c.coins);
+        EXPECT_EQ(game.hud->resultLineWidget()->text(), c.line);
+        EXPECT_EQ(game.hud->resultNoteWidget()->text(), "");
+        EXPECT_EQ(game.hud->tapToPlayWidget()->text(), "TAP TO NEXT");
+        EXPECT_FALSE(ItemRect(game.Layout(), "resultLine", "text").has_value() && c.coins == 0)
+            << "an empty line is not drawn";
+    }
+}
+
+// The longest texts the panels and the lesson can hold, at the window shapes players use.
+TEST(ResultPanel, EveryTextFitsInsideItsPanelWithAMarginAtEveryWindowShape) {
+    const std::string lesson = "MULTIPLY BEFORE YOU ADD: X2 THEN +3 MAKES MORE THAN +3 THEN";
+    ASSERT_LE(lesson.size(), 60u);
+    const struct {
+        const char* what;
+        Track track;
+    } cases[] = {
+        {"a long trail", {.start = 8, .need = 10, .gates = {{"multiply", 3, 6.0f}, {"plus", 12, 12.0f},
+                                                             {"devide", 4, 18.0f}, {"minus", 1, 24.0f},
+                                                             {"multiply", 2, 30.0f}}, .lesson = lesson}},
+        {"eight where ten were wanted", {.start = 8, .need = 10, .lesson = lesson}},
+        {"the longest crash", {.start = 1, .need = 1, .obstacle = true, .lesson = lesson}},
+        {"a win", {.start = 2, .need = 2, .coins = 3, .lesson = lesson}},
+    };
+    const struct {
+        const char* name;
+        Vector2 size;
+    } shapes[] = {{"540x960", {540.0f, 960.0f}}, {"960x540", {960.0f, 540.0f}}, {"360x740", {360.0f, 740.0f}}};
+    constexpr float kMargin = 24.0f;
+    for (const auto& shape : shapes) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(shape.name) + ", " + c.what);
+            Game game(c.track, shape.size);
+
+            // The lesson at the start: on the screen inside its safe margin, clear of the car,
+            // the home, the finish and every other widget.
+            const engine::JsonDocument start = game.Layout();
+            const auto line = ItemRect(start, "lesson", "text");
+            ASSERT_TRUE(line);
+            const float screenWidth = start.at("screen").at(0).get<float>();
+            const float screenHeight = start.at("screen").at(1).get<float>();
+            EXPECT_GE(line->x(), 48.0f - 0.5f);
+            EXPECT_LE(line->x() + line->width(), screenWidth - 48.0f + 0.5f);
+            EXPECT_LE(line->y() + line->height(), screenHeight - 48.0f + 0.5f);
+            for (const engine::JsonDocument& item : start.at("items")) {
+                const std::string name = item.value("name", "");
+                // The ghost hand sweeps along the whole route, over everything in turn.
+                if (name == "lesson" || name == "GhostHand" || item.value("kind", "") == "label") {
+                    continue;
+                }
+                const auto other = ItemRect(start, name, item.value("kind", ""));
+                EXPECT_FALSE(Overlap(*line, *other)) << "the lesson covers " << name;
+            }
+
+            game.Play();
+            ASSERT_NE(game.State(), GameState::PLAY);
+            const engine::JsonDocument result = game.Layout();
+            const char* panelName = game.State() == GameState::FINISH ? "winBack" : "failBack";
+            const auto panel = ItemRect(result, panelName, "panel");
+            ASSERT_TRUE(panel);
+            for (const char* text : {"resultTitle", "resultLine", "resultNote"}) {
+                const auto box = ItemRect(result, text, "text");
+                if (!box) {
+                    continue;
+                }
+                SCOPED_TRACE(text);
+                EXPECT_GE(box->x(), panel->x() + kMargin);
+                EXPECT_LE(box->x() + box->width(), panel->x() + panel->width() - kMargin);
+                EXPECT_GE(box->y(), panel->y());
+                EXPECT_LE(box->y() + box->height(), panel->y() + panel->height());
+            }
+            EXPECT_FALSE(ItemRect(result, "lesson", "text")) << "the lesson is gone once the convoy set off";
+        }
+    }
+}
+
+TEST(Lesson, ShowsAtTheStartUntilTheConvoySetsOffAndNotAtAllWithoutOne) {
+    {
+        Game game(Track{.start = 1, .need = 1, .lesson = "A GATE CHANGES THE COUNT"});
+        EXPECT_EQ(game.hud->lessonWidget()->text(), "A GATE CHANGES THE COUNT");
+        game.Tap();
+        EXPECT_EQ(game.hud->lessonWidget()->text(), "A GATE CHANGES THE COUNT") << "still there before the route";
+        game.Draw(45.0f);
+        game.Tick(30);
+        ASSERT_EQ(game.State(), GameState::PLAY);
+        EXPECT_EQ(game.hud->lessonWidget()->text(), "");
+    }
+    Game plain(Track{});
+    EXPECT_EQ(plain.hud->lessonWidget()->text(), "");
+}
+
+TEST(Prompt, ComesBackAfterATapOrAMissedStrokeUntilARouteIsDrawn) {
+    Game game(Track{});
+    EXPECT_EQ(game.hud->tapToPlayWidget()->text(), "SWIPE TO DRAW");
+    // A tap: the prompt goes with the finger down and comes back once it lifts.
+    game.fingers->Press(0, Vector2(0.5f * static_cast<float>(engine::Screen::width()),
+                                   0.9f * static_cast<float>(engine::Screen::height())));
+    game.Tick(2);
+    EXPECT_EQ(game.State(), GameState::PLAY);
+    EXPECT_EQ(game.hud->tapToPlayWidget()->text(), "");
+    game.fingers->Release(0);
+    game.Tick();
+    EXPECT_EQ(game.hud->tapToPlayWidget()->text(), "SWIPE TO DRAW");
+
+    // A stroke that starts beside the car draws nothing: the prompt comes back after it too.
+    const Vector3 beside = game.Leader() + Vector3(6.0f, 0.0f, 0.0f);
+    game.fingers->Press(0, Game::Screen(beside));
+    game.Tick();
+    game.fingers->Move(0, Game::Screen(beside + Vector3(0.0f, 0.0f, 8.0f)));
+    game.Tick();
+    EXPECT_EQ(game.hud->tapToPlayWidget()->text(), "");
+    game.fingers->Release(0);
+    game.Tick();
+    EXPECT_EQ(game.hud->tapToPlayWidget()->text(), "SWIPE TO DRAW");
+
+    // A route from the car: the prompt stays away, while driving and after.
+    game.Draw(10.0f);
+    game.Tick();
+    EXPECT_EQ(game.hud->tapToPlayWidget()->text(), "");
+    game.Tick(200);
+    ASSERT_EQ(game.State(), GameState::PLAY);
+    EXPECT_EQ(game.hud->tapToPlayWidget()->text(), "");
 }
 
 TEST(DeadEndHint, PointsAtTheLeaderAfterASecondUntilANewStrokeBegins) {

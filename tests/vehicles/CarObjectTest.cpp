@@ -130,6 +130,57 @@ TEST_F(CarObjectDrawing, APointerThatHasNotMovedFarEnoughAddsNoNode) {
     EXPECT_EQ(car.ownNodes().size(), 3u);
 }
 
+// Where the finger on the roof points on the ground: behind the car, seen from the camera.
+Vector3 GroundBehind(VehicleTestScene& level, Vector3 roof) {
+    const Vector3 eye = level.camera().transform().position();
+    const Vector3 toRoof = roof - eye;
+    return eye + toRoof * ((VehicleTestScene::kGroundTop - eye.y) / toRoof.y);
+}
+
+// A finger 3 units a frame is off the car by the frame after the press.
+TEST_F(CarObjectDrawing, AFastStrokeFromTheCarStartsItsRouteWhereThePressMetTheCar) {
+    CarObject& car = AddCar(carAt);
+    Press(OnRoof(carAt));
+    const std::vector<Vector3> route{OnGround(0, 4), OnGround(0, 7), OnGround(0, 10), OnGround(3, 12)};
+    for (const Vector3 point : route) {
+        MoveTo(point);
+    }
+    Release();
+
+    ASSERT_EQ(car.ownNodes().size(), route.size() + 1);
+    const std::vector<Vector3> drawn = Positions(car.ownNodes());
+    EXPECT_NEAR(glm::distance(drawn[0], GroundBehind(*this, OnRoof(carAt))), 0.0f, kTolerance);
+    for (std::size_t i = 0; i < route.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(glm::distance(drawn[i + 1], route[i]), 0.0f, kTolerance);
+    }
+    EXPECT_EQ(CountNamed(car.ribbon(), "Line"), route.size());
+    EXPECT_FALSE(ground().isLock);
+    Tick();
+    EXPECT_EQ(car.state(), CarObjectStates::Moving);
+}
+
+TEST_F(CarObjectDrawing, AFastFirstSegmentBehindAnObstacleKeepsTheFirstNodeAndWaits) {
+    AddBox("Box", {0, 0.6f, 4}, {3, 2, 1}, engine::Layer::Obstacle);
+    CarObject& car = AddCar(carAt);
+    Press(OnRoof(carAt));
+    MoveTo(OnGround(0, 8));  // behind the obstacle, seen from the camera
+    ASSERT_EQ(car.ownNodes().size(), 1u) << "the route starts on the car all the same";
+    EXPECT_TRUE(car.holdsLock());
+    MoveTo(OnGround(4, 2));
+    EXPECT_EQ(car.ownNodes().size(), 2u);
+}
+
+TEST_F(CarObjectDrawing, ThePressPointIsForgottenWhenTheFingerLifts) {
+    CarObject& car = AddCar(carAt);
+    Press(OnRoof(carAt));
+    Release();
+    Press(OnGround(0, 6));
+    MoveTo(OnGround(0, 9));
+    EXPECT_TRUE(car.ownNodes().empty()) << "a new press beside the car starts nothing";
+    EXPECT_FALSE(ground().isLock);
+}
+
 TEST_F(CarObjectDrawing, ReleasingBeforeTheFirstNodeKeepsTheStrokeOpen) {
     CarObject& car = AddCar(carAt);
     Press(OnRoof(carAt));  // Start -> Draw, no node yet

@@ -89,30 +89,35 @@ TEST(CloneCarViewCases, TheDistanceToTheCarAheadStretchesOrShortensThePublishedP
     for (const Case& c : cases) {
         SCOPED_TRACE("gap " + std::to_string(c.gap));
         VehicleTestScene level;
-        engine::GameObject& ahead = level.scene().CreateGameObject("Ahead");
-        ahead.transform().SetPosition({0.0f, 0.0f, c.gap});
-        level.previousCar->SetValue(&ahead.transform());
         level.nodes->Value()->push_back(std::make_shared<Sketchway::PathNode>(Vector3(0.0f)));
-        level.nodes->Value()->push_back(std::make_shared<Sketchway::PathNode>(Vector3(0.0f, 0.0f, -50.0f)));
+        level.nodes->Value()->push_back(std::make_shared<Sketchway::PathNode>(Vector3(0.0f, 0.0f, 50.0f)));
+        // The car ahead, 4 units along the road and heading for node 1: the new car is put on node 0.
+        engine::GameObject& ahead = level.scene().CreateGameObject("Ahead");
+        ahead.transform().SetPosition({0.0f, 0.0f, 4.0f});
+        ahead.AddComponent<FixedIndex>().index = 2;
+        level.previousCar->SetValue(&ahead.transform());
         const auto car = std::make_shared<CloneCarEntity>(
             CloneCarEntity::ctx{level.CloneCarTemplate(), level.cars, level.crowd, level.home, false});
+        ahead.transform().SetPosition({0.0f, 0.0f, c.gap});
         level.speed->SetValue(0.1f);
-        // The first frame puts the car on node 0, its first target; the next one steps from there.
-        level.Tick(2);
+        level.Tick();
         EXPECT_NEAR(glm::distance(car->car()->transform().position(), Vector3(0.0f)), 0.1f * c.factor, 1e-5f);
     }
 }
 
-TEST_F(CloneCarViewTest, AJoiningCarIsPlacedBehindTheLastCarAndDrivesAtOnce) {
-    engine::Transform& ahead = Ahead({2.0f, 0.0f, 10.0f});
+TEST_F(CloneCarViewTest, AJoiningCarIsPutOnTheRouteBehindTheLastCarAndDrivesAtOnce) {
+    // Heading for node 2 (its index is one past it), two units round the corner.
+    engine::Transform& ahead = Ahead({2.0f, 0.0f, 10.0f}, 3);
     ahead.SetRotation(engine::Euler(0.0f, 90.0f, 0.0f));
-    Route({{0, 0, 0}, {0, 0, 20}});
+    Route({{0, 0, 0}, {0, 0, 10}, {10, 0, 10}});
     const auto entity = Spawn(false);
     engine::Transform& car = entity->car()->transform();
-    EXPECT_NEAR(glm::distance(car.position(), Vector3(-2.0f, 0.0f, 10.0f)), 0.0f, 1e-5f);
-    EXPECT_NEAR(glm::dot(car.forward(), ahead.forward()), 1.0f, 1e-5f);
+    // Four units of road back is round the bend, facing up the first leg, not straight behind.
+    EXPECT_NEAR(glm::distance(car.position(), Vector3(0.0f, 0.0f, 8.0f)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::dot(car.forward(), Vector3(0.0f, 0.0f, 1.0f)), 1.0f, 1e-5f);
     EXPECT_EQ(car.parent(), nullptr);
     EXPECT_TRUE(entity->view()->CanMove());
+    EXPECT_EQ(entity->view()->GetIndex(), 1) << "it heads for the corner";
     EXPECT_EQ(entity->view()->carAhead(), engine::Ref<engine::Transform>(&ahead));
     EXPECT_EQ(previousCar->Value(), engine::Ref<engine::Transform>(&car)) << "the next car follows this one";
     EXPECT_EQ(cars->Value()->back(), engine::Ref<engine::Transform>(&car));
@@ -121,35 +126,70 @@ TEST_F(CloneCarViewTest, AJoiningCarIsPlacedBehindTheLastCarAndDrivesAtOnce) {
     EXPECT_EQ(Effect(car.gameObject(), "puff").playCount(), 1);
 }
 
-TEST(CloneCarViewCases, AJoiningCarEntersTheRouteAtTheFirstNodeFiveUnitsBehindTheCarAhead) {
+TEST(CloneCarViewCases, CarsAddedTogetherLineUpFourUnitsApartAlongTheRouteAndOnBehindItsStart) {
     struct Case {
         const char* what;
         Vector3 ahead;
         int index;
-        int joinsAt;
+        // Where the first three cars added behind it are put, in turn.
+        Vector3 put[3];
+        int headsFor[3];
     };
-    // Nodes one unit apart along z.
+    // The route: up z to (0, 0, 10), then a right angle along x to (10, 0, 10).
     const Case cases[] = {
-        {"the car ahead has not started", {0, 0, 0}, 0, 0},
-        {"no node behind the car ahead is far enough", {0, 0, 3}, 4, 0},
-        {"far along the route", {0, 0, 10}, 11, 5},
-        {"exactly five units is far enough", {0, 0, 10.0f}, 10, 5},
+        {"round the bend and past the start", {2, 0, 10}, 3, {{0, 0, 8}, {0, 0, 4}, {0, 0, 0}}, {1, 1, 1}},
+        {"the route is shorter than the line", {0, 0, 3}, 2, {{0, 0, -1}, {0, 0, -5}, {0, 0, -9}}, {0, 0, 0}},
+        {"the car ahead has not set off", {0, 0, -2}, 0, {{0, 0, -4}, {0, 0, -8}, {0, 0, -12}}, {0, 0, 0}},
+        {"the car ahead heads for the start", {0, 0, -1}, 1, {{0, 0, -5}, {0, 0, -9}, {0, 0, -13}}, {0, 0, 0}},
+        {"at the end of the route", {10, 0, 10}, 3, {{6, 0, 10}, {2, 0, 10}, {0, 0, 8}}, {2, 2, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         VehicleTestScene level;
-        for (int i = 0; i < 20; ++i) {
-            level.nodes->Value()->push_back(
-                std::make_shared<Sketchway::PathNode>(Vector3(0.0f, 0.0f, static_cast<float>(i))));
+        for (const Vector3 point : {Vector3(0, 0, 0), Vector3(0, 0, 10), Vector3(10, 0, 10)}) {
+            level.nodes->Value()->push_back(std::make_shared<Sketchway::PathNode>(point));
         }
         engine::GameObject& ahead = level.scene().CreateGameObject("Ahead");
         ahead.transform().SetPosition(c.ahead);
         ahead.AddComponent<FixedIndex>().index = c.index;
         level.previousCar->SetValue(&ahead.transform());
-        const auto car = std::make_shared<CloneCarEntity>(
-            CloneCarEntity::ctx{level.CloneCarTemplate(), level.cars, level.crowd, level.home, false});
-        EXPECT_EQ(car->view()->GetIndex(), c.joinsAt);
+        std::vector<std::shared_ptr<CloneCarEntity>> added;
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(k);
+            added.push_back(std::make_shared<CloneCarEntity>(
+                CloneCarEntity::ctx{level.CloneCarTemplate(), level.cars, level.crowd, level.home, false}));
+            const engine::Transform& car = added.back()->car()->transform();
+            EXPECT_NEAR(glm::distance(car.position(), c.put[k]), 0.0f, 1e-5f);
+            EXPECT_EQ(added.back()->view()->GetIndex(), c.headsFor[k]);
+            // Facing along the road there: along x on the second leg, up z on the first and behind it.
+            const Vector3 along = c.put[k].z == 10.0f ? Vector3(1, 0, 0) : Vector3(0, 0, 1);
+            EXPECT_NEAR(glm::dot(car.forward(), along), 1.0f, 1e-5f);
+        }
     }
+}
+
+TEST_F(CloneCarViewTest, ACarPutBehindTheRoutesStartDrivesOntoItWithoutAJump) {
+    engine::Transform& ahead = Ahead({0.0f, 0.0f, 3.0f}, 2);
+    Route({{0, 0, 1}, {0, 0, 11}, {10, 0, 11}});
+    const auto entity = Spawn(false);
+    engine::Transform& car = entity->car()->transform();
+    ASSERT_NEAR(glm::distance(car.position(), Vector3(0.0f, 0.0f, -1.0f)), 0.0f, 1e-5f);
+    // Far from the car ahead: 1.2 times the pace, 0.12 a frame up the road from where it was put.
+    ahead.SetPosition({50.0f, 0.0f, 50.0f});
+    speed->SetValue(0.1f);
+    for (int frame = 0; frame < 5; ++frame) {
+        SCOPED_TRACE(frame);
+        const Vector3 from = car.position();
+        Tick();
+        EXPECT_NEAR(car.position().x, 0.0f, 1e-6f);
+        EXPECT_NEAR(car.position().z - from.z, 0.12f, 1e-5f);
+    }
+    // Then over the start and round the bend like every car before it: 150 frames make at most
+    // 18 units, less a little at each node it reaches.
+    Tick(145);
+    EXPECT_NEAR(car.position().z, 11.0f, 1e-4f);
+    EXPECT_GT(car.position().x, 5.0f);
+    EXPECT_LT(car.position().x, 6.0f);
 }
 
 TEST_F(CloneCarViewTest, AHomeCarWaitsThenSlidesTowardsTheRouteAndDrivesIt) {
@@ -268,7 +308,7 @@ TEST_F(CloneCarViewTest, ADeletedCarBurnsDrivingOnForOneAndAHalfSecondsThenIsGon
 }
 
 TEST_F(CloneCarViewTest, AfterTheLastCarBurntAwayTheNextOneFollowsTheConvoysTail) {
-    engine::Transform& leader = Ahead({0.0f, 0.0f, 10.0f});
+    engine::Transform& leader = Ahead({0.0f, 0.0f, 10.0f}, 2);
     Route({{0, 0, 0}, {0, 0, 40}});
     const auto burning = Spawn(false);
     // A gate takes the last car: it burns, and the level takes it off the convoy's list at once.

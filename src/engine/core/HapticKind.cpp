@@ -12,6 +12,12 @@ std::string_view HapticKindName(HapticKind kind) noexcept {
             return "success";
         case HapticKind::Failure:
             return "failure";
+        case HapticKind::MediumImpact:
+            return "medium_impact";
+        case HapticKind::Warning:
+            return "warning";
+        case HapticKind::SoftImpact:
+            return "soft_impact";
     }
     return "unknown";
 }

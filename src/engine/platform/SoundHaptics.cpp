@@ -111,9 +111,9 @@ private:
 
 std::vector<float> SoundHaptics::Synthesize(HapticKind kind) {
     switch (kind) {
-        case HapticKind::LightImpact:  // a short tick: a node placed, a coin
+        case HapticKind::LightImpact:  // a short tick: a node placed
             return Render({{1320.0f, 1760.0f, 0.0f, 0.06f, 0.35f}});
-        case HapticKind::HeavyImpact:  // a thump: a crash, a car lost
+        case HapticKind::HeavyImpact:  // a thump
             return Render({{140.0f, 55.0f, 0.0f, 0.22f, 0.6f}}, 0.35f);
         case HapticKind::Success:  // a rising chime
             return Render({{523.25f, 523.25f, 0.0f, 0.16f, 0.3f},
@@ -121,14 +121,19 @@ std::vector<float> SoundHaptics::Synthesize(HapticKind kind) {
                            {783.99f, 783.99f, 0.16f, 0.3f, 0.35f}});
         case HapticKind::Failure:  // a falling buzz
             return Render({{392.0f, 370.0f, 0.0f, 0.18f, 0.3f}, {311.13f, 261.63f, 0.16f, 0.34f, 0.35f}}, 0.1f);
+        case HapticKind::MediumImpact:  // a quick rising pair: cars gained
+            return Render({{440.0f, 494.0f, 0.0f, 0.1f, 0.28f}, {659.25f, 880.0f, 0.07f, 0.16f, 0.28f}});
+        case HapticKind::Warning:  // a quick falling pair: cars taken away
+            return Render({{587.33f, 554.37f, 0.0f, 0.1f, 0.28f}, {415.3f, 329.63f, 0.07f, 0.18f, 0.28f}});
+        case HapticKind::SoftImpact:  // a bright two-note chime: a coin
+            return Render({{1567.98f, 1567.98f, 0.0f, 0.1f, 0.2f}, {2093.0f, 2093.0f, 0.05f, 0.22f, 0.2f}});
     }
     return {};
 }
 
 SoundHaptics::SoundHaptics(std::shared_ptr<IHaptics> next, bool muted, const WorkerMode mode)
     : _next(std::move(next)), _muted(muted), _mode(mode) {
-    for (const HapticKind kind :
-         {HapticKind::LightImpact, HapticKind::HeavyImpact, HapticKind::Success, HapticKind::Failure}) {
+    for (const HapticKind kind : kHapticKinds) {
         _sounds[static_cast<std::size_t>(kind)] = Synthesize(kind);
     }
     if (!_muted) {

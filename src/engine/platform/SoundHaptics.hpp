@@ -75,7 +75,7 @@ private:
     void ReportOpening();
 
     std::shared_ptr<IHaptics> _next;
-    std::array<std::vector<float>, 4> _sounds;
+    std::array<std::vector<float>, kHapticKinds.size()> _sounds;
     std::array<Voice, kMaximumVoices> _voices{};  // touched by the audio thread under the device lock
     bool _muted = false;
     const WorkerMode _mode;

@@ -42,7 +42,10 @@ void CollectWidgets(const GameObject& object, float scale, const TextMeasure& me
                                 .fontSize = 0.0f});
             }
         } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
-            const float size = text->fontSize() * scale;
+            float size = text->fontSize() * scale;
+            if (rect && text->shrinkToFit() && !text->text().empty()) {
+                size = ScreenLayout::FittedSize(text->text(), size, rect->worldRect().width(), measure);
+            }
             if (!text->text().empty() && text->color().a > 0.0f && size > kSmallestDrawnText) {
                 into.push_back({.object = &object,
                                 .kind = "text",
@@ -104,6 +107,15 @@ float ScreenLayout::PointScale(const Scene& scene, int width, int height) {
     }
     return std::min(static_cast<float>(width) / Canvas::kReferenceWidth,
                     static_cast<float>(height) / Canvas::kReferenceHeight);
+}
+
+float ScreenLayout::FittedSize(std::string_view text, float size, float width, const TextMeasure& measure) {
+    const float wide = measure.Extent(text, size).x;
+    if (wide <= width || wide <= 0.0f) {
+        return size;
+    }
+    // The measure grows with the size in proportion, so one step lands on the width.
+    return std::max(0.0f, size * width / wide);
 }
 
 Rect ScreenLayout::TextBox(const GameObject& object, const Text& text, float size, const TextMeasure& measure) {

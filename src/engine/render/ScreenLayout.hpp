@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -37,6 +38,9 @@ class ScreenLayout final {
 public:
     // Screen pixels per point of the reference screen, as the scene's canvas scales it.
     static float PointScale(const Scene& scene, int width, int height);
+
+    // The pixel size a text is drawn at so that it is no wider than `width`: `size`, or smaller.
+    static float FittedSize(std::string_view text, float size, float width, const TextMeasure& measure);
 
     // The box a canvas text is drawn in: measured, and centred on its rectangle or aligned to one
     // of its sides.

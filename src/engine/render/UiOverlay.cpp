@@ -14,6 +14,7 @@
 #include <imgui_impl_opengl3.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -24,6 +25,8 @@ namespace {
 
 // Glyphs are made at this size and scaled for every other one.
 constexpr float kAtlasFontSize = 72.0f;
+// Latin, its punctuation and the arrows: a count trail reads "3 → X2 → 6".
+constexpr ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0x2190, 0x21FF, 0};
 
 ImU32 ToColor(const Vector4& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 
@@ -35,12 +38,26 @@ struct Drawer {
     // Screen pixels from the bottom left to ImGui's top-left pixels.
     ImVec2 Flip(Vector2 p) const { return ImVec2(p.x, height - p.y); }
 
-    // A text filling its measured box (pixels from the bottom left), outlined for contrast.
-    void TextIn(const Rect& box, const std::string& text, float size, const Vector4& color) {
+    // A text filling its measured box (pixels from the bottom left), outlined for contrast; its
+    // runs, if it has any, one after another in their own colours.
+    void TextIn(const Rect& box, const std::string& text, float size, const Vector4& color,
+                const std::vector<TextRun>& runs = {}) {
         if (size <= 0.5f || text.empty()) {
             return;
         }
-        const ImVec2 topLeft = Flip(Vector2(box.x(), box.y() + box.height()));
+        ImVec2 at = Flip(Vector2(box.x(), box.y() + box.height()));
+        if (runs.empty()) {
+            Outlined(at, text, size, color);
+            return;
+        }
+        for (const TextRun& run : runs) {
+            const Vector4 own = run.color ? Vector4(Vector3(*run.color), run.color->a * color.a) : color;
+            Outlined(at, run.text, size, own);
+            at.x += font->CalcTextSizeA(size, FLT_MAX, 0.0f, run.text.c_str()).x;
+        }
+    }
+
+    void Outlined(ImVec2 topLeft, const std::string& text, float size, const Vector4& color) {
         const float outline = std::max(1.0f, size * 0.06f);
         const ImU32 shade = ToColor(Vector4(0.08f, 0.08f, 0.12f, 0.75f * color.a));
         for (const ImVec2 offset : {ImVec2(-outline, 0), ImVec2(outline, 0), ImVec2(0, -outline), ImVec2(0, outline),
@@ -203,7 +220,7 @@ UiOverlay::UiOverlay(const std::filesystem::path& fontFile) : _measure(fontFile.
         ImFontConfig config;
         config.OversampleH = 2;
         config.OversampleV = 1;
-        _font = io.Fonts->AddFontFromFileTTF(font.string().c_str(), kAtlasFontSize, &config);
+        _font = io.Fonts->AddFontFromFileTTF(font.string().c_str(), kAtlasFontSize, &config, kGlyphRanges);
     }
     if (!_font) {
         Log::Warning(fmt::format("The font {} was not found; labels use the built-in font.",
@@ -245,7 +262,8 @@ int UiOverlay::Draw(const Scene& scene, const Camera* camera, const std::vector<
         if (widget.image) {
             drawer.Picture(widget.rect, widget.image->color(), widget.image->sprite());
         } else if (widget.textComponent) {
-            drawer.TextIn(widget.rect, widget.text, widget.fontSize, widget.textComponent->color());
+            drawer.TextIn(widget.rect, widget.text, widget.fontSize, widget.textComponent->color(),
+                          widget.textComponent->runs());
         }
     }
 

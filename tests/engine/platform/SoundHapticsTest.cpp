@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -13,10 +14,8 @@ namespace engine {
 namespace {
 
 TEST(SoundHaptics, EachKindHasAShortCleanSoundOfItsOwn) {
-    const HapticKind kinds[] = {HapticKind::LightImpact, HapticKind::HeavyImpact, HapticKind::Success,
-                                HapticKind::Failure};
     std::vector<std::vector<float>> sounds;
-    for (const HapticKind kind : kinds) {
+    for (const HapticKind kind : kHapticKinds) {
         SCOPED_TRACE(std::string(HapticKindName(kind)));
         const std::vector<float> samples = SoundHaptics::Synthesize(kind);
         ASSERT_FALSE(samples.empty());
@@ -38,6 +37,61 @@ TEST(SoundHaptics, EachKindHasAShortCleanSoundOfItsOwn) {
         for (std::size_t j = i + 1; j < sounds.size(); ++j) {
             EXPECT_NE(sounds[i], sounds[j]);
         }
+    }
+}
+
+float Peak(const std::vector<float>& samples) {
+    float peak = 0.0f;
+    for (const float s : samples) {
+        peak = std::max(peak, std::abs(s));
+    }
+    return peak;
+}
+
+// The loudest 20 ms of a sound, as the ear would weigh it.
+float LoudestStretch(const std::vector<float>& samples) {
+    const std::size_t window = SoundHaptics::kSampleRate / 50;
+    float loudest = 0.0f;
+    for (std::size_t start = 0; start < samples.size(); start += window / 2) {
+        double sum = 0.0;
+        const std::size_t end = std::min(samples.size(), start + window);
+        for (std::size_t i = start; i < end; ++i) {
+            sum += static_cast<double>(samples[i]) * samples[i];
+        }
+        loudest = std::max(loudest, static_cast<float>(std::sqrt(sum / static_cast<double>(window))));
+    }
+    return loudest;
+}
+
+// The pitch at a moment of a sound, from how often it crosses zero over 10 ms there.
+float PitchAt(const std::vector<float>& samples, float seconds) {
+    const auto start = static_cast<std::size_t>(seconds * SoundHaptics::kSampleRate);
+    const std::size_t window = SoundHaptics::kSampleRate / 100;
+    int crossings = 0;
+    for (std::size_t i = start + 1; i < std::min(samples.size(), start + window); ++i) {
+        if ((samples[i - 1] < 0.0f) != (samples[i] < 0.0f)) {
+            ++crossings;
+        }
+    }
+    return static_cast<float>(crossings) * 50.0f;
+}
+
+// What adds rises, what takes away falls, the coin rings high; none is louder than the arrival.
+TEST(SoundHaptics, GainRisesLossFallsTheCoinChimesAndNoneOutdoesTheArrival) {
+    const std::vector<float> arrival = SoundHaptics::Synthesize(HapticKind::Success);
+    const std::vector<float> gain = SoundHaptics::Synthesize(HapticKind::MediumImpact);
+    const std::vector<float> loss = SoundHaptics::Synthesize(HapticKind::Warning);
+    const std::vector<float> coin = SoundHaptics::Synthesize(HapticKind::SoftImpact);
+    const float end = 0.15f;  // inside the second note of each pair
+    EXPECT_GT(PitchAt(gain, end), 1.3f * PitchAt(gain, 0.01f)) << "gain rises";
+    EXPECT_LT(PitchAt(loss, end), 0.8f * PitchAt(loss, 0.01f)) << "loss falls";
+    EXPECT_GT(PitchAt(coin, 0.02f), 2.0f * PitchAt(gain, 0.02f)) << "the coin rings high";
+    for (const HapticKind kind : {HapticKind::MediumImpact, HapticKind::Warning, HapticKind::SoftImpact}) {
+        SCOPED_TRACE(std::string(HapticKindName(kind)));
+        const std::vector<float> samples = SoundHaptics::Synthesize(kind);
+        EXPECT_LE(Peak(samples), Peak(arrival));
+        EXPECT_LE(LoudestStretch(samples), LoudestStretch(arrival));
+        EXPECT_LT(samples.size(), arrival.size()) << "shorter than the arrival jingle";
     }
 }
 
