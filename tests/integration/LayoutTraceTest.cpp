@@ -145,10 +145,14 @@ TEST(LayoutTrace, NoLabelCoversAnotherOrTheDisplayInAnyShippedLevel) {
             game.SaveProgress(level.Progress());
             const std::string route =
                 straight ? engine::JsonDocument::array({level.hintRoute.back()}).dump() : level.hintRoute.dump();
+            // A long hint drives until its result; the straight line may never reach one.
+            const std::string drive = straight ? R"({"wait": 900})"
+                                               : R"({"until": {"state": ["FINISH", "GAMEOVER"], "max_frames": 3000}},
+            {"wait": 30})";
             const auto result = game.Run(R"({"steps": [
             {"until": {"state": "START", "max_frames": 5}}, {"wait": 20}, {"tap": true},
             {"stroke": {"from": "leader", "world": )" +
-                                         route + R"(}}, {"wait": 900}]})");
+                                         route + "}}, " + drive + "]}");
             ASSERT_EQ(result.exitCode, 0) << result.errors;
             const std::string ending = result.End().value("state", "");
             ASSERT_TRUE(ending == "FINISH" || ending == "GAMEOVER" || (straight && ending == "PLAY"))

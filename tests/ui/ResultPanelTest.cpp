@@ -72,6 +72,7 @@ public:
                 level["obstacles"].push_back(
                     {{"position", {0, 0, 20}}, {"rotation", {0, 0, 0, 1}}, {"type", track.obstacleType}});
             }
+            level.erase("lesson");
             if (!track.lesson.empty()) {
                 level["lesson"] = track.lesson;
             }
