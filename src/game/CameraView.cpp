@@ -5,6 +5,7 @@
 #include "engine/scene/Transform.hpp"
 #include "engine/time/Time.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "vehicles/CloneCarEntity.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -23,8 +24,18 @@ constexpr float kGateHalfWidth = 3.0f;
 constexpr float kObstacleHalfLength = 2.0f;
 // Where the finish's count label hangs, from the finish's place.
 constexpr engine::Vector3 kFinishLabel{0.0f, 2.0f, -1.5f};
+// How close to a gate the leader is when the follow view looks back at the tail.
+constexpr float kGateNear = 12.0f;
+// How far ahead in time the follow view keeps the leader in sight, seconds: about twice the
+// camera's damping, the time it takes to catch up.
+constexpr float kLead = 0.5f;
+// How tall the finish arch stands.
+constexpr float kArchHeight = 5.0f;
 // How far the home's pad and its count reach from its middle.
 constexpr float kHomeReach = 3.5f;
+// How far a car's body, and the finish's count text, reach from their middle.
+constexpr float kCarReach = 1.5f;
+constexpr float kLabelReach = 2.5f;
 // How high a car's roof and count stand.
 constexpr float kCarHeight = 1.5f;
 // The turns the drawing view chooses among, in degrees.
@@ -64,6 +75,8 @@ void CameraView::SetMain(const ctx& context) {
     convoySeen.clear();
     changed.clear();
     approach = engine::Vector3(0.0f);
+    leaderSeen = false;
+    leaderVelocity = engine::Vector3(0.0f);
     vcam = GetComponent<engine::CameraRig>();
     if (_ctx.AddCar) {
         _subscriptions.push_back(
@@ -126,6 +139,12 @@ void CameraView::Direct() {
         return;
     }
     const engine::Vector3 position = leader ? leader->transform().position() : _ctx.Level->homePosition;
+    const float deltaTime = engine::Time::deltaTime();
+    if (deltaTime > 0.0f) {
+        leaderVelocity = leaderSeen ? Ground(position - leaderLast) / deltaTime : engine::Vector3(0.0f);
+    }
+    leaderLast = position;
+    leaderSeen = true;
     const GameState state = _ctx.gameState ? _ctx.gameState->Value() : GameState::START;
     arrived = arrived || Arrived(position);
     if (arrived || state == GameState::FINISH || state == GameState::GAMEOVER) {
@@ -236,9 +255,12 @@ std::vector<engine::Vector3> CameraView::LevelPoints(engine::Vector3 forward) co
         home + engine::Vector3(-kHomeReach, 0.0f, kHomeReach),
         finish + engine::kRight * halfArch,
         finish - engine::kRight * halfArch,
+        finish + engine::kRight * halfArch + engine::kUp * kArchHeight,
+        finish - engine::kRight * halfArch + engine::kUp * kArchHeight,
         finish + forward * beyondFinish,
         finish + engine::kUp * aboveFinish,
-        finishLabel(),
+        finishLabel() + engine::kRight * kLabelReach,
+        finishLabel() - engine::kRight * kLabelReach,
     };
     // Whatever the route must take or miss is on screen too, also where it stands behind the home.
     for (const auto& gate : _ctx.Level->_countChangers) {
@@ -274,10 +296,36 @@ std::vector<engine::Vector3> CameraView::DrawingPoints(engine::Vector3 leaderPos
 
 std::vector<engine::Vector3> CameraView::FollowPoints(engine::Vector3 leaderPosition) const {
     // The leader and its count, the finish's count it drives for, and what a gate just changed.
-    std::vector<engine::Vector3> points{leaderPosition, leaderPosition + engine::kUp * kCarHeight, finishLabel()};
+    std::vector<engine::Vector3> points;
+    const auto body = [&points](engine::Vector3 at, float reach) {
+        for (const engine::Vector3 corner : {engine::Vector3(reach, 0.0f, reach), engine::Vector3(-reach, 0.0f, -reach),
+                                             engine::Vector3(reach, 0.0f, -reach), engine::Vector3(-reach, 0.0f, reach)}) {
+            points.push_back(at + corner);
+        }
+        points.push_back(at + engine::kUp * kCarHeight);
+    };
+    // The leader and its count where it is and where it will be once the camera's damping has
+    // caught up, so that a car driving towards the screen's edge never slips past it.
+    for (const engine::Vector3 at : {leaderPosition, leaderPosition + leaderVelocity * kLead}) {
+        body(at, kCarReach);
+        body(at + engine::kUp * kCarHeight, kLabelReach);
+    }
+    // The label's text, all of it, not only where it hangs.
+    body(finishLabel(), kLabelReach);
     for (const ChangedCar& car : changed) {
-        points.push_back(car.lastSeen);
-        points.push_back(car.lastSeen + engine::kUp * kCarHeight);
+        body(car.lastSeen, kCarReach);
+    }
+    // Near a gate the tail, where a gate's cars join or burn, is in sight before the gate counts.
+    const CarList* cars = _ctx.convoy ? _ctx.convoy() : nullptr;
+    const bool nearGate = std::any_of(_ctx.Level->_countChangers.begin(), _ctx.Level->_countChangers.end(),
+                                      [leaderPosition](const auto& gate) {
+                                          return glm::distance(Ground(gate->position), Ground(leaderPosition)) <
+                                                 kGateNear;
+                                      });
+    if (nearGate && cars && !cars->empty() && cars->back()) {
+        const engine::Transform& tail = *cars->back();
+        body(tail.position(), kCarReach);
+        body(tail.position() - tail.forward() * CloneCarEntity::kSpawnDistance, kCarReach);
     }
     return points;
 }
@@ -291,8 +339,8 @@ std::vector<engine::Vector3> CameraView::ArrivalPoints() const {
         from = {0.0f, 0.0f, _ctx.Level->homePosition.z > finish.z ? 1.0f : -1.0f};
     }
     std::vector<engine::Vector3> points{
-        finish + engine::kRight * halfArch,
-        finish - engine::kRight * halfArch,
+        finish + engine::kRight * halfArch + engine::kUp * kArchHeight,
+        finish - engine::kRight * halfArch + engine::kUp * kArchHeight,
         finish - from * beyondFinish,
         finish + engine::kUp * aboveFinish,
         finishLabel(),

@@ -96,6 +96,9 @@ private:
     std::vector<engine::Ref<engine::Transform>> convoySeen;
     std::vector<ChangedCar> changed;
     engine::Vector3 approach{0.0f};  // where the leader came from, as the finish sees it
+    engine::Vector3 leaderLast{0.0f};
+    engine::Vector3 leaderVelocity{0.0f};
+    bool leaderSeen = false;
 
     float roadWidth = 30.0f;
     float behindLeader = 4.5f;
