@@ -5,7 +5,7 @@
 #include "engine/scene/Transform.hpp"
 #include "engine/time/Time.hpp"
 #include "engine/ui/Canvas.hpp"
-#include "vehicles/CloneCarEntity.hpp"
+#include "vehicles/CloneCarView.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -325,7 +325,7 @@ std::vector<engine::Vector3> CameraView::FollowPoints(engine::Vector3 leaderPosi
     if (nearGate && cars && !cars->empty() && cars->back()) {
         const engine::Transform& tail = *cars->back();
         body(tail.position(), kCarReach);
-        body(tail.position() - tail.forward() * CloneCarEntity::kSpawnDistance, kCarReach);
+        body(tail.position() - tail.forward() * CloneCarView::kSpawnDistance, kCarReach);
     }
     return points;
 }
