@@ -17,4 +17,19 @@ inline constexpr std::array<std::pair<std::string_view, ChangeType>, 4> kChangeT
     {"devide", ChangeType::devide},
 }};
 
+// The sign a gate shows before its value: "+", "-", "X" or "/"; an unknown operation shows "+".
+constexpr std::string_view ChangeTypeSign(ChangeType type) noexcept {
+    switch (type) {
+        case ChangeType::plus:
+            return "+";
+        case ChangeType::minus:
+            return "-";
+        case ChangeType::multiply:
+            return "X";
+        case ChangeType::devide:
+            return "/";
+    }
+    return "+";
+}
+
 }  // namespace Pellworth

@@ -20,9 +20,11 @@
 namespace Pellworth {
 
 // The level camera's view: tells the camera rig on its own object what to show. While a route can
-// be drawn it frames the road from the leader car to the finish, home at the bottom of the screen
-// and finish at the top; while the convoy drives it follows the leader; at the finish it frames
-// the arriving cars; on a crash it holds on the wreck with a shake.
+// be drawn it frames the whole level, turned so that it fills the window's shape best with the
+// home towards the bottom and the finish towards the top as far as that allows; while the convoy
+// drives it follows the leader, keeping the finish's count in view and, for a moment, the cars a
+// gate added or removed; at the finish it frames the arriving cars; on a crash it holds on the
+// wreck with a shake. Nothing it must show sits under the heads-up display's top bar.
 class CameraView final : public engine::Component {
 public:
     struct ctx {
@@ -43,11 +45,20 @@ public:
     // The ground direction from the home towards the finish, and its angle about y in degrees.
     engine::Vector3 levelForward() const;
     float levelYaw() const;
+    // The ground direction the camera faces (up the screen), chosen for the level and the window's
+    // shape, and its angle about y in degrees.
+    engine::Vector3 viewForward() const;
+    float viewYaw() const;
+    // Where the finish's count label hangs.
+    engine::Vector3 finishLabel() const;
 
     // "roadWidth": how wide the drawable road is, all of which the drawing view keeps on screen;
     // "behindLeader", "beyondFinish", "aboveFinish": how much room the drawing view leaves around
     // the leader car and the finish arch; "arrivalReach": how far before the finish the arrival
-    // view still looks for cars.
+    // view still looks for cars; "topBar": how many canvas units the heads-up display's top bar
+    // covers; "turnCost": how much closer a view turned away from the home-to-finish direction
+    // must come to be chosen (0.35: a quarter turn must be 35 % closer); "showChangedFor": how many
+    // seconds the follow view keeps the cars a gate added or removed in sight.
     void Deserialize(engine::SettingsReader& settings) override;
 
 protected:
@@ -57,8 +68,20 @@ protected:
 
 private:
     void Direct();
+    void ChooseYaw();
+    void WatchConvoy();
+    bool Arrived(engine::Vector3 leaderPosition) const;
+    std::vector<engine::Vector3> LevelPoints(engine::Vector3 forward) const;
     std::vector<engine::Vector3> DrawingPoints(engine::Vector3 leader) const;
+    std::vector<engine::Vector3> FollowPoints(engine::Vector3 leader) const;
     std::vector<engine::Vector3> ArrivalPoints() const;
+
+    // A car a gate added (followed while it lives) or removed (seen where it burns), until `until`.
+    struct ChangedCar {
+        engine::Ref<engine::Transform> car;
+        engine::Vector3 lastSeen{0.0f};
+        float until = 0.0f;
+    };
 
     ctx _ctx;
     engine::Ref<engine::CameraRig> vcam;
@@ -66,12 +89,25 @@ private:
     std::vector<engine::Subscription> _subscriptions;
     bool crashed = false;
     bool shakePending = false;
+    bool arrived = false;
+    float chosenYaw = 0.0f;
+    float chosenForAspect = 0.0f;  // 0: not chosen yet
+    float clock = 0.0f;
+    std::vector<engine::Ref<engine::Transform>> convoySeen;
+    std::vector<ChangedCar> changed;
+    engine::Vector3 approach{0.0f};  // where the leader came from, as the finish sees it
+    engine::Vector3 leaderLast{0.0f};
+    engine::Vector3 leaderVelocity{0.0f};
+    bool leaderSeen = false;
 
     float roadWidth = 30.0f;
     float behindLeader = 4.5f;
     float beyondFinish = 2.0f;
     float aboveFinish = 7.0f;
     float arrivalReach = 20.0f;
+    float topBar = 230.0f;
+    float turnCost = 0.35f;
+    float showChangedFor = 1.5f;
 };
 
 }  // namespace Pellworth

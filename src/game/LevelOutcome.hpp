@@ -42,17 +42,7 @@ struct LevelOutcome {
 
     // A gate as it shows itself: "+3", "-2", "X2", "/2".
     static std::string GateLabel(ChangeType type, int value) {
-        switch (type) {
-            case ChangeType::plus:
-                return fmt::format("+{}", value);
-            case ChangeType::minus:
-                return fmt::format("-{}", value);
-            case ChangeType::multiply:
-                return fmt::format("X{}", value);
-            case ChangeType::devide:
-                return fmt::format("/{}", value);
-        }
-        return fmt::format("+{}", value);
+        return fmt::format("{}{}", ChangeTypeSign(type), value);
     }
     static bool Adds(ChangeType type) { return type == ChangeType::plus || type == ChangeType::multiply; }
 

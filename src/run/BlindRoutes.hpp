@@ -19,7 +19,8 @@ public:
         std::vector<std::size_t> gates;          // a tour's gates, in the order it takes them
     };
 
-    static constexpr std::size_t kCount = 48;
+    // Enough that a level a naive route rarely wins still rates above nothing, a share to tell it by.
+    static constexpr std::size_t kCount = 240;
 
     // kCount picks, scribbles and tours taking turns (all scribbles on a level without gates).
     static std::vector<Pick> For(const Level& level, int levelIndex);

@@ -30,19 +30,7 @@ void CountChangerView::SetMain(const ctx& context) {
     Tint();
 }
 
-std::string CountChangerView::MathElement() const {
-    switch (type) {
-        case ChangeType::plus:
-            return "+";
-        case ChangeType::minus:
-            return "-";
-        case ChangeType::multiply:
-            return "X";
-        case ChangeType::devide:
-            return "/";
-    }
-    return "+";
-}
+std::string CountChangerView::MathElement() const { return std::string(ChangeTypeSign(type)); }
 
 void CountChangerView::Tint() {
     const bool removes = type == ChangeType::minus || type == ChangeType::devide;

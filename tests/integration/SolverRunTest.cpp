@@ -2,6 +2,7 @@
 
 #include "engine/core/Json.hpp"
 #include "engine/platform/TempFolder.hpp"
+#include "run/BlindRoutes.hpp"
 #include "support/ContentCopy.hpp"
 #include "support/HeadlessGame.hpp"
 
@@ -90,7 +91,7 @@ TEST(SolverRun, RatesASmallLevelWinnableWithItsRoomCoinsAndBlindShare) {
     EXPECT_GE(report["coins"].get<int>(), 1) << "the coin beside the gate is on the way";
     EXPECT_GE(report["coinRoute"].size(), 2u);
     EXPECT_EQ(report["phantom"], engine::JsonDocument::array());
-    EXPECT_EQ(report["blind"]["tried"], 48);
+    EXPECT_EQ(report["blind"]["tried"], static_cast<int>(BlindRoutes::kCount));
     EXPECT_GT(report["blind"]["share"].get<double>(), 0.0) << "some tours take the one gate";
     EXPECT_LT(report["blind"]["share"].get<double>(), 1.0) << "the straight scribbles miss it";
     EXPECT_TRUE(report["release"].is_null()) << "nothing moves";

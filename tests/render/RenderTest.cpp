@@ -120,7 +120,9 @@ TEST_F(Level1Frame, TheLeaderCarShowsInItsPaint) {
     for (int y = png.height / 2; y < png.height; ++y) {
         for (int x = 0; x < png.width; ++x) {
             const Vector3 c = ColorAt(png, x, y);
-            if (glm::length(Chroma(c) - paint) < 0.05f && c.r + c.g + c.b > 0.35f) {
+            // The drawing view stands far enough back to keep the finish clear of the top bar, so
+            // the paint is lightly hazed by the distance fog.
+            if (glm::length(Chroma(c) - paint) < 0.1f && c.r + c.g + c.b > 0.35f) {
                 ++carPixels;
             }
         }
@@ -189,9 +191,16 @@ TEST_P(SceneryFrame, GrassLinesTheRoadOnBothSidesAndNoSkyShowsUnderOrBesideIt) {
     const int row = std::max(h / 25, 4);
     EXPECT_EQ(count(0, w / 5, h - row, h, Sky) + count(w - w / 5, w, h - row, h, Sky), 0) << "a strip under the road";
     EXPECT_EQ(count(0, column, h / 8, h, Sky) + count(w - column, w, h / 8, h, Sky), 0) << "a strip beside the road";
-    // The white edge lines run between road and grass on both sides, a little below the middle.
-    EXPECT_GT(count(0, w * 40 / 100, h * 58 / 100 - 6, h * 58 / 100 + 6, White), 0) << "the left edge line";
-    EXPECT_GT(count(w * 60 / 100, w, h * 58 / 100 - 6, h * 58 / 100 + 6, White), 0) << "the right edge line";
+    if (w < h) {
+        // The white edge lines run between road and grass on both sides, a little below the middle.
+        EXPECT_GT(count(0, w * 40 / 100, h * 58 / 100 - 6, h * 58 / 100 + 6, White), 0) << "the left edge line";
+        EXPECT_GT(count(w * 60 / 100, w, h * 58 / 100 - 6, h * 58 / 100 + 6, White), 0) << "the right edge line";
+    } else {
+        // A wide window sees the road run across from the home to the finish: its edge lines lie
+        // above and below, clear of the lane dashes nearer the middle.
+        EXPECT_GT(count(w * 20 / 100, w * 30 / 100, h / 8, h * 38 / 100, White), 0) << "the far edge line";
+        EXPECT_GT(count(w * 20 / 100, w * 30 / 100, h * 75 / 100, h, White), 0) << "the near edge line";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, SceneryFrame, ::testing::Values("540x960", "960x540"),

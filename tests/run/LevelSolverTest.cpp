@@ -1,6 +1,7 @@
 #include "run/LevelSolver.hpp"
 
 #include "app/ContentFolder.hpp"
+#include "run/BlindRoutes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -259,7 +260,7 @@ TEST(LevelSolver, TheBlindSetIsFixedForALevel) {
     const auto first = LevelSolver::BlindCandidates(level, 4, SolverFootprints{});
     const auto again = LevelSolver::BlindCandidates(level, 4, SolverFootprints{});
     const auto other = LevelSolver::BlindCandidates(level, 5, SolverFootprints{});
-    ASSERT_EQ(first.size(), 48u);
+    ASSERT_EQ(first.size(), BlindRoutes::kCount);
     ASSERT_EQ(again.size(), first.size());
     bool toured = false;
     for (std::size_t i = 0; i < first.size(); ++i) {

@@ -32,41 +32,92 @@ void CameraRig::SetReducedMotion(Scene& scene, bool reduced) { scene.System<Moti
 
 bool CameraRig::ReducedMotion(Scene& scene) { return scene.System<MotionPreference>().reduced; }
 
+namespace {
+
+// Where the camera may stand, looking along fixed axes, for every point to be inside its view.
+// Each edge of the view is a plane through the camera; the camera must stand on the inner side of
+// the plane through the outermost point for that edge. In the camera's axes these are linear
+// conditions on its position: at a depth (along the view) of at most `deepest`, its place across
+// lies within [right + side * depth, -left - side * depth] and its height within
+// [over + top * depth, -under - bottom * depth].
+struct Room {
+    Vector3 rightAxis, upAxis, forwardAxis;
+    float top, bottom, side;
+    float over, under, right, left;
+    float deepest;
+
+    Room(std::span<const Vector3> points, Quaternion rotation, float fieldOfView, float aspect,
+         CameraRig::Insets insets)
+        : rightAxis(rotation * kRight), upAxis(rotation * kUp), forwardAxis(rotation * kForward) {
+        const float vertical = std::tan(glm::radians(fieldOfView) * 0.5f);
+        top = vertical * (1.0f - 2.0f * insets.top);
+        bottom = vertical * (1.0f - 2.0f * insets.bottom);
+        side = vertical * aspect * (1.0f - 2.0f * insets.side);
+        constexpr float kLowest = std::numeric_limits<float>::lowest();
+        over = under = right = left = kLowest;
+        for (const Vector3 point : points) {
+            const float x = glm::dot(rightAxis, point);
+            const float y = glm::dot(upAxis, point);
+            const float z = glm::dot(forwardAxis, point);
+            over = std::max(over, y - top * z);
+            under = std::max(under, -y - bottom * z);
+            right = std::max(right, x - side * z);
+            left = std::max(left, -x - side * z);
+        }
+        deepest = std::min(-(over + under) / (top + bottom), -(right + left) / (2.0f * side));
+    }
+
+    static float Within(float value, float low, float high) {
+        // Rounding may cross the bounds at the deepest place; the middle is then the answer.
+        return low <= high ? std::clamp(value, low, high) : 0.5f * (low + high);
+    }
+    float Across(float depth, float wish) const { return Within(wish, right + side * depth, -left - side * depth); }
+    float Height(float depth, float wish) const { return Within(wish, over + top * depth, -under - bottom * depth); }
+    Vector3 Place(float across, float height, float depth) const {
+        return rightAxis * across + upAxis * height + forwardAxis * depth;
+    }
+};
+
+}  // namespace
+
 CameraRig::Pose CameraRig::Fit(std::span<const Vector3> points, Quaternion rotation, float fieldOfView, float aspect,
                                Insets insets) {
-    const Vector3 right = rotation * kRight;
-    const Vector3 up = rotation * kUp;
-    const Vector3 forward = rotation * kForward;
-    const float vertical = std::tan(glm::radians(fieldOfView) * 0.5f);
-    const float top = vertical * (1.0f - 2.0f * insets.top);
-    const float bottom = vertical * (1.0f - 2.0f * insets.bottom);
-    const float side = vertical * aspect;
-    // Each edge of the view is a plane through the camera; the camera must stand on the inner side
-    // of the plane through the outermost point for that edge. In the camera's axes these are
-    // linear conditions on its position, solved per screen axis.
-    constexpr float kLowest = std::numeric_limits<float>::lowest();
-    float overTop = kLowest;
-    float belowBottom = kLowest;
-    float pastRight = kLowest;
-    float pastLeft = kLowest;
-    for (const Vector3 point : points) {
-        const float x = glm::dot(right, point);
-        const float y = glm::dot(up, point);
-        const float z = glm::dot(forward, point);
-        overTop = std::max(overTop, y - top * z);
-        belowBottom = std::max(belowBottom, -y - bottom * z);
-        pastRight = std::max(pastRight, x - side * z);
-        pastLeft = std::max(pastLeft, -x - side * z);
-    }
     if (points.empty()) {
         return {Vector3(0.0f), rotation};
     }
-    const float depthForHeight = -(overTop + belowBottom) / (top + bottom);
-    const float depthForWidth = -(pastRight + pastLeft) / (2.0f * side);
-    const float depth = std::min(depthForHeight, depthForWidth);
-    const float height = 0.5f * ((overTop + top * depth) + (-belowBottom - bottom * depth));
-    const float across = 0.5f * (pastRight - pastLeft);
-    return {right * across + up * height + forward * depth, rotation};
+    const Room room(points, rotation, fieldOfView, aspect, insets);
+    const float depth = room.deepest;
+    // Centred along the axis with room to spare.
+    const float height = 0.5f * ((room.over + room.top * depth) + (-room.under - room.bottom * depth));
+    const float across = 0.5f * (room.right - room.left);
+    return {room.Place(across, height, depth), rotation};
+}
+
+CameraRig::Pose CameraRig::Keep(Pose pose, std::span<const Vector3> points, float fieldOfView, float aspect,
+                                Insets insets) {
+    if (points.empty()) {
+        return pose;
+    }
+    const Room room(points, pose.rotation, fieldOfView, aspect, insets);
+    const float depth = std::min(glm::dot(room.forwardAxis, pose.position), room.deepest);
+    const float across = room.Across(depth, glm::dot(room.rightAxis, pose.position));
+    const float height = room.Height(depth, glm::dot(room.upAxis, pose.position));
+    return {room.Place(across, height, depth), pose.rotation};
+}
+
+CameraRig::Insets CameraRig::insets() const noexcept {
+    // However much the display covers, a frame keeps at least a tenth of the screen to show.
+    return {std::min(std::max(_insets.top, _clearAtTop), 0.9f - _insets.bottom), _insets.bottom, _insets.side};
+}
+
+float CameraRig::fieldOfView() const {
+    const Camera* camera = GetComponent<Camera>();
+    return camera ? camera->fieldOfView() : Camera::kDefaultFieldOfView;
+}
+
+float CameraRig::aspect() const {
+    const Camera* camera = GetComponent<Camera>();
+    return camera ? camera->aspect() : static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
 }
 
 float CameraRig::DampingShare(float timeConstant, float deltaTime) {
@@ -82,21 +133,18 @@ float CameraRig::EaseInOut(float t) {
 }
 
 void CameraRig::Frame(std::span<const Vector3> points, float yawDegrees) {
-    const Camera* camera = GetComponent<Camera>();
-    const float fieldOfView = camera ? camera->fieldOfView() : Camera::kDefaultFieldOfView;
-    const float aspect =
-        camera ? camera->aspect() : static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
-    Aim(Shot::Frame, Fit(points, Euler(_framePitch, yawDegrees, 0.0f), fieldOfView, aspect, _insets));
+    Aim(Shot::Frame, Fit(points, Euler(_framePitch, yawDegrees, 0.0f), fieldOfView(), aspect(), insets()));
 }
 
-void CameraRig::Follow(Vector3 target, float yawDegrees) {
+void CameraRig::Follow(Vector3 target, float yawDegrees, std::span<const Vector3> keepInView) {
     const Quaternion heading = Euler(0.0f, yawDegrees, 0.0f);
     const Vector3 ahead = heading * kForward;
     const Vector3 eye = target - ahead * _followBehind + kUp * _followHeight;
     const Vector3 aim = target + ahead * _followLookAhead;
     const Vector3 look = glm::normalize(aim - eye);
     const float pitch = glm::degrees(std::asin(std::clamp(-look.y, -1.0f, 1.0f)));
-    Aim(Shot::Follow, {eye, Euler(pitch, yawDegrees, 0.0f)});
+    const Pose follow{eye, Euler(pitch, yawDegrees, 0.0f)};
+    Aim(Shot::Follow, Keep(follow, keepInView, fieldOfView(), aspect(), insets()));
 }
 
 void CameraRig::Hold(bool shake) {
@@ -181,6 +229,7 @@ void CameraRig::Deserialize(SettingsReader& settings) {
     settings.Read("framePitch", _framePitch);
     settings.Read("frameInsetTop", _insets.top);
     settings.Read("frameInsetBottom", _insets.bottom);
+    settings.Read("frameInsetSide", _insets.side);
     settings.Read("followBehind", _followBehind);
     settings.Read("followHeight", _followHeight);
     settings.Read("followLookAhead", _followLookAhead);
@@ -193,6 +242,9 @@ void CameraRig::Deserialize(SettingsReader& settings) {
     }
     if (!(_insets.top >= 0.0f && _insets.bottom >= 0.0f && _insets.top + _insets.bottom < 0.9f)) {
         settings.Fail("frameInsetTop", "screen fractions of 0 or more that leave at least a tenth of the screen");
+    }
+    if (!(_insets.side >= 0.0f && _insets.side < 0.45f)) {
+        settings.Fail("frameInsetSide", "a screen fraction of 0 or more that leaves at least a tenth of the screen");
     }
     settings.RequireNotNegative("followBehind", _followBehind);
     settings.RequireNotNegative("followHeight", _followHeight);

@@ -23,10 +23,12 @@ public:
         Quaternion rotation = IdentityRotation();
     };
 
-    // Screen fractions a frame keeps clear at the top and bottom (for the heads-up display).
+    // Screen fractions a frame keeps clear at the top and bottom (for the heads-up display), and
+    // at each side.
     struct Insets {
         float top = 0.0f;
         float bottom = 0.0f;
+        float side = 0.0f;
     };
 
     enum class Shot { None, Frame, Follow, Hold };
@@ -42,6 +44,10 @@ public:
     // the other they are centred.
     static Pose Fit(std::span<const Vector3> points, Quaternion rotation, float fieldOfView, float aspect,
                     Insets insets);
+    // The pose nearest `pose`, looking the same way, from which every point lies inside the view:
+    // `pose` itself when it already shows them all, else moved across the screen as far as that
+    // helps and back along its view only as far as it must.
+    static Pose Keep(Pose pose, std::span<const Vector3> points, float fieldOfView, float aspect, Insets insets);
     // One frame of exponential damping towards `target`: the share of the gap closed depends only
     // on the elapsed time, so the motion is the same at any frame rate.
     static float DampingShare(float timeConstant, float deltaTime);
@@ -50,8 +56,16 @@ public:
 
     // Frame the points looking down at the frame pitch, facing the ground direction `yaw` (degrees).
     void Frame(std::span<const Vector3> points, float yawDegrees);
-    // Follow a point from behind and above along the ground direction `yaw` (degrees).
-    void Follow(Vector3 target, float yawDegrees);
+    // Follow a point from behind and above along the ground direction `yaw` (degrees), moving off
+    // as little as it must to keep `keepInView` on screen too.
+    void Follow(Vector3 target, float yawDegrees, std::span<const Vector3> keepInView = {});
+    // The share of the screen's height the heads-up display covers at the top just now; frames
+    // and kept points stay below it (and below the configured top inset).
+    void KeepClearAtTop(float fraction) noexcept { _clearAtTop = fraction; }
+    // The insets a frame keeps now, and the view's field of view (degrees) and aspect.
+    Insets insets() const noexcept;
+    float fieldOfView() const;
+    float aspect() const;
     // Stop where the view is; `shake` starts one short shake unless motion is reduced.
     void Hold(bool shake);
 
@@ -66,7 +80,8 @@ public:
     float followHeight() const noexcept { return _followHeight; }
     float followLookAhead() const noexcept { return _followLookAhead; }
 
-    // "framePitch" (degrees down), "frameInsetTop", "frameInsetBottom" (screen fractions),
+    // "framePitch" (degrees down), "frameInsetTop", "frameInsetBottom", "frameInsetSide" (screen
+    // fractions),
     // "followBehind", "followHeight", "followLookAhead" (world units), "damping" (time constant,
     // seconds), "glide" (seconds), "shakeAmplitude" (world units), "shakeDuration" (seconds).
     void Deserialize(SettingsReader& settings) override;
@@ -78,7 +93,8 @@ private:
     void Aim(Shot shot, Pose target);
 
     float _framePitch = 58.0f;
-    Insets _insets{0.08f, 0.04f};
+    Insets _insets{0.08f, 0.04f, 0.0f};
+    float _clearAtTop = 0.0f;
     float _followBehind = 12.0f;
     float _followHeight = 13.0f;
     float _followLookAhead = 6.0f;

@@ -94,6 +94,50 @@ TEST(CameraRig, AFrameHoldsEveryPointAndTouchesBothEdgesOfTheTighterAxis) {
     }
 }
 
+TEST(CameraRig, KeepLeavesAPoseThatShowsEverythingAndOtherwiseMovesItJustEnoughToShowThePoints) {
+    struct Case {
+        const char* name;
+        std::vector<Vector3> points;
+        bool moves;
+    };
+    const CameraRig::Pose follow{{0, 13, -12}, Euler(40.0f, 0.0f, 0.0f)};
+    const std::vector<Case> cases{
+        {"everything in view", {{0, 0, 0}, {1, 0, 6}}, false},
+        {"a label far to the side", {{0, 0, 0}, {25, 2, 30}}, true},
+        {"a car behind the camera", {{0, 0, 0}, {0, 0, -20}}, true},
+        {"a label high up the screen", {{0, 0, 0}, {0, 2, 70}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        Screen::SetResolution(1080, 1920);
+        const Rigged rigged(scene);
+        const CameraRig::Insets insets{0.15f, 0.03f, 0.04f};
+        const CameraRig::Pose kept =
+            CameraRig::Keep(follow, c.points, rigged.camera->fieldOfView(), rigged.camera->aspect(), insets);
+        EXPECT_EQ(kept.rotation, follow.rotation);
+        if (!c.moves) {
+            EXPECT_LT(glm::distance(kept.position, follow.position), 1e-4f);
+            continue;
+        }
+        EXPECT_GT(glm::distance(kept.position, follow.position), 0.5f);
+        rigged.camera->transform().SetPositionAndRotation(kept.position, kept.rotation);
+        for (const Vector3 point : c.points) {
+            const Vector3 seen = rigged.camera->WorldToScreenPoint(point);
+            EXPECT_GT(seen.z, 0.0f);
+            EXPECT_GE(seen.x, 0.04f * 1080.0f - 0.5f);
+            EXPECT_LE(seen.x, 0.96f * 1080.0f + 0.5f);
+            EXPECT_GE(seen.y, 0.03f * 1920.0f - 0.5f);
+            EXPECT_LE(seen.y, 0.85f * 1920.0f + 0.5f);
+        }
+        // No further back than it must: a Fit of the same points stands no closer.
+        const CameraRig::Pose fit =
+            CameraRig::Fit(c.points, follow.rotation, rigged.camera->fieldOfView(), rigged.camera->aspect(), insets);
+        const Vector3 forward = follow.rotation * kForward;
+        EXPECT_GE(glm::dot(kept.position, forward), glm::dot(fit.position, forward) - 1e-3f);
+    }
+}
+
 TEST(CameraRig, DampingClosesTheSameGapWhateverTheFrameRate) {
     struct Case {
         float timeConstant;
