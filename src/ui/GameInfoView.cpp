@@ -236,15 +236,21 @@ void GameInfoView::Update() {
     }
     const RouteProgress route = _ctx.route ? _ctx.route() : RouteProgress{};
     _routeDrawn = _routeDrawn || route.drawn || route.setOff;
-    if (!_setOff && route.setOff) {
+    // Until a route is drawn, a tap or a stroke that missed the car leaves the player told again
+    // what to do once the finger lifts.
+    SetPrompt(!_routeDrawn && !engine::Input::GetMouseButton(0) ? kSwipePrompt : std::string_view());
+}
+
+void GameInfoView::LateUpdate() {
+    if (_setOff || !_ctx.gameState || _ctx.gameState->Value() != GameState::PLAY) {
+        return;
+    }
+    if (_ctx.route && _ctx.route().setOff) {
         _setOff = true;
         if (lesson) {
             lesson->SetText("");
         }
     }
-    // Until a route is drawn, a tap or a stroke that missed the car leaves the player told again
-    // what to do once the finger lifts.
-    SetPrompt(!_routeDrawn && !engine::Input::GetMouseButton(0) ? kSwipePrompt : std::string_view());
 }
 
 void GameInfoView::SendGAProgressionEvent(engine::ProgressionStatus status) {

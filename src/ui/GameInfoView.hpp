@@ -96,6 +96,8 @@ public:
 
 protected:
     void Update() override;
+    // The lesson goes in the frame the convoy sets off, after the cars have moved in it.
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:

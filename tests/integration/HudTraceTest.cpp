@@ -51,7 +51,7 @@ TEST(HudTrace, AFreshRunShowsThePromptsTheHintAndReportsTheLevel) {
     const std::vector<std::string> expected{
         R"({"event":"state","value":"START"})",
         R"({"event":"analytics","name":"level_start","params":{"level":1}})",
-        R"({"event":"ui","widget":"lesson","text":"DRAW FROM THE CAR TO THE FINISH"})",
+        R"({"event":"ui","widget":"lesson","text":"DRAW A ROUTE TO THE FINISH"})",
         R"({"event":"ui","widget":"tapToPlay","text":"SWIPE TO DRAW"})",
         R"({"event":"ui","widget":"levelnumText","text":"Level 1"})",
         R"({"event":"ui","widget":"coinsCounter","text":"0"})",
