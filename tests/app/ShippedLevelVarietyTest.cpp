@@ -36,7 +36,8 @@ std::vector<Placed> PlacedObjects(const JsonDocument& level) {
         }
         for (const JsonDocument& object : level.at(list)) {
             const JsonDocument& position = object.at("position");
-            placed.push_back({prefix + object.at("type").dump(), position.at(0).get<float>(), position.at(2).get<float>()});
+            placed.push_back(
+                {prefix + object.at("type").dump(), position.at(0).get<float>(), position.at(2).get<float>()});
         }
     };
     add("countChangers", "gate ");
@@ -99,32 +100,39 @@ TEST(ShippedLevelVariety, TheLikenessMeasureSeesThroughMirrorsAndNumbers) {
     const Case cases[] = {
         {"the same level", level, true},
         {"its mirror image",
-         LevelOf(R"([{"position": [6, 0, 20], "type": "plus", "value": 3}, {"position": [-6, 0, 30], "type": "multiply", "value": 2}])",
-                 R"([{"position": [0, 0, 25], "type": "cone"}])"),
+         LevelOf(
+             R"([{"position": [6, 0, 20], "type": "plus", "value": 3}, {"position": [-6, 0, 30], "type": "multiply", "value": 2}])",
+             R"([{"position": [0, 0, 25], "type": "cone"}])"),
          true},
         {"other numbers on the same gates",
-         LevelOf(R"([{"position": [-6, 0, 20], "type": "plus", "value": 5}, {"position": [6, 0, 30], "type": "multiply", "value": 3}])",
-                 R"([{"position": [0, 0, 25], "type": "cone"}])"),
+         LevelOf(
+             R"([{"position": [-6, 0, 20], "type": "plus", "value": 5}, {"position": [6, 0, 30], "type": "multiply", "value": 3}])",
+             R"([{"position": [0, 0, 25], "type": "cone"}])"),
          true},
         {"every object nudged half a unit",
-         LevelOf(R"([{"position": [-5.5, 0, 20], "type": "plus", "value": 3}, {"position": [6, 0, 30.5], "type": "multiply", "value": 2}])",
-                 R"([{"position": [0.5, 0, 25], "type": "cone"}])"),
+         LevelOf(
+             R"([{"position": [-5.5, 0, 20], "type": "plus", "value": 3}, {"position": [6, 0, 30.5], "type": "multiply", "value": 2}])",
+             R"([{"position": [0.5, 0, 25], "type": "cone"}])"),
          true},
         {"the gates moved three units",
-         LevelOf(R"([{"position": [-6, 0, 23], "type": "plus", "value": 3}, {"position": [6, 0, 33], "type": "multiply", "value": 2}])",
-                 R"([{"position": [0, 0, 25], "type": "cone"}])"),
+         LevelOf(
+             R"([{"position": [-6, 0, 23], "type": "plus", "value": 3}, {"position": [6, 0, 33], "type": "multiply", "value": 2}])",
+             R"([{"position": [0, 0, 25], "type": "cone"}])"),
          false},
         {"the gates swapped",
-         LevelOf(R"([{"position": [6, 0, 30], "type": "plus", "value": 3}, {"position": [-6, 0, 20], "type": "multiply", "value": 2}])",
-                 R"([{"position": [0, 0, 25], "type": "cone"}])"),
+         LevelOf(
+             R"([{"position": [6, 0, 30], "type": "plus", "value": 3}, {"position": [-6, 0, 20], "type": "multiply", "value": 2}])",
+             R"([{"position": [0, 0, 25], "type": "cone"}])"),
          false},
         {"a cone fewer",
-         LevelOf(R"([{"position": [-6, 0, 20], "type": "plus", "value": 3}, {"position": [6, 0, 30], "type": "multiply", "value": 2}])",
-                 "[]"),
+         LevelOf(
+             R"([{"position": [-6, 0, 20], "type": "plus", "value": 3}, {"position": [6, 0, 30], "type": "multiply", "value": 2}])",
+             "[]"),
          false},
         {"a pallet for the cone",
-         LevelOf(R"([{"position": [-6, 0, 20], "type": "plus", "value": 3}, {"position": [6, 0, 30], "type": "multiply", "value": 2}])",
-                 R"([{"position": [0, 0, 25], "type": "poddon"}])"),
+         LevelOf(
+             R"([{"position": [-6, 0, 20], "type": "plus", "value": 3}, {"position": [6, 0, 30], "type": "multiply", "value": 2}])",
+             R"([{"position": [0, 0, 25], "type": "poddon"}])"),
          false},
     };
     for (const Case& c : cases) {
@@ -143,9 +151,9 @@ TEST(ShippedLevelVariety, NoTwoShippedLevelsAreTheSamePicture) {
     for (std::size_t i = 0; i < levels.size(); ++i) {
         for (std::size_t j = i + 1; j < levels.size(); ++j) {
             const float distance = LevelDistance(levels[i], levels[j]);
-            EXPECT_GE(distance, kAlikeWithin) << shipped[i].file << " and " << shipped[j].file
-                                              << " place their gates and obstacles alike (" << distance
-                                              << " units apart on average)";
+            EXPECT_GE(distance, kAlikeWithin)
+                << shipped[i].file << " and " << shipped[j].file << " place their gates and obstacles alike ("
+                << distance << " units apart on average)";
         }
     }
 }

@@ -146,8 +146,8 @@ TEST(LayoutTrace, NoLabelCoversAnotherOrTheDisplayInAnyShippedLevel) {
             const std::string route =
                 straight ? engine::JsonDocument::array({level.hintRoute.back()}).dump() : level.hintRoute.dump();
             // A long hint drives until its result; the straight line may never reach one.
-            const std::string drive = straight ? R"({"wait": 900})"
-                                               : R"({"until": {"state": ["FINISH", "GAMEOVER"], "max_frames": 3000}},
+            const std::string drive =
+                straight ? R"({"wait": 900})" : R"({"until": {"state": ["FINISH", "GAMEOVER"], "max_frames": 3000}},
             {"wait": 30})";
             const auto result = game.Run(R"({"steps": [
             {"until": {"state": "START", "max_frames": 5}}, {"wait": 20}, {"tap": true},
