@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <system_error>
 #include <vector>
 
 namespace Pellworth {
@@ -23,6 +25,20 @@ TEST(CandidatePlayer, ATraceGivesTheWinTheCoinsTakenAndTheGatesThatCounted) {
     EXPECT_EQ(play.coins, 1);
     EXPECT_EQ(play.gatesCounted, (std::vector<std::size_t>{0, 1}));
     EXPECT_FALSE(CandidatePlayer::ReadTrace(R"({"frame":9,"event":"end","state":"GAMEOVER"})").won);
+    EXPECT_FALSE(CandidatePlayer::ReadTrace("").won) << "a run that left no trace did not win";
+}
+
+// Were a child that never started counted as a loss, every level would be rated unwinnable.
+TEST(CandidatePlayer, AGameThatCannotStartIsAnErrorNotALoss) {
+    const CandidatePlayer player({.binary = "/nonexistent/convoy", .contentFolder = "content", .poolSize = 2});
+    const std::vector<CandidatePlayer::Job> jobs(3, {.route = {{0.0f, 50.0f}, {0.0f, 55.0f}}, .hold = 0});
+    try {
+        player.PlayAll(jobs, 0);
+        ADD_FAILURE() << "the plays were counted";
+    } catch (const std::system_error& error) {
+        EXPECT_NE(std::string(error.what()).find("cannot start /nonexistent/convoy"), std::string::npos)
+            << error.what();
+    }
 }
 
 }  // namespace

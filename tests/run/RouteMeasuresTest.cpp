@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,21 @@ TEST(RouteMeasures, AGateThatCountedFarFromTheRouteIsAPhantom) {
     const std::vector<Vector2> route{{-5.0f, 13.0f}, {-5.0f, 17.0f}, {-5.0f, 45.0f}, {0.0f, 50.0f}, {0.0f, 55.0f}};
     EXPECT_EQ(RouteMeasures::Phantoms(level, SolverFootprints{}, route, {0, 1}), (std::vector<std::size_t>{1}));
     EXPECT_TRUE(RouteMeasures::Phantoms(level, SolverFootprints{}, route, {0}).empty());
+    EXPECT_EQ(RouteMeasures::Phantoms(level, SolverFootprints{}, route, {1, 0, 1}), (std::vector<std::size_t>{1}))
+        << "a gate counted twice is one phantom";
+}
+
+// The sturdy check moves a route square to the way from the home (0, -5) to the finish (0, 50).
+TEST(RouteMeasures, ARouteIsMeasuredFromTheHomeAndShiftedAcrossTheWay) {
+    const Level level(Levels::TwoGatesAndAWall());
+    const std::vector<Vector2> route{{-5.0f, 13.0f}, {-5.0f, 17.0f}, {0.0f, 50.0f}, {0.0f, 55.0f}};
+    EXPECT_NEAR(RouteMeasures::Length(level, route), std::hypot(5.0f, 18.0f) + 4.0f + std::hypot(5.0f, 33.0f) + 5.0f,
+                1e-4f);
+    const std::vector<Vector2> right{{-4.0f, 13.0f}, {-4.0f, 17.0f}, {1.0f, 50.0f}, {1.0f, 55.0f}};
+    const std::vector<Vector2> left{{-6.0f, 13.0f}, {-6.0f, 17.0f}, {-1.0f, 50.0f}, {-1.0f, 55.0f}};
+    EXPECT_EQ(RouteMeasures::Shifted(level, route, 1.0f), right);
+    EXPECT_EQ(RouteMeasures::Shifted(level, route, -1.0f), left);
+    EXPECT_EQ(RouteMeasures::Shifted(level, route, 0.004f), route) << "kept in hundredths";
 }
 
 }  // namespace
