@@ -4,6 +4,7 @@
 #include "engine/core/HapticKind.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/scene/Camera.hpp"
 #include "engine/render/ScreenLayout.hpp"
 #include "engine/render/TextMeasure.hpp"
 #include "engine/render/UiOverlay.hpp"
@@ -14,6 +15,8 @@
 #include "engine/time/Time.hpp"
 #include "engine/ui/PauseSwitch.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "track/HomeView.hpp"
+#include "vehicles/CarObject.hpp"
 #include "engine/ui/SoundSwitch.hpp"
 
 #include <fmt/format.h>
@@ -32,6 +35,8 @@ constexpr float kPanelInSeconds = 0.25f;
 constexpr float kPanelTopPadding = 30.0f;
 constexpr float kPanelBottomPadding = 40.0f;
 constexpr float kPanelRowGap = 10.0f;
+// Where the lesson may stand, in points over the screen's foot: under the prompt, else over it.
+constexpr float kLessonSlots[] = {160.0f, 590.0f};
 
 constexpr std::string_view kSwipePrompt = "SWIPE TO DRAW";
 constexpr std::string_view kTrailArrow = " \xE2\x86\x92 ";  // " → "
@@ -257,6 +262,7 @@ engine::Task GameInfoView::LossAfterWreck(LevelOutcome outcome, int decision) {
 }
 
 void GameInfoView::Update() {
+    PlaceLesson();
     if (!_ctx.gameState || _ctx.gameState->Value() != GameState::PLAY) {
         return;
     }
@@ -382,6 +388,40 @@ void GameInfoView::FitPanel(engine::GameObject& panel) {
         RestAt(*row.at, top - row.height * 0.5f);
         top -= row.height + kPanelRowGap;
     }
+}
+
+void GameInfoView::PlaceLesson() {
+    const engine::Camera* camera = engine::Camera::main();
+    auto* rect = lesson && !lesson->text().empty() ? lesson->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+    if (!camera || !rect) {
+        return;
+    }
+    std::vector<engine::Rect> keepClear;
+    for (const engine::GameObject* root : gameObject().scene().rootObjects()) {
+        const engine::Component* found[] = {root->GetComponentInChildren<HomeView>(),
+                                            root->GetComponentInChildren<Sketchway::CarObject>()};
+        for (const engine::Component* component : found) {
+            if (component) {
+                if (const auto seen = engine::ScreenLayout::ObjectRect(component->gameObject(), *camera)) {
+                    keepClear.push_back(*seen);
+                }
+            }
+        }
+    }
+    const auto clear = [&keepClear](const engine::Rect& r) {
+        return std::none_of(keepClear.begin(), keepClear.end(), [&r](const engine::Rect& o) {
+            return r.x() < o.x() + o.width() && o.x() < r.x() + r.width() && r.y() < o.y() + o.height() &&
+                   o.y() < r.y() + r.height();
+        });
+    };
+    const float x = rect->anchoredPosition().x;
+    for (const float slot : kLessonSlots) {
+        rect->SetAnchoredPosition(engine::Vector2(x, slot));
+        if (clear(rect->worldRect())) {
+            return;
+        }
+    }
+    rect->SetAnchoredPosition(engine::Vector2(x, kLessonSlots[0]));
 }
 
 void GameInfoView::RestAt(engine::Transform& at, float y) {

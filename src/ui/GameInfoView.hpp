@@ -111,6 +111,9 @@ private:
     // with no empty band, the line on as many rows as it is drawn on. It stands on its bottom
     // edge, clear of the prompt under it, and grows upward.
     void FitPanel(engine::GameObject& panel);
+    // The lesson stands under the prompt, or over it where the home or the leader would be under
+    // it; the camera is still settling on the level, so it is placed again every frame it shows.
+    void PlaceLesson();
     // Moves a piece of the panel to where it rests from now on.
     void RestAt(engine::Transform& at, float y);
     void ShowSound(bool muted);

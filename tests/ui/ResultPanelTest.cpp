@@ -41,7 +41,7 @@ struct Gate {
     float z;
 };
 
-// Level 1 replaced by a straight track: the home at z = 0 and the finish at z = 40.
+// Level 1 replaced by a straight track: the home at z = 0 and the finish at z = 40 unless told.
 struct Track {
     int start = 1;
     int need = 1;
@@ -50,16 +50,18 @@ struct Track {
     std::vector<Gate> gates = {};
     const char* obstacleType = "barierBeton";
     std::string lesson = {};
+    float homeZ = 0.0f;
+    float finishZ = 40.0f;
 };
 
 class Game {
 public:
-    explicit Game(const Track& track, Vector2 screen = {1080.0f, 1920.0f}) {
+    explicit Game(const Track& track, Vector2 screen = {1080.0f, 1920.0f}) : finishZ(track.finishZ) {
         content.Edit("levels/level01.json", [&track](engine::JsonDocument& level) {
             level["startCarCount"] = track.start;
             level["needCarCount"] = track.need;
-            level["homePosition"] = {0, 0, 0};
-            level["finishPosition"] = {0, 0, 40};
+            level["homePosition"] = {0.0f, 0.0f, track.homeZ};
+            level["finishPosition"] = {0.0f, 0.0f, track.finishZ};
             level["countChangers"] = engine::JsonDocument::array();
             for (const Gate& gate : track.gates) {
                 level["countChangers"].push_back({{"position", {0, 0, gate.z}},
@@ -130,7 +132,7 @@ public:
     // has been seen if the leader crashed.
     void Play() {
         Tap();
-        Draw(45.0f);
+        Draw(finishZ + 5.0f);
         RunUntilNot(GameState::PLAY);
         Tick(90);
     }
@@ -141,6 +143,7 @@ public:
         return event;
     }
 
+    float finishZ;
     test::ContentCopy content;
     std::shared_ptr<engine::ScriptInputSource> fingers = std::make_shared<engine::ScriptInputSource>();
     std::unique_ptr<test::MainScene> scene;
@@ -312,6 +315,8 @@ TEST(ResultPanel, EveryTextFitsInsideItsPanelWithAMarginAtEveryWindowShape) {
         {"the longest crash", {.start = 1, .need = 1, .obstacle = true, .lesson = lesson}, 1},
         {"a win", {.start = 2, .need = 2, .coins = 3, .lesson = lesson}, 1},
         {"a win without a coin", {.start = 2, .need = 2, .lesson = lesson}, 0},
+        // The camera takes in a longer track from further off: the home stands at the screen's foot.
+        {"a long track", {.start = 2, .need = 2, .lesson = lesson, .homeZ = -5.0f, .finishZ = 55.0f}, 0},
     };
     const struct {
         const char* name;
