@@ -12,6 +12,7 @@
 #include "vehicles/CarObject.hpp"
 
 #include <cmath>
+#include <string>
 
 namespace Pellworth {
 
@@ -93,6 +94,20 @@ void LayoutSnapshot::Describe(const engine::Scene& scene, engine::JsonDocument& 
             Item(count ? "leaderCount" : widget.object->name(), count ? "label" : widget.kind, widget.rect, scale);
         if (!widget.text.empty()) {
             item["text"] = widget.text;
+        }
+        if (widget.textComponent) {
+            item["size"] = Rounded(widget.fontSize / scale);
+        }
+        if (widget.lines.size() > 1) {
+            engine::JsonDocument lines = engine::JsonDocument::array();
+            for (const engine::ScreenTextLine& line : widget.lines) {
+                std::string text;
+                for (const engine::TextRun& run : line.runs) {
+                    text += run.text;
+                }
+                lines.push_back(std::move(text));
+            }
+            item["lines"] = std::move(lines);
         }
         items.push_back(std::move(item));
     }

@@ -23,7 +23,8 @@ public:
 
     // Fills the trace's layout event: "screen", the screen's size in points (wider than 1080 in a
     // landscape window), and "items", `[{"name", "kind", "text", "rect": [x, y, w, h]}]`, empty
-    // while the scene has no camera.
+    // while the scene has no camera. A text also gives "size", the height its letters are drawn
+    // at, and when it is broken onto lines, "lines", each line's text top first.
     void Describe(const engine::Scene& scene, engine::JsonDocument& event);
 
 private:

@@ -4,16 +4,24 @@
 #include "engine/core/HapticKind.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/scene/Camera.hpp"
+#include "engine/render/ScreenLayout.hpp"
+#include "engine/render/TextMeasure.hpp"
+#include "engine/render/UiOverlay.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Services.hpp"
 #include "engine/scene/SettingsReader.hpp"
 #include "engine/time/Awaitables.hpp"
 #include "engine/time/Time.hpp"
 #include "engine/ui/PauseSwitch.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "track/HomeView.hpp"
+#include "vehicles/CarObject.hpp"
 #include "engine/ui/SoundSwitch.hpp"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <string>
 
 namespace Pellworth {
@@ -23,11 +31,23 @@ const engine::Vector4 kWinAccent{0.184f, 0.749f, 0.357f, 1.0f};   // #2FBF5B
 const engine::Vector4 kLossAccent{0.910f, 0.271f, 0.235f, 1.0f};  // #E8453C
 constexpr float kPanelRise = 80.0f;
 constexpr float kPanelInSeconds = 0.25f;
+// The result panel's room above its title, under its last line and between its lines.
+constexpr float kPanelTopPadding = 30.0f;
+constexpr float kPanelBottomPadding = 40.0f;
+constexpr float kPanelRowGap = 10.0f;
+// Where the lesson may stand, in points over the screen's foot: under the prompt, else over it.
+constexpr float kLessonSlots[] = {160.0f, 590.0f};
 
 constexpr std::string_view kSwipePrompt = "SWIPE TO DRAW";
 constexpr std::string_view kTrailArrow = " \xE2\x86\x92 ";  // " → "
 
 std::string Cars(int count) { return fmt::format("{} {}", count, count == 1 ? "CAR" : "CARS"); }
+
+// The window's own measure of its font, so the panel knows how many lines its texts are drawn on.
+const engine::TextMeasure& Measure() {
+    static const engine::TextMeasure measure(engine::UiOverlay::FindFont());
+    return measure;
+}
 }  // namespace
 
 std::string GameInfoView::LossTitle(const LevelOutcome& outcome) {
@@ -72,7 +92,8 @@ std::vector<engine::TextRun> GameInfoView::TrailRuns(const std::vector<LevelOutc
     std::vector<engine::TextRun> runs;
     for (const LevelOutcome::TrailStep& step : trail) {
         if (step.gate) {
-            runs.push_back({std::string(kTrailArrow), std::nullopt});
+            // A long trail breaks before a gate, which keeps the count it made beside it.
+            runs.push_back({std::string(kTrailArrow), std::nullopt, true});
             runs.push_back(
                 {LevelOutcome::GateLabel(*step.gate, step.value), LevelOutcome::Adds(*step.gate) ? kWinAccent : kLossAccent});
             runs.push_back({std::string(kTrailArrow), std::nullopt});
@@ -154,6 +175,16 @@ void GameInfoView::SetMain(const ctx& context) {
         }
         _resting.push_back(rest);
     }
+    if (const engine::GameObject* panel = failBack ? failBack.get() : winBack.get()) {
+        if (const auto* rect = panel->GetComponent<engine::RectTransform>()) {
+            _panelBottom = panel->transform().localPosition().y - rect->sizeDelta().y * 0.5f;
+        }
+    }
+    if (resultLine) {
+        if (const auto* rect = resultLine->gameObject().GetComponent<engine::RectTransform>()) {
+            _lineRowHeight = rect->sizeDelta().y;
+        }
+    }
     _progression = engine::Services::Current().progressionAnalytics;
     _progression->Initialize();
 }
@@ -231,6 +262,7 @@ engine::Task GameInfoView::LossAfterWreck(LevelOutcome outcome, int decision) {
 }
 
 void GameInfoView::Update() {
+    PlaceLesson();
     if (!_ctx.gameState || _ctx.gameState->Value() != GameState::PLAY) {
         return;
     }
@@ -319,8 +351,94 @@ void GameInfoView::ShowResult(engine::GameObject* panel, std::string_view title,
         resultNote->gameObject().SetActive(true);
     }
     if (panel) {
+        FitPanel(*panel);
         StartCoroutine(PanelIn(panel));
     }
+}
+
+void GameInfoView::FitPanel(engine::GameObject& panel) {
+    auto* panelRect = panel.GetComponent<engine::RectTransform>();
+    if (!panelRect) {
+        return;
+    }
+    struct Row {
+        engine::Transform* at;
+        float height;
+    };
+    std::vector<Row> rows;
+    for (const engine::Ref<engine::Text>& text : {resultTitle, resultLine, resultNote}) {
+        auto* rect = text ? text->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+        if (!rect || text->text().empty()) {
+            continue;
+        }
+        float height = rect->sizeDelta().y;
+        if (text == resultLine) {
+            // Measured in points as the screen draws it in pixels: the canvas scales both alike.
+            const engine::FittedText fitted =
+                engine::ScreenLayout::Fit(*text, text->fontSize(), rect->sizeDelta().x, Measure());
+            const auto extra = static_cast<float>(std::max<std::size_t>(fitted.lines.size(), 1) - 1);
+            height = _lineRowHeight + extra * text->fontSize();
+            rect->SetSizeDelta(engine::Vector2(rect->sizeDelta().x, height));
+        }
+        rows.push_back({&text->gameObject().transform(), height});
+    }
+    float height = kPanelTopPadding + kPanelBottomPadding;
+    for (const Row& row : rows) {
+        height += row.height;
+    }
+    height += kPanelRowGap * static_cast<float>(rows.empty() ? 0 : rows.size() - 1);
+    panelRect->SetSizeDelta(engine::Vector2(panelRect->sizeDelta().x, height));
+    RestAt(panel.transform(), _panelBottom + height * 0.5f);
+    float top = _panelBottom + height - kPanelTopPadding;
+    for (const Row& row : rows) {
+        RestAt(*row.at, top - row.height * 0.5f);
+        top -= row.height + kPanelRowGap;
+    }
+}
+
+void GameInfoView::PlaceLesson() {
+    const engine::Camera* camera = engine::Camera::main();
+    auto* rect = lesson && !lesson->text().empty() ? lesson->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+    if (!camera || !rect) {
+        return;
+    }
+    std::vector<engine::Rect> keepClear;
+    for (const engine::GameObject* root : gameObject().scene().rootObjects()) {
+        const engine::Component* found[] = {root->GetComponentInChildren<HomeView>(),
+                                            root->GetComponentInChildren<Sketchway::CarObject>()};
+        for (const engine::Component* component : found) {
+            if (component) {
+                if (const auto seen = engine::ScreenLayout::ObjectRect(component->gameObject(), *camera)) {
+                    keepClear.push_back(*seen);
+                }
+            }
+        }
+    }
+    const auto clear = [&keepClear](const engine::Rect& r) {
+        return std::none_of(keepClear.begin(), keepClear.end(), [&r](const engine::Rect& o) {
+            return r.x() < o.x() + o.width() && o.x() < r.x() + r.width() && r.y() < o.y() + o.height() &&
+                   o.y() < r.y() + r.height();
+        });
+    };
+    const float x = rect->anchoredPosition().x;
+    for (const float slot : kLessonSlots) {
+        rect->SetAnchoredPosition(engine::Vector2(x, slot));
+        if (clear(rect->worldRect())) {
+            return;
+        }
+    }
+    rect->SetAnchoredPosition(engine::Vector2(x, kLessonSlots[0]));
+}
+
+void GameInfoView::RestAt(engine::Transform& at, float y) {
+    for (Resting& rest : _resting) {
+        if (rest.at.get() == &at) {
+            rest.position.y = y;
+        }
+    }
+    engine::Vector3 position = at.localPosition();
+    position.y = y;
+    at.SetLocalPosition(position);
 }
 
 void GameInfoView::HideResult() {

@@ -109,6 +109,15 @@ private:
     // The wreck stays in view before the panel and the prompt come.
     engine::Task LossAfterWreck(LevelOutcome outcome, int decision);
     void HideResult();
+    // The panel holds its title and whichever of its line and note has words, one under the other
+    // with no empty band, the line on as many rows as it is drawn on. It stands on its bottom
+    // edge, clear of the prompt under it, and grows upward.
+    void FitPanel(engine::GameObject& panel);
+    // The lesson stands under the prompt, or over it where the home or the leader would be under
+    // it; the camera is still settling on the level, so it is placed again every frame it shows.
+    void PlaceLesson();
+    // Moves a piece of the panel to where it rests from now on.
+    void RestAt(engine::Transform& at, float y);
     void ShowSound(bool muted);
     void ShowPaused(bool paused);
     // The panel, its title and its line rise 80 points into place and fade in.
@@ -147,6 +156,10 @@ private:
     };
     std::vector<Resting> _resting;
     void Rest(float progress);
+    // Where the result panels stand and how tall the result line's row is for one line, as the
+    // scene sets them.
+    float _panelBottom = 0.0f;
+    float _lineRowHeight = 0.0f;
 
     std::shared_ptr<engine::IProgressionAnalytics> _progression;
     std::vector<engine::Subscription> _subscriptions;  // end with the display's object

@@ -41,7 +41,7 @@ struct Gate {
     float z;
 };
 
-// Level 1 replaced by a straight track: the home at z = 0 and the finish at z = 40.
+// Level 1 replaced by a straight track: the home at z = 0 and the finish at z = 40 unless told.
 struct Track {
     int start = 1;
     int need = 1;
@@ -50,16 +50,18 @@ struct Track {
     std::vector<Gate> gates = {};
     const char* obstacleType = "barierBeton";
     std::string lesson = {};
+    float homeZ = 0.0f;
+    float finishZ = 40.0f;
 };
 
 class Game {
 public:
-    explicit Game(const Track& track, Vector2 screen = {1080.0f, 1920.0f}) {
+    explicit Game(const Track& track, Vector2 screen = {1080.0f, 1920.0f}) : finishZ(track.finishZ) {
         content.Edit("levels/level01.json", [&track](engine::JsonDocument& level) {
             level["startCarCount"] = track.start;
             level["needCarCount"] = track.need;
-            level["homePosition"] = {0, 0, 0};
-            level["finishPosition"] = {0, 0, 40};
+            level["homePosition"] = {0.0f, 0.0f, track.homeZ};
+            level["finishPosition"] = {0.0f, 0.0f, track.finishZ};
             level["countChangers"] = engine::JsonDocument::array();
             for (const Gate& gate : track.gates) {
                 level["countChangers"].push_back({{"position", {0, 0, gate.z}},
@@ -131,7 +133,7 @@ public:
     // has been seen if the leader crashed.
     void Play() {
         Tap();
-        Draw(45.0f);
+        Draw(finishZ + 5.0f);
         RunUntilNot(GameState::PLAY);
         Tick(90);
     }
@@ -142,6 +144,7 @@ public:
         return event;
     }
 
+    float finishZ;
     test::ContentCopy content;
     std::shared_ptr<engine::ScriptInputSource> fingers = std::make_shared<engine::ScriptInputSource>();
     std::unique_ptr<test::MainScene> scene;
@@ -269,41 +272,80 @@ TEST(ResultPanel, AWinShowsTheCoinsThisLevelEarnedAndNothingOfCoinsWithoutOne) {
     }
 }
 
-// The longest texts the panels and the lesson can hold, at the window shapes players use.
+// The height a layout item's letters are drawn at, in points, and its lines.
+float DrawnSize(const engine::JsonDocument& layout, std::string_view name) {
+    for (const engine::JsonDocument& item : layout.at("items")) {
+        if (item.value("name", "") == name && item.value("kind", "") == "text") {
+            return item.at("size").get<float>();
+        }
+    }
+    return 0.0f;
+}
+
+std::size_t DrawnLines(const engine::JsonDocument& layout, std::string_view name) {
+    for (const engine::JsonDocument& item : layout.at("items")) {
+        if (item.value("name", "") == name && item.value("kind", "") == "text") {
+            return item.contains("lines") ? item.at("lines").size() : 1u;
+        }
+    }
+    return 0u;
+}
+
+// The longest texts the panels and the lesson can hold, at the window shapes players use: every
+// text inside its panel or the screen's safe margin, drawn no smaller than a player reads at a
+// glance, and no panel with an empty band in it.
 TEST(ResultPanel, EveryTextFitsInsideItsPanelWithAMarginAtEveryWindowShape) {
-    const std::string lesson = "MULTIPLY BEFORE YOU ADD: X2 THEN +3 MAKES MORE THAN +3 THEN";
-    ASSERT_LE(lesson.size(), 60u);
+    const std::string lesson = "MULTIPLY FIRST: X2 THEN +3 BRINGS MORE CARS THAN +3 THEN X2.";
+    ASSERT_EQ(lesson.size(), 60u);
     const struct {
         const char* what;
         Track track;
+        std::size_t trailLines;
     } cases[] = {
-        {"a long trail", {.start = 8, .need = 10, .gates = {{"multiply", 3, 6.0f}, {"plus", 12, 12.0f},
-                                                             {"devide", 4, 18.0f}, {"minus", 1, 24.0f},
-                                                             {"multiply", 2, 30.0f}}, .lesson = lesson}},
-        {"eight where ten were wanted", {.start = 8, .need = 10, .lesson = lesson}},
-        {"the longest crash", {.start = 1, .need = 1, .obstacle = true, .lesson = lesson}},
-        {"a win", {.start = 2, .need = 2, .coins = 3, .lesson = lesson}},
+        {"a long trail",
+         {.start = 8,
+          .need = 10,
+          .gates = {{"multiply", 3, 6.0f}, {"plus", 12, 12.0f}, {"devide", 4, 18.0f}, {"minus", 1, 24.0f},
+                    {"multiply", 2, 30.0f}},
+          .lesson = lesson},
+         2},
+        {"a short trail",
+         {.start = 3, .need = 9, .gates = {{"multiply", 2, 10.0f}, {"plus", 5, 22.0f}}, .lesson = lesson},
+         1},
+        {"eight where ten were wanted", {.start = 8, .need = 10, .lesson = lesson}, 1},
+        {"the longest crash", {.start = 1, .need = 1, .obstacle = true, .lesson = lesson}, 1},
+        {"a win", {.start = 2, .need = 2, .coins = 3, .lesson = lesson}, 1},
+        {"a win without a coin", {.start = 2, .need = 2, .lesson = lesson}, 0},
+        // The camera takes in a longer track from further off: the home stands at the screen's foot.
+        {"a long track", {.start = 2, .need = 2, .lesson = lesson, .homeZ = -5.0f, .finishZ = 55.0f}, 0},
     };
     const struct {
         const char* name;
         Vector2 size;
     } shapes[] = {{"540x960", {540.0f, 960.0f}}, {"960x540", {960.0f, 540.0f}}, {"360x740", {360.0f, 740.0f}}};
-    constexpr float kMargin = 24.0f;
+    constexpr float kMargin = 48.0f;
+    // Less than a line of text could fill.
+    constexpr float kWidestBand = 80.0f;
     for (const auto& shape : shapes) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(shape.name) + ", " + c.what);
             Game game(c.track, shape.size);
+            // The camera settles on the level before the player reads anything.
+            game.Tick(30);
+            ASSERT_EQ(game.State(), GameState::START);
 
             // The lesson at the start: on the screen inside its safe margin, clear of the car,
-            // the home, the finish and every other widget.
+            // the home, the finish and every other widget, and large enough to read.
             const engine::JsonDocument start = game.Layout();
             const auto line = ItemRect(start, "lesson", "text");
             ASSERT_TRUE(line);
             const float screenWidth = start.at("screen").at(0).get<float>();
             const float screenHeight = start.at("screen").at(1).get<float>();
-            EXPECT_GE(line->x(), 48.0f - 0.5f);
-            EXPECT_LE(line->x() + line->width(), screenWidth - 48.0f + 0.5f);
-            EXPECT_LE(line->y() + line->height(), screenHeight - 48.0f + 0.5f);
+            EXPECT_GE(line->x(), kMargin - 0.5f);
+            EXPECT_GE(line->y(), kMargin - 0.5f);
+            EXPECT_LE(line->x() + line->width(), screenWidth - kMargin + 0.5f);
+            EXPECT_LE(line->y() + line->height(), screenHeight - kMargin + 0.5f);
+            EXPECT_GE(DrawnSize(start, "lesson"), 0.7f * game.hud->lessonWidget()->fontSize());
             for (const engine::JsonDocument& item : start.at("items")) {
                 const std::string name = item.value("name", "");
                 // The ghost hand sweeps along the whole route, over everything in turn.
@@ -320,17 +362,32 @@ TEST(ResultPanel, EveryTextFitsInsideItsPanelWithAMarginAtEveryWindowShape) {
             const char* panelName = game.State() == GameState::FINISH ? "winBack" : "failBack";
             const auto panel = ItemRect(result, panelName, "panel");
             ASSERT_TRUE(panel);
-            for (const char* text : {"resultTitle", "resultLine", "resultNote"}) {
-                const auto box = ItemRect(result, text, "text");
+            EXPECT_EQ(DrawnLines(result, "resultLine"), c.trailLines);
+            std::vector<engine::Rect> drawn;
+            for (const engine::Text* text :
+                 {game.hud->resultTitleWidget().get(), game.hud->resultLineWidget().get(),
+                  game.hud->resultNoteWidget().get()}) {
+                const std::string& name = text->gameObject().name();
+                const auto box = ItemRect(result, name, "text");
                 if (!box) {
                     continue;
                 }
-                SCOPED_TRACE(text);
-                EXPECT_GE(box->x(), panel->x() + kMargin);
-                EXPECT_LE(box->x() + box->width(), panel->x() + panel->width() - kMargin);
+                SCOPED_TRACE(name);
+                EXPECT_GE(box->x(), panel->x() + kMargin - 0.5f);
+                EXPECT_LE(box->x() + box->width(), panel->x() + panel->width() - kMargin + 0.5f);
                 EXPECT_GE(box->y(), panel->y());
                 EXPECT_LE(box->y() + box->height(), panel->y() + panel->height());
+                EXPECT_GE(DrawnSize(result, name), 0.7f * text->fontSize());
+                drawn.push_back(*box);
             }
+            ASSERT_FALSE(drawn.empty());
+            // From the panel's top edge down through its texts to its bottom edge, no band is empty.
+            float above = panel->y() + panel->height();
+            for (const engine::Rect& box : drawn) {
+                EXPECT_LT(above - (box.y() + box.height()), kWidestBand) << "an empty band over a text";
+                above = box.y();
+            }
+            EXPECT_LT(above - panel->y(), kWidestBand) << "an empty band at the panel's foot";
             EXPECT_FALSE(ItemRect(result, "lesson", "text")) << "the lesson is gone once the convoy set off";
         }
     }

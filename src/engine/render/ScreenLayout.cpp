@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 namespace engine {
 
@@ -20,6 +21,131 @@ namespace {
 
 // Texts smaller than this many pixels are not drawn.
 constexpr float kSmallestDrawnText = 0.5f;
+
+// The smallest rectangle holding every line.
+Rect Around(const std::vector<ScreenTextLine>& lines) {
+    if (lines.empty()) {
+        return Rect{};
+    }
+    Vector2 low(std::numeric_limits<float>::max());
+    Vector2 high(std::numeric_limits<float>::lowest());
+    for (const ScreenTextLine& line : lines) {
+        low = glm::min(low, line.rect.position);
+        high = glm::max(high, line.rect.position + line.rect.size);
+    }
+    return Rect{low, high - low};
+}
+
+std::string Joined(const std::vector<TextRun>& runs) {
+    std::string text;
+    for (const TextRun& run : runs) {
+        text += run.text;
+    }
+    return text;
+}
+
+// The pieces a text may break between: its runs, or for a text in one colour its words, each
+// after the first with the space before it.
+std::vector<TextRun> Pieces(const Text& text) {
+    if (!text.runs().empty()) {
+        return text.runs();
+    }
+    std::vector<TextRun> pieces;
+    const std::string& all = text.text();
+    std::size_t begin = 0;
+    for (std::size_t at = 1; at < all.size(); ++at) {
+        if (all[at] == ' ' && all[at - 1] != ' ') {
+            pieces.push_back({all.substr(begin, at - begin), std::nullopt, begin > 0});
+            begin = at;
+        }
+    }
+    pieces.push_back({all.substr(begin), std::nullopt, begin > 0});
+    return pieces;
+}
+
+// Pieces [from, to) as one line, without the spaces at its two ends.
+std::vector<TextRun> Line(const std::vector<TextRun>& pieces, std::size_t from, std::size_t to) {
+    std::vector<TextRun> line(pieces.begin() + static_cast<std::ptrdiff_t>(from),
+                              pieces.begin() + static_cast<std::ptrdiff_t>(to));
+    const auto trim = [](std::string& text, bool front) {
+        const std::size_t kept = front ? text.find_first_not_of(' ') : text.find_last_not_of(' ');
+        if (kept == std::string::npos) {
+            text.clear();
+        } else if (front) {
+            text.erase(0, kept);
+        } else {
+            text.erase(kept + 1);
+        }
+    };
+    if (!line.empty()) {
+        trim(line.front().text, true);
+        trim(line.back().text, false);
+    }
+    // Drawn as few stretches as its colours allow.
+    std::vector<TextRun> merged;
+    for (const TextRun& run : line) {
+        if (run.text.empty()) {
+            continue;
+        }
+        if (!merged.empty() && merged.back().color == run.color) {
+            merged.back().text += run.text;
+        } else {
+            merged.push_back({run.text, run.color});
+        }
+    }
+    return merged;
+}
+
+// The pieces split at their allowed breaks into exactly `count` lines with the widest as narrow as
+// can be; empty when there are too few breaks.
+std::vector<std::vector<TextRun>> Split(const std::vector<TextRun>& pieces, int count, float size,
+                                        const TextMeasure& measure) {
+    // Where a line may begin or end: the start, each allowed break and the end.
+    std::vector<std::size_t> stops{0};
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        if (pieces[i].breakBefore) {
+            stops.push_back(i);
+        }
+    }
+    stops.push_back(pieces.size());
+    const std::size_t n = stops.size();
+    const auto lines = static_cast<std::size_t>(count);
+    if (n - 1 < lines) {
+        return {};
+    }
+    std::vector<std::vector<float>> wide(n, std::vector<float>(n, 0.0f));
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 1; j < n; ++j) {
+            wide[i][j] = measure.Extent(Joined(Line(pieces, stops[i], stops[j])), size).x;
+        }
+    }
+    // widest[m][j]: the narrowest widest line setting the pieces up to stop j on m + 1 lines.
+    constexpr float kNone = std::numeric_limits<float>::max();
+    std::vector<std::vector<float>> widest(lines, std::vector<float>(n, kNone));
+    std::vector<std::vector<std::size_t>> from(lines, std::vector<std::size_t>(n, 0));
+    for (std::size_t j = 1; j < n; ++j) {
+        widest[0][j] = wide[0][j];
+    }
+    for (std::size_t m = 1; m < lines; ++m) {
+        for (std::size_t j = m + 1; j < n; ++j) {
+            for (std::size_t i = m; i < j; ++i) {
+                const float candidate = std::max(widest[m - 1][i], wide[i][j]);
+                if (widest[m - 1][i] < kNone && candidate < widest[m][j]) {
+                    widest[m][j] = candidate;
+                    from[m][j] = i;
+                }
+            }
+        }
+    }
+    std::vector<std::vector<TextRun>> split(lines);
+    std::size_t end = n - 1;
+    for (std::size_t m = lines; m-- > 0;) {
+        const std::size_t begin = m == 0 ? 0 : from[m][end];
+        split[m] = Line(pieces, stops[begin], stops[end]);
+        end = begin;
+    }
+    return split;
+}
 
 void CollectWidgets(const GameObject& object, float scale, const TextMeasure& measure,
                     std::vector<ScreenWidget>& into) {
@@ -39,21 +165,25 @@ void CollectWidgets(const GameObject& object, float scale, const TextMeasure& me
                                 .rect = rect->worldRect(),
                                 .image = image,
                                 .textComponent = nullptr,
-                                .fontSize = 0.0f});
+                                .fontSize = 0.0f,
+                                .lines = {}});
             }
         } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
-            float size = text->fontSize() * scale;
-            if (rect && text->shrinkToFit() && !text->text().empty()) {
-                size = ScreenLayout::FittedSize(text->text(), size, rect->worldRect().width(), measure);
+            if (text->text().empty() || text->color().a <= 0.0f) {
+                continue;
             }
-            if (!text->text().empty() && text->color().a > 0.0f && size > kSmallestDrawnText) {
+            const float width = rect ? rect->worldRect().width() : std::numeric_limits<float>::max();
+            const FittedText fitted = ScreenLayout::Fit(*text, text->fontSize() * scale, width, measure);
+            if (fitted.size > kSmallestDrawnText) {
+                std::vector<ScreenTextLine> lines = ScreenLayout::TextLines(object, *text, fitted, measure);
                 into.push_back({.object = &object,
                                 .kind = "text",
                                 .text = text->text(),
-                                .rect = ScreenLayout::TextBox(object, *text, size, measure),
+                                .rect = Around(lines),
                                 .image = nullptr,
                                 .textComponent = text,
-                                .fontSize = size});
+                                .fontSize = fitted.size,
+                                .lines = std::move(lines)});
             }
         }
     }
@@ -118,7 +248,32 @@ float ScreenLayout::FittedSize(std::string_view text, float size, float width, c
     return std::max(0.0f, size * width / wide);
 }
 
-Rect ScreenLayout::TextBox(const GameObject& object, const Text& text, float size, const TextMeasure& measure) {
+FittedText ScreenLayout::Fit(const Text& text, float size, float width, const TextMeasure& measure) {
+    const std::vector<TextRun> pieces = Pieces(text);
+    const std::vector<TextRun> whole = Line(pieces, 0, pieces.size());
+    if (whole.empty()) {
+        return {size, {}};
+    }
+    if (!text.shrinkToFit()) {
+        return {size, {whole}};
+    }
+    FittedText fitted{FittedSize(Joined(whole), size, width, measure), {whole}};
+    for (int count = 2; count <= text.maxLines() && fitted.size < kReadableShare * size; ++count) {
+        std::vector<std::vector<TextRun>> lines = Split(pieces, count, size, measure);
+        if (lines.empty()) {
+            break;  // no more places to break
+        }
+        float smallest = size;
+        for (const std::vector<TextRun>& line : lines) {
+            smallest = std::min(smallest, FittedSize(Joined(line), size, width, measure));
+        }
+        fitted = {smallest, std::move(lines)};
+    }
+    return fitted;
+}
+
+std::vector<ScreenTextLine> ScreenLayout::TextLines(const GameObject& object, const Text& text,
+                                                    const FittedText& fitted, const TextMeasure& measure) {
     Vector2 anchor(object.transform().position());
     if (const auto* rect = object.GetComponent<RectTransform>()) {
         const Rect r = rect->worldRect();
@@ -129,14 +284,28 @@ Rect ScreenLayout::TextBox(const GameObject& object, const Text& text, float siz
             anchor.x = r.x() + r.width();
         }
     }
-    const Vector2 extent = measure.Extent(text.text(), size);
-    Vector2 corner(anchor.x, anchor.y - extent.y * 0.5f);
-    if (text.alignment() == TextAnchor::Center) {
-        corner.x -= extent.x * 0.5f;
-    } else if (text.alignment() == TextAnchor::Right) {
-        corner.x -= extent.x;
+    std::vector<Vector2> extents;
+    float height = 0.0f;
+    for (const std::vector<TextRun>& runs : fitted.lines) {
+        extents.push_back(measure.Extent(Joined(runs), fitted.size));
+        height += extents.back().y;
     }
-    return Rect{corner, extent};
+    // Each line under the one before, the block centred on the anchor.
+    std::vector<ScreenTextLine> lines;
+    lines.reserve(fitted.lines.size());
+    float top = anchor.y + height * 0.5f;
+    for (std::size_t i = 0; i < fitted.lines.size(); ++i) {
+        const Vector2 extent = extents[i];
+        Vector2 corner(anchor.x, top - extent.y);
+        if (text.alignment() == TextAnchor::Center) {
+            corner.x -= extent.x * 0.5f;
+        } else if (text.alignment() == TextAnchor::Right) {
+            corner.x -= extent.x;
+        }
+        lines.push_back({Rect{corner, extent}, fitted.lines[i]});
+        top -= extent.y;
+    }
+    return lines;
 }
 
 std::vector<ScreenWidget> ScreenLayout::Widgets(const Scene& scene, const TextMeasure& measure) {

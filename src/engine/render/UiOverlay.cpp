@@ -38,22 +38,26 @@ struct Drawer {
     // Screen pixels from the bottom left to ImGui's top-left pixels.
     ImVec2 Flip(Vector2 p) const { return ImVec2(p.x, height - p.y); }
 
-    // A text filling its measured box (pixels from the bottom left), outlined for contrast; its
-    // runs, if it has any, one after another in their own colours.
-    void TextIn(const Rect& box, const std::string& text, float size, const Vector4& color,
-                const std::vector<TextRun>& runs = {}) {
+    // A text filling its measured box (pixels from the bottom left), outlined for contrast.
+    void TextIn(const Rect& box, const std::string& text, float size, const Vector4& color) {
         if (size <= 0.5f || text.empty()) {
             return;
         }
-        ImVec2 at = Flip(Vector2(box.x(), box.y() + box.height()));
-        if (runs.empty()) {
-            Outlined(at, text, size, color);
+        Outlined(Flip(Vector2(box.x(), box.y() + box.height())), text, size, color);
+    }
+
+    // A canvas text line by line, each line's runs one after another in their own colours.
+    void Lines(const std::vector<ScreenTextLine>& lines, float size, const Vector4& color) {
+        if (size <= 0.5f) {
             return;
         }
-        for (const TextRun& run : runs) {
-            const Vector4 own = run.color ? Vector4(Vector3(*run.color), run.color->a * color.a) : color;
-            Outlined(at, run.text, size, own);
-            at.x += font->CalcTextSizeA(size, FLT_MAX, 0.0f, run.text.c_str()).x;
+        for (const ScreenTextLine& line : lines) {
+            ImVec2 at = Flip(Vector2(line.rect.x(), line.rect.y() + line.rect.height()));
+            for (const TextRun& run : line.runs) {
+                const Vector4 own = run.color ? Vector4(Vector3(*run.color), run.color->a * color.a) : color;
+                Outlined(at, run.text, size, own);
+                at.x += font->CalcTextSizeA(size, FLT_MAX, 0.0f, run.text.c_str()).x;
+            }
         }
     }
 
@@ -262,8 +266,7 @@ int UiOverlay::Draw(const Scene& scene, const Camera* camera, const std::vector<
         if (widget.image) {
             drawer.Picture(widget.rect, widget.image->color(), widget.image->sprite());
         } else if (widget.textComponent) {
-            drawer.TextIn(widget.rect, widget.text, widget.fontSize, widget.textComponent->color(),
-                          widget.textComponent->runs());
+            drawer.Lines(widget.lines, widget.fontSize, widget.textComponent->color());
         }
     }
 

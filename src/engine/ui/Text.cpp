@@ -2,6 +2,8 @@
 
 #include "engine/scene/SettingsReader.hpp"
 
+#include <fmt/format.h>
+
 namespace engine {
 
 void Text::SetText(std::string text) {
@@ -35,6 +37,10 @@ void Text::Deserialize(SettingsReader& settings) {
     settings.Read("text", _text);
     settings.Read("fontSize", _fontSize);
     settings.Read("shrinkToFit", _shrinkToFit);
+    settings.Read("maxLines", _maxLines);
+    if (_maxLines < 1 || _maxLines > kMostLines) {
+        settings.Fail("maxLines", fmt::format("a whole number of lines from 1 to {}", kMostLines));
+    }
     settings.ReadEnum("alignment", _alignment,
                       {{"left", TextAnchor::Left}, {"center", TextAnchor::Center}, {"right", TextAnchor::Right}});
     ReadGraphicSettings(settings);

@@ -5,6 +5,7 @@
 #include "engine/rx/Subject.hpp"
 #include "engine/ui/Graphic.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ enum class TextAnchor { Left, Center, Right };
 struct TextRun {
     std::string text;
     std::optional<Vector4> color;  // none: the text's own colour
+    // A wrapping line may begin with this run; a text without runs may break at any space.
+    bool breakBefore = false;
 
     bool operator==(const TextRun&) const = default;
 };
@@ -27,6 +30,8 @@ struct TextRun {
 // fingers through unless told otherwise, so a prompt never swallows a tap.
 class Text final : public Graphic {
 public:
+    static constexpr int kMostLines = 4;
+
     Text() : Graphic(false) {}
 
     const std::string& text() const noexcept { return _text; }
@@ -44,14 +49,19 @@ public:
     bool shrinkToFit() const noexcept { return _shrinkToFit; }
     void SetShrinkToFit(bool shrink) noexcept { _shrinkToFit = shrink; }
 
+    // How many lines a shrinking text may break onto, one under the other, rather than shrink
+    // past reading; 1 keeps it on one line.
+    int maxLines() const noexcept { return _maxLines; }
+    void SetMaxLines(int lines) noexcept { _maxLines = std::clamp(lines, 1, kMostLines); }
+
     TextAnchor alignment() const noexcept { return _alignment; }
     void SetAlignment(TextAnchor alignment) noexcept { _alignment = alignment; }
 
     // Every new text, for watchers outside the game such as the headless trace.
     Observable<std::string> textChanged() const { return _changed.AsObservable(); }
 
-    // "text", "color", "fontSize", "shrinkToFit", "alignment" ("left", "center", "right"),
-    // "raycastTarget".
+    // "text", "color", "fontSize", "shrinkToFit", "maxLines" (1 to kMostLines), "alignment" ("left",
+    // "center", "right"), "raycastTarget".
     void Deserialize(SettingsReader& settings) override;
 
 private:
@@ -61,6 +71,7 @@ private:
     std::vector<TextRun> _runs;
     float _fontSize = 48.0f;
     bool _shrinkToFit = false;
+    int _maxLines = 1;
     TextAnchor _alignment = TextAnchor::Center;
     Subject<std::string> _changed;
 };

@@ -1,4 +1,7 @@
+#include "engine/core/ContentError.hpp"
+#include "engine/core/Json.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/scene/SettingsReader.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/HorizontalLayoutGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -24,6 +27,37 @@ TEST(Text, TellsItsWatchersOnlyOfRealChanges) {
     text.SetText("");
     EXPECT_EQ(seen, (std::vector<std::string>{"SWIPE TO DRAW", ""}));
     EXPECT_FALSE(text.raycastTarget()) << "labels let fingers through";
+}
+
+TEST(Text, ReadsHowManyLinesItMayBreakOntoAndRefusesAnyOutsideOneToItsMost) {
+    const struct {
+        const char* settings;
+        int maxLines;
+        bool accepted;
+    } cases[] = {
+        {R"({"text": "HI"})", 1, true},
+        {R"({"maxLines": 2})", 2, true},
+        {R"({"maxLines": 4})", 4, true},
+        {R"({"maxLines": 0})", 1, false},
+        {R"({"maxLines": 5})", 1, false},
+        {R"({"maxLines": 1.5})", 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        Scene scene;
+        Text& text = scene.CreateGameObject("Label").AddComponent<Text>();
+        const JsonDocument settings = Json::Parse(c.settings);
+        SettingsReader reader(
+            settings, "scenes/Main.json", "Label.Text", [](std::string_view) { return nullptr; }, scene.assets());
+        try {
+            text.Deserialize(reader);
+            EXPECT_TRUE(c.accepted) << "the settings were accepted";
+            EXPECT_EQ(text.maxLines(), c.maxLines);
+        } catch (const ContentError& error) {
+            EXPECT_FALSE(c.accepted) << error.what();
+            EXPECT_EQ(error.field(), "Label.Text.maxLines");
+        }
+    }
 }
 
 TEST(Button, AHiddenOrSwitchedOffButtonIgnoresClicks) {
