@@ -49,22 +49,28 @@ bool Dark(const PngFile& png, int x, int y) {
     return p[0] < 90 && p[1] < 90 && p[2] < 90;
 }
 
-// A white pixel with the dark of an outline close by.
+// A white pixel held between the dark of an outline, across its row or down its column: a glyph's
+// stroke is thin and outlined on both sides, while a white road line that merely touches a text's
+// outline has dark on one side only.
 bool TextFill(const PngFile& png, int x, int y) {
-    constexpr int kOutline = 4;
+    constexpr int kOutline = 6;
     if (!White(png, x, y)) {
         return false;
     }
-    for (int dy = -kOutline; dy <= kOutline; ++dy) {
-        for (int dx = -kOutline; dx <= kOutline; ++dx) {
-            const int nx = x + dx;
-            const int ny = y + dy;
-            if (nx >= 0 && ny >= 0 && nx < png.width && ny < png.height && Dark(png, nx, ny)) {
+    const auto darkAlong = [&](int stepX, int stepY) {
+        for (int k = 1; k <= kOutline; ++k) {
+            const int nx = x + stepX * k;
+            const int ny = y + stepY * k;
+            if (nx < 0 || ny < 0 || nx >= png.width || ny >= png.height) {
+                return false;
+            }
+            if (Dark(png, nx, ny)) {
                 return true;
             }
         }
-    }
-    return false;
+        return false;
+    };
+    return (darkAlong(-1, 0) && darkAlong(1, 0)) || (darkAlong(0, -1) && darkAlong(0, 1));
 }
 
 TEST(ScreenLayoutWindow, EveryTextIsDrawnInsideTheBoxTheTraceGivesForIt) {
