@@ -160,12 +160,12 @@ void LeaderMark::Pulse() {
     _ring->transform().SetLocalScale(engine::Vector3(swell, 1.0f, swell));
     const float lift = still ? 0.0f : bob * wave;
     _pointer->transform().SetLocalPosition({0.0f, pointerHeight + lift, 0.0f});
-    // The arrowhead turns to face the eye, upright, wherever the camera stands.
+    // The arrowhead faces the eye and stands on the screen's own up, right above the car as the
+    // player sees it: straight up in the world would lean away from the car near a window's side.
     if (const engine::Camera* camera = engine::Camera::main()) {
-        engine::Vector3 toEye = camera->transform().position() - _pointer->transform().position();
-        if (!engine::IsZero(toEye)) {
-            _pointer->transform().SetRotation(LookRotation(toEye));
-        }
+        const engine::Transform& eye = camera->transform();
+        _pointer->transform().SetPosition(transform().position() + eye.up() * (pointerHeight + lift));
+        _pointer->transform().SetRotation(LookRotation(-eye.forward(), eye.up()));
     }
 }
 

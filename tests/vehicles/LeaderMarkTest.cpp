@@ -39,7 +39,18 @@ TEST_F(LeaderMarkTest, ARingAroundTheWaitingLeaderPulsesRedAndWhiteUnderAPointer
     EXPECT_NEAR(ring.x, carAt.x, 1e-4f);
     EXPECT_NEAR(ring.z, carAt.z, 1e-4f);
     EXPECT_LT(ring.y - carAt.y, 0.3f) << "on the ground";
-    EXPECT_GT(mark.pointer()->transform().position().y - carAt.y, 2.5f) << "over the heads of the followers";
+    const Vector3 pointer = mark.pointer()->transform().position();
+    EXPECT_GT(pointer.y - carAt.y, 1.5f) << "over the heads of the followers";
+    // Straight above the car as the player sees it, wherever the car stands on the screen.
+    for (const Vector3 at : {carAt, OnGround(-12.0f, 40.0f)}) {
+        car.transform().SetPosition(at);
+        Tick();
+        const Vector3 carOnScreen = camera().WorldToScreenPoint(at);
+        const Vector3 pointerOnScreen = camera().WorldToScreenPoint(mark.pointer()->transform().position());
+        EXPECT_NEAR(pointerOnScreen.x, carOnScreen.x, 2.0f) << at.x << ", " << at.z;
+        EXPECT_GT(pointerOnScreen.y, carOnScreen.y + 20.0f) << at.x << ", " << at.z;
+    }
+    car.transform().SetPosition(carAt);
 
     // Over one period the ring goes from the leader's red to white and back.
     float reddest = 1.0f;
