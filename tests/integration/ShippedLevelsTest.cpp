@@ -1,6 +1,7 @@
 // Every shipped level can be won: the hint route each level carries, drawn from the leader and
 // driven through the real binary, reaches the finish. The hint a player is shown must never lose,
-// and a finger that follows it a unit to one side must win too.
+// and a finger that follows it a unit to one side must win too. Where something moves, the moment
+// of lifting the finger is a matter of timing, not of reflex.
 
 #include "support/HeadlessGame.hpp"
 #include "support/ShippedLevels.hpp"
@@ -27,6 +28,15 @@ engine::JsonDocument Shifted(const ShippedLevel& level, double by) {
     return route;
 }
 
+// The hint drawn from the leader, the finger held still `hold` frames before it lifts.
+std::string HintScript(const engine::JsonDocument& route, int hold) {
+    return std::string(R"({"steps": [
+        {"until": {"state": "START", "max_frames": 5}}, {"tap": true},
+        {"stroke": {"from": "leader", "hold": )") +
+           std::to_string(hold) + R"(, "world": )" + route.dump() + R"(}},
+        {"until": {"state": "FINISH", "max_frames": 3000}}]})";
+}
+
 class ShippedLevelTest : public testing::TestWithParam<ShippedLevel> {};
 
 TEST_P(ShippedLevelTest, ItsHintRouteWinsAlsoAUnitToEitherSide) {
@@ -37,14 +47,29 @@ TEST_P(ShippedLevelTest, ItsHintRouteWinsAlsoAUnitToEitherSide) {
         SCOPED_TRACE(testing::Message() << "moved " << side << " to the side");
         const HeadlessGame game;
         game.SaveProgress(level.Progress());
-        const auto result =
-            game.Run(std::string(R"({"steps": [
-            {"until": {"state": "START", "max_frames": 5}}, {"tap": true},
-            {"stroke": {"from": "leader", "hold": )") +
-                     std::to_string(level.hintHold) + R"(, "world": )" + Shifted(level, side).dump() + R"(}},
-            {"until": {"state": "FINISH", "max_frames": 3000}}]})");
+        const auto result = game.Run(HintScript(Shifted(level, side), level.hintHold));
         EXPECT_EQ(result.exitCode, 0) << level.file << ": " << result.errors << "ended " << result.End().dump();
     }
+}
+
+// Lifting the finger at any of twelve moments over one round trip of what moves: at least a third
+// of them (a release window of 30 % or more) win.
+TEST_P(ShippedLevelTest, AMovingObstacleLeavesAWindowOfAThirdToSetOffIn) {
+    const ShippedLevel& level = GetParam();
+    if (level.movingPeriod <= 0.0) {
+        GTEST_SKIP() << level.file << " has nothing that moves";
+    }
+    constexpr int kMoments = 12;
+    int won = 0;
+    for (int k = 0; k < kMoments; ++k) {
+        const int hold = static_cast<int>(std::lround(level.movingPeriod * 60.0 * k / kMoments));
+        const HeadlessGame game;
+        game.SaveProgress(level.Progress());
+        if (game.Run(HintScript(level.hintRoute, hold)).exitCode == 0) {
+            ++won;
+        }
+    }
+    EXPECT_GE(won * 10, kMoments * 3) << level.file << ": " << won << " of " << kMoments << " moments win";
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, ShippedLevelTest, testing::ValuesIn(ShippedLevels()),

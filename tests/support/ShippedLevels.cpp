@@ -1,5 +1,6 @@
 #include "support/ShippedLevels.hpp"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace Pellworth::test {
@@ -14,9 +15,15 @@ std::vector<ShippedLevel> ShippedLevels() {
     std::vector<ShippedLevel> levels;
     for (const auto& file : catalogue.at("levels")) {
         const auto level = engine::Json::Parse(engine::Json::ReadFile(content / file.get<std::string>()));
+        double movingPeriod = 0.0;
+        for (const auto& obstacle : level.value("obstacles", engine::JsonDocument::array())) {
+            if (obstacle.contains("move")) {
+                movingPeriod = std::max(movingPeriod, obstacle["move"].at("period").get<double>());
+            }
+        }
         levels.push_back({static_cast<int>(levels.size()), file.get<std::string>(),
                           level.value("hintRoute", engine::JsonDocument()), level.value("hintHold", 0),
-                          level.at("homePosition"), level.at("finishPosition")});
+                          level.at("homePosition"), level.at("finishPosition"), movingPeriod});
     }
     return levels;
 }

@@ -16,6 +16,7 @@ struct ShippedLevel {
     int hintHold = 0;                // frames the hint's finger stays still before it lifts
     engine::JsonDocument home;       // [x, y, z]
     engine::JsonDocument finish;     // [x, y, z]
+    double movingPeriod = 0.0;       // the longest round trip of its moving obstacles; 0 when none move
 
     // The saved progress of one who reached this level.
     std::string Progress() const;
