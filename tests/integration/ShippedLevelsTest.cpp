@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace Pellworth::test {
 namespace {
@@ -52,13 +53,18 @@ TEST_P(ShippedLevelTest, ItsHintRouteWinsAlsoAUnitToEitherSide) {
     }
 }
 
+class MovingLevelTest : public testing::TestWithParam<ShippedLevel> {};
+
+std::vector<ShippedLevel> MovingLevels() {
+    std::vector<ShippedLevel> levels = ShippedLevels();
+    std::erase_if(levels, [](const ShippedLevel& level) { return level.movingPeriod <= 0.0; });
+    return levels;
+}
+
 // Lifting the finger at any of twelve moments over one round trip of what moves: at least a third
 // of them (a release window of 30 % or more) win.
-TEST_P(ShippedLevelTest, AMovingObstacleLeavesAWindowOfAThirdToSetOffIn) {
+TEST_P(MovingLevelTest, LeavesAWindowOfAThirdToSetOffIn) {
     const ShippedLevel& level = GetParam();
-    if (level.movingPeriod <= 0.0) {
-        GTEST_SKIP() << level.file << " has nothing that moves";
-    }
     constexpr int kMoments = 12;
     int won = 0;
     for (int k = 0; k < kMoments; ++k) {
@@ -72,10 +78,12 @@ TEST_P(ShippedLevelTest, AMovingObstacleLeavesAWindowOfAThirdToSetOffIn) {
     EXPECT_GE(won * 10, kMoments * 3) << level.file << ": " << won << " of " << kMoments << " moments win";
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, ShippedLevelTest, testing::ValuesIn(ShippedLevels()),
-                         [](const testing::TestParamInfo<ShippedLevel>& param) {
-                             return "Level" + std::to_string(param.param.index + 1);
-                         });
+std::string LevelName(const testing::TestParamInfo<ShippedLevel>& param) {
+    return "Level" + std::to_string(param.param.index + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, ShippedLevelTest, testing::ValuesIn(ShippedLevels()), LevelName);
+INSTANTIATE_TEST_SUITE_P(Catalogue, MovingLevelTest, testing::ValuesIn(MovingLevels()), LevelName);
 
 }  // namespace
 }  // namespace Pellworth::test
