@@ -43,6 +43,10 @@ constexpr float kYawStep = 45.0f;
 
 engine::Vector3 Ground(engine::Vector3 v) { return {v.x, 0.0f, v.z}; }
 
+// How much a view that faces the finish arch is liked, against one in which the way runs up the
+// screen (1).
+constexpr float kArchFacingWeight = 0.75f;
+
 engine::Vector3 Direction(float yawDegrees) { return engine::Euler(0.0f, yawDegrees, 0.0f) * engine::kForward; }
 
 }  // namespace
@@ -125,11 +129,10 @@ void CameraView::Direct() {
     // The top bar's share of the screen, in the canvas's own scale (the portrait fit without one).
     const float height = static_cast<float>(engine::Screen::height());
     const std::vector<engine::Canvas*> canvases = engine::Canvas::allCanvases();
-    const float scale =
-        canvases.empty()
-            ? std::min(static_cast<float>(engine::Screen::width()) / engine::Canvas::kReferenceWidth,
-                       height / engine::Canvas::kReferenceHeight)
-            : canvases.front()->scaleFactor();
+    const float scale = canvases.empty()
+                            ? std::min(static_cast<float>(engine::Screen::width()) / engine::Canvas::kReferenceWidth,
+                                       height / engine::Canvas::kReferenceHeight)
+                            : canvases.front()->scaleFactor();
     vcam->KeepClearAtTop(height > 0.0f ? topBar * scale / height : 0.0f);
     ChooseYaw();
     WatchConvoy();
@@ -182,12 +185,16 @@ void CameraView::ChooseYaw() {
         middle += point / static_cast<float>(points.size());
     }
     // The way from the home to the finish should run up the screen; where it runs across, to the
-    // right, as a player reads. The field's axes and diagonals are the turns to choose from.
+    // right, as a player reads. The finish arch stands across the field's x axis: seen edge on it is
+    // a thin line, so views that face it are liked better. The field's axes and diagonals are the
+    // turns to choose from.
     const engine::Vector3 way = levelForward();
     const auto liking = [way](float yaw) {
+        const engine::Vector3 ahead = Direction(yaw);
         const engine::Vector3 right = engine::Euler(0.0f, yaw, 0.0f) * engine::kRight;
-        const float up = glm::dot(way, Direction(yaw));
-        return up + 0.25f * glm::dot(way, right) * (1.0f - std::abs(up));
+        const float up = glm::dot(way, ahead);
+        const float archFacing = std::abs(ahead.z);
+        return up + 0.25f * glm::dot(way, right) * (1.0f - std::abs(up)) + kArchFacingWeight * archFacing;
     };
     const engine::CameraRig::Insets insets = vcam->insets();
     float best = std::numeric_limits<float>::max();
@@ -298,8 +305,9 @@ std::vector<engine::Vector3> CameraView::FollowPoints(engine::Vector3 leaderPosi
     // The leader and its count, the finish's count it drives for, and what a gate just changed.
     std::vector<engine::Vector3> points;
     const auto body = [&points](engine::Vector3 at, float reach) {
-        for (const engine::Vector3 corner : {engine::Vector3(reach, 0.0f, reach), engine::Vector3(-reach, 0.0f, -reach),
-                                             engine::Vector3(reach, 0.0f, -reach), engine::Vector3(-reach, 0.0f, reach)}) {
+        for (const engine::Vector3 corner :
+             {engine::Vector3(reach, 0.0f, reach), engine::Vector3(-reach, 0.0f, -reach),
+              engine::Vector3(reach, 0.0f, -reach), engine::Vector3(-reach, 0.0f, reach)}) {
             points.push_back(at + corner);
         }
         points.push_back(at + engine::kUp * kCarHeight);
@@ -317,11 +325,10 @@ std::vector<engine::Vector3> CameraView::FollowPoints(engine::Vector3 leaderPosi
     }
     // Near a gate the tail, where a gate's cars join or burn, is in sight before the gate counts.
     const CarList* cars = _ctx.convoy ? _ctx.convoy() : nullptr;
-    const bool nearGate = std::any_of(_ctx.Level->_countChangers.begin(), _ctx.Level->_countChangers.end(),
-                                      [leaderPosition](const auto& gate) {
-                                          return glm::distance(Ground(gate->position), Ground(leaderPosition)) <
-                                                 kGateNear;
-                                      });
+    const bool nearGate = std::any_of(
+        _ctx.Level->_countChangers.begin(), _ctx.Level->_countChangers.end(), [leaderPosition](const auto& gate) {
+            return glm::distance(Ground(gate->position), Ground(leaderPosition)) < kGateNear;
+        });
     if (nearGate && cars && !cars->empty() && cars->back()) {
         const engine::Transform& tail = *cars->back();
         body(tail.position(), kCarReach);
