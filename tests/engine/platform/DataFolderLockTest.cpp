@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,42 @@ std::optional<std::string> TryLock(const std::filesystem::path& folder) {
     } catch (const DataFolderLockError& error) {
         return error.what();
     }
+}
+
+// Locks the folder in a child process as a user with no special rights, since root writes any
+// folder whatever its mode. Returns what TryLock returned ("" for the lock taken), or nothing when
+// rights cannot be dropped.
+std::optional<std::string> TryLockAsAPlayer(const std::filesystem::path& folder) {
+    int ends[2];
+    if (pipe(ends) != 0) {
+        return std::nullopt;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        std::string report;
+        constexpr uid_t kNobody = 65534;
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+            report = "cannot drop root";
+        } else {
+            report = "refused: " + TryLock(folder).value_or("");
+        }
+        [[maybe_unused]] const auto written = write(ends[1], report.data(), report.size());
+        _exit(0);
+    }
+    close(ends[1]);
+    std::string report;
+    char buffer[512];
+    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;) {
+        report.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!report.starts_with("refused: ")) {
+        return std::nullopt;
+    }
+    return report.substr(9);
 }
 
 TEST(DataFolderLock, ASecondLockIsRefusedUntilTheFirstEnds) {
@@ -71,6 +108,39 @@ TEST(DataFolderLock, AFolderThatCannotHoldTheLockFileIsNamed) {
     ASSERT_TRUE(refused);
     EXPECT_NE(refused->find("cannot lock the data folder '" + missing.string() + "'"), std::string::npos) << *refused;
     EXPECT_NE(refused->find("No such file or directory"), std::string::npos) << *refused;
+}
+
+TEST(DataFolderLock, AReadOnlyFolderIsRefusedForItsModeUnlessItsLockFileIsThere) {
+    const struct {
+        const char* name;
+        bool lockFileLeft;
+        bool locked;
+    } cases[] = {
+        {"no lock file yet", false, false},
+        // The lock still keeps a second game out; the saved data then says it cannot be written.
+        {"lock file left from an earlier game", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::TempFolder folder;
+        if (c.lockFileLeft) {
+            test::TempFolder::WriteFile(folder / DataFolderLock::kFileName, "");
+        }
+        std::filesystem::permissions(folder.path(), std::filesystem::perms(0555));
+
+        const auto refused = TryLockAsAPlayer(folder.path());
+
+        std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
+        if (!refused) {
+            GTEST_SKIP() << "cannot run as a user without root rights";
+        }
+        if (c.locked) {
+            EXPECT_EQ(*refused, "");
+        } else {
+            EXPECT_EQ(*refused, "cannot write the data folder '" + folder.path().string() + "': cannot create '" +
+                                    (folder / DataFolderLock::kFileName).string() + "': Permission denied");
+        }
+    }
 }
 
 }  // namespace
