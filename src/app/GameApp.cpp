@@ -179,17 +179,18 @@ std::optional<int> GameApp::Start() {
     }
     const engine::Paths& paths = session.paths;
     const std::shared_ptr<TraceWriter>& trace = session.trace;
-    // A window must never wait for the disk; a headless run keeps its log in step for its readers.
-    engine::Log::OpenFile(paths.LogFile(), !_options.headless);
-    session.logOpen = true;
-    engine::Log::Info(LaunchCommandLine::StartLine(_options, paths));
-    const GameSettings settings = GameSettings::Load(paths.SettingsFile(), _getEnv);
-
+    // Before the log: a folder the game may not write gets its one line, not a warning about the
+    // log first.
     try {
         session.dataFolderLock.emplace(paths.data);
     } catch (const engine::DataFolderLockError& error) {
         return refuse(error.what());
     }
+    // A window must never wait for the disk; a headless run keeps its log in step for its readers.
+    engine::Log::OpenFile(paths.LogFile(), !_options.headless);
+    session.logOpen = true;
+    engine::Log::Info(LaunchCommandLine::StartLine(_options, paths));
+    const GameSettings settings = GameSettings::Load(paths.SettingsFile(), _getEnv);
 
     session.scene = std::make_unique<engine::Scene>();
     engine::Scene& scene = *session.scene;
