@@ -8,6 +8,8 @@
 #include <limits>
 #include <ostream>
 #include <regex>
+#include <string_view>
+#include <vector>
 
 namespace Pellworth {
 
@@ -75,6 +77,8 @@ struct Form {
     bool fullscreen = false;
     bool windowed = false;
     bool verbose = false;
+    // The options that take no value, each refused when given one.
+    std::vector<const CLI::Option*> flags;
 
     explicit Form(const LaunchCommandLine::Defaults& defaults) {
         options.version = defaults.version;
@@ -133,6 +137,34 @@ struct Form {
         for (const char* windowOnly : {"--script", "--trace", "--screenshot", "--frames"}) {
             solveFlag->excludes(windowOnly);
         }
+        // --help and --version among them.
+        for (const CLI::Option* option : cli.get_options()) {
+            if (option->get_expected_max() == 0) {
+                flags.push_back(option);
+            }
+        }
+    }
+
+    // CLI11 reads "--mute=no" as the flag turned off and "--mute=yes" as it given; either is a
+    // typing slip the player should hear about rather than have guessed at.
+    std::optional<std::string> FlagGivenAValue(const int argc, const char* const* argv) const {
+        for (int index = 1; index < argc; ++index) {
+            const std::string_view argument = argv[index];
+            if (argument == "--") {
+                break;
+            }
+            const auto equals = argument.find('=');
+            if (!argument.starts_with("--") || equals == std::string_view::npos) {
+                continue;
+            }
+            const std::string name(argument.substr(2, equals - 2));
+            for (const CLI::Option* flag : flags) {
+                if (flag->check_lname(name)) {
+                    return fmt::format("--{} takes no value (given '{}')", name, argument);
+                }
+            }
+        }
+        return std::nullopt;
     }
 
     // The parsed texts as the options a run takes.
@@ -177,6 +209,10 @@ struct Form {
 LaunchCommandLine::Parsed LaunchCommandLine::Parse(const int argc, const char* const* argv, const Defaults& defaults,
                                                    std::ostream& out, std::ostream& err) {
     Form form(defaults);
+    if (const auto refusal = form.FlagGivenAValue(argc, argv)) {
+        err << "convoy: " << *refusal << '\n';
+        return Parsed{.options = std::nullopt, .exitCode = GameApp::kExitBadInput};
+    }
     try {
         form.cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -100,5 +100,43 @@ TEST(LaunchCommandLine, RefusalsGoToTheErrorStreamAndStartNothing) {
     }
 }
 
+TEST(LaunchCommandLine, AFlagGivenAValueIsRefusedByName) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string refusal;
+    } cases[] = {
+        {{"--mute=yes"}, "convoy: --mute takes no value (given '--mute=yes')\n"},
+        // A value that reads as the flag's own state is refused too: the player meant something by it.
+        {{"--mute=true"}, "convoy: --mute takes no value (given '--mute=true')\n"},
+        {{"--mute="}, "convoy: --mute takes no value (given '--mute=')\n"},
+        {{"--verbose=1"}, "convoy: --verbose takes no value (given '--verbose=1')\n"},
+        {{"--headless=true"}, "convoy: --headless takes no value (given '--headless=true')\n"},
+        {{"--windowed=no"}, "convoy: --windowed takes no value (given '--windowed=no')\n"},
+        {{"--fullscreen=0"}, "convoy: --fullscreen takes no value (given '--fullscreen=0')\n"},
+        {{"--solve=no"}, "convoy: --solve takes no value (given '--solve=no')\n"},
+        {{"--solve", "--write-hints=1"}, "convoy: --write-hints takes no value (given '--write-hints=1')\n"},
+        {{"--help=x"}, "convoy: --help takes no value (given '--help=x')\n"},
+        {{"--version=x"}, "convoy: --version takes no value (given '--version=x')\n"},
+        // Among other, well-formed options it is still the one named.
+        {{"--headless", "--frames", "3", "--mute=off"}, "convoy: --mute takes no value (given '--mute=off')\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const CommandLineRun run = Parse(c.arguments);
+        EXPECT_FALSE(run.parsed.options);
+        EXPECT_EQ(run.parsed.exitCode, GameApp::kExitBadInput);
+        EXPECT_EQ(run.err, c.refusal);
+        EXPECT_TRUE(run.out.empty()) << run.out;
+    }
+}
+
+TEST(LaunchCommandLine, OptionsThatTakeAValueStillTakeItAfterAnEqualsSign) {
+    const CommandLineRun run = Parse({"--headless", "--frames=4", "--data-dir=/tmp/a=b", "--mute"});
+    ASSERT_TRUE(run.parsed.options) << run.err;
+    EXPECT_EQ(run.parsed.options->frames, 4);
+    EXPECT_EQ(run.parsed.options->dataFolder, std::filesystem::path("/tmp/a=b"));
+    EXPECT_TRUE(run.parsed.options->muted);
+}
+
 }  // namespace
 }  // namespace Pellworth
