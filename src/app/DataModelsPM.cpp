@@ -28,7 +28,17 @@ std::shared_ptr<PlayerData> DataModelsPM::PrepareLoadedPlayerData(const std::str
     engine::Log::Info(saveData);
     std::shared_ptr<PlayerData> data;
     try {
-        data = std::make_shared<PlayerData>(PlayerData::FromJson(saveData));
+        const PlayerData::Reading reading = PlayerData::Read(saveData);
+        if (!reading.outOfRange.empty()) {
+            // The record written back holds the numbers in range, so the text as it was is kept
+            // aside first: a counter an old build let run over can still be looked at by hand.
+            engine::Services::Current().preferences->SetString(kCorruptKey, saveData);
+        }
+        for (const std::string& line : reading.outOfRange) {
+            engine::Log::Warning(
+                fmt::format("Saved progress: {}; the saved text is kept under \"{}\".", line, kCorruptKey));
+        }
+        data = std::make_shared<PlayerData>(reading.data);
     } catch (const PlayerDataError& error) {
         // The unreadable text is kept aside before the fresh record overwrites the entry, so the
         // player's progress can still be recovered by hand.

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace Pellworth {
 
@@ -16,7 +17,8 @@ namespace {
 
 // A whole number beyond 32 bits (a counter an old build let run over) is read as the nearest one
 // in range, so progress never goes backwards; anything else is not a progress record.
-std::int32_t ReadInt32(const engine::JsonDocument& member, std::string_view name) {
+std::int32_t ReadInt32(const engine::JsonDocument& member, std::string_view name,
+                       std::vector<std::string>& outOfRange) {
     if (const auto value = engine::Json::AsInt32(member)) {
         return *value;
     }
@@ -34,8 +36,8 @@ std::int32_t ReadInt32(const engine::JsonDocument& member, std::string_view name
     } else {
         throw PlayerDataError("\"" + std::string(name) + "\" is not a 32-bit integer");
     }
-    engine::Log::Warning(fmt::format("Saved progress: \"{}\" is {}, out of range; it is read as {}.", name,
-                                     engine::Json::ToText(member), nearest));
+    outOfRange.push_back(
+        fmt::format("\"{}\" is {}, out of range; it is read as {}", name, engine::Json::ToText(member), nearest));
     return nearest;
 }
 
@@ -50,6 +52,14 @@ std::string PlayerData::ToJson() const {
 }
 
 PlayerData PlayerData::FromJson(std::string_view text) {
+    Reading reading = Read(text);
+    for (const std::string& line : reading.outOfRange) {
+        engine::Log::Warning(fmt::format("Saved progress: {}.", line));
+    }
+    return reading.data;
+}
+
+PlayerData::Reading PlayerData::Read(std::string_view text) {
     engine::JsonDocument json;
     try {
         json = engine::Json::Parse(text);
@@ -59,7 +69,8 @@ PlayerData PlayerData::FromJson(std::string_view text) {
     if (!json.is_object()) {
         throw PlayerDataError("not a JSON object");
     }
-    PlayerData data;
+    Reading reading;
+    PlayerData& data = reading.data;
     const std::array<std::pair<std::string_view, std::int32_t*>, 3> members{{
         {"level", &data.level},
         {"levelCounter", &data.levelCounter},
@@ -70,9 +81,9 @@ PlayerData PlayerData::FromJson(std::string_view text) {
         if (!member) {
             continue;
         }
-        *field = ReadInt32(*member, name);
+        *field = ReadInt32(*member, name, reading.outOfRange);
     }
-    return data;
+    return reading;
 }
 
 }  // namespace Pellworth

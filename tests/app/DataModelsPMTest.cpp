@@ -105,10 +105,6 @@ TEST(DataModelsPM, LoadsSavedProgressAndWritesItBackInTheStoredForm) {
          {250, 251, 0},
          R"({"level":250,"levelCounter":251,"coins":0})"},
         {R"({"level":-4})", {-4, 0, 0}, R"({"level":-4,"levelCounter":0,"coins":0})"},
-        // A balance past 32 bits is held at the top, never wrapped to a debt.
-        {R"({"level":3,"coins":99999999999})",
-         {3, 0, 2147483647},
-         R"({"level":3,"levelCounter":0,"coins":2147483647})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.saved);
@@ -191,6 +187,52 @@ TEST(DataModelsPM, UnreadableTextIsKeptAsideAndTheGameStartsFresh) {
         EXPECT_EQ(fixture.Writes(), (std::vector<Write>{{"saved.corrupt", text}, {"saved", kFresh}}));
         EXPECT_EQ(fixture.store->GetString("saved.corrupt"), text);
         EXPECT_EQ(fixture.store->GetString("saved"), kFresh);
+    }
+}
+
+std::string HeldInRange(const std::string& field, const std::string& saved, const std::string& readAs) {
+    return "Saved progress: \"" + field + "\" is " + saved + ", out of range; it is read as " + readAs +
+           "; the saved text is kept under \"saved.corrupt\".";
+}
+
+TEST(DataModelsPM, NumbersBeyond32BitsAreHeldInRangeWithTheTextKeptAside) {
+    const struct {
+        const char* saved;
+        std::vector<int> published;  // level index, level counter, coins
+        const char* writtenBack;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        // A balance past 32 bits is held at the top, never wrapped to a debt.
+        {R"({"level":3,"coins":99999999999})",
+         {3, 0, 2147483647},
+         R"({"level":3,"levelCounter":0,"coins":2147483647})",
+         {HeldInRange("coins", "99999999999", "2147483647")}},
+        {R"({"level":-2147483649,"levelCounter":1})",
+         {-2147483647 - 1, 1, 0},
+         R"({"level":-2147483648,"levelCounter":1,"coins":0})",
+         {HeldInRange("level", "-2147483649", "-2147483648")}},
+        // Each number held in range is named; the text is kept once.
+        {R"({"levelCounter":1e20,"coins":-99999999999999999999})",
+         {0, 2147483647, -2147483647 - 1},
+         R"({"level":0,"levelCounter":2147483647,"coins":-2147483648})",
+         {HeldInRange("levelCounter", "1e+20", "2147483647"), HeldInRange("coins", "-1e+20", "-2147483648")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        Rig fixture;
+        fixture.Seed("saved", c.saved);
+        fixture.Create();
+        EXPECT_EQ(fixture.Published(), c.published);
+        // Kept first, then the entry rewritten in range: the old text is never lost in between.
+        EXPECT_EQ(fixture.Writes(), (std::vector<Write>{{"saved.corrupt", c.saved}, {"saved", c.writtenBack}}));
+        EXPECT_EQ(fixture.store->GetString("saved.corrupt"), c.saved);
+        std::vector<std::string> warnings;
+        for (const auto& line : fixture.log.lines()) {
+            if (line.level >= engine::LogLevel::Warning) {
+                warnings.push_back(line.text);
+            }
+        }
+        EXPECT_EQ(warnings, c.warnings);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace Pellworth {
 namespace {
@@ -76,6 +77,21 @@ TEST(PlayerData, SaysOnceForEachNumberReadAsTheNearestInRange) {
     EXPECT_EQ(read.level, 1);
     EXPECT_EQ(log.Count("out of range"), 2u);
     EXPECT_TRUE(log.Contains("\"coins\" is 5000000000, out of range; it is read as 2147483647"));
+}
+
+TEST(PlayerData, ReadNamesEachNumberHeldInRangeAndLogsNothing) {
+    const engine::LogCapture log;
+    const PlayerData::Reading reading =
+        PlayerData::Read(R"({"level":1,"levelCounter":-5000000000,"coins":5000000000})");
+    EXPECT_EQ(reading.data.level, 1);
+    EXPECT_EQ(reading.data.levelCounter, kMin);
+    EXPECT_EQ(reading.data.coins, kMax);
+    EXPECT_EQ(reading.outOfRange, (std::vector<std::string>{
+                                      R"("levelCounter" is -5000000000, out of range; it is read as -2147483648)",
+                                      R"("coins" is 5000000000, out of range; it is read as 2147483647)",
+                                  }));
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(PlayerData::Read(R"({"level":2,"coins":-2147483648})").outOfRange.empty());
 }
 
 // What the progress store must not take for a record: it keeps such text aside and starts fresh.
