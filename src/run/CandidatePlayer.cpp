@@ -3,21 +3,29 @@
 #include "app/GameApp.hpp"
 #include "engine/core/Json.hpp"
 #include "engine/platform/PreferenceStore.hpp"
+#include "run/SolverScratchFolder.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -36,39 +44,53 @@ std::string ReadText(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A fresh folder for one child's saved data, script and trace; removed with the object.
-class ScratchFolder final {
-public:
-    ScratchFolder() {
-        std::string pattern = (Root() / "convoy-solve-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::system_error(errno, std::generic_category(), "cannot make a folder for a solver run");
-        }
-        _path = pattern;
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
-    }
-    const std::filesystem::path& path() const { return _path; }
-
-private:
-    // A child's saved data is thrown away after its run, so waiting for a disk to keep it is waste:
-    // memory-backed /dev/shm where there is one, unless TMPDIR names a place.
-    static std::filesystem::path Root() {
-        if (std::getenv("TMPDIR") == nullptr && ::access("/dev/shm", W_OK | X_OK) == 0) {
-            return "/dev/shm";
-        }
-        return std::filesystem::temp_directory_path();
-    }
-
-    std::filesystem::path _path;
+// How a child ended: its exit code, or the signal that killed it.
+struct ChildEnd {
+    int code = 0;
+    int signal = 0;
 };
 
-// Runs the binary with these arguments, its output thrown away, and returns its exit code.
-int RunChild(const std::filesystem::path& binary, const std::vector<std::string>& arguments) {
+// Waits for the child; kills it at once when the run is interrupted, so no play outlives the solver.
+ChildEnd WaitFor(pid_t pid, const SolveInterruption* interruption) {
+    int status = 0;
+    const auto reap = [&] {
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    };
+    if (interruption != nullptr) {
+        const int pidFd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+        for (;;) {
+            // Without a pidfd (an old kernel) the child is looked at a few times a second.
+            std::array<pollfd, 2> waits{{{interruption->wakeFd(), POLLIN, 0}, {pidFd, POLLIN, 0}}};
+            ::poll(waits.data(), pidFd >= 0 ? 2 : 1, pidFd >= 0 ? -1 : 20);
+            if (interruption->signal() != 0) {
+                ::kill(pid, SIGKILL);
+                reap();
+                if (pidFd >= 0) {
+                    ::close(pidFd);
+                }
+                throw SolveInterruption::Interrupted(interruption->signal());
+            }
+            const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+            if (ended == pid || (ended < 0 && errno != EINTR)) {
+                break;
+            }
+        }
+        if (pidFd >= 0) {
+            ::close(pidFd);
+        }
+    } else {
+        reap();
+    }
+    if (WIFSIGNALED(status)) {
+        return {.code = -1, .signal = WTERMSIG(status)};
+    }
+    return {.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1, .signal = 0};
+}
+
+// Runs the binary with these arguments, its output thrown away and its errors kept in errorsFile.
+ChildEnd RunChild(const std::filesystem::path& binary, const std::vector<std::string>& arguments,
+                  const std::filesystem::path& errorsFile, const SolveInterruption* interruption) {
     std::vector<char*> argv;
     std::string program = binary.string();
     argv.push_back(program.data());
@@ -81,21 +103,50 @@ int RunChild(const std::filesystem::path& binary, const std::vector<std::string>
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    // A group of its own: a Ctrl-C at the terminal reaches the solver, which stops the children
+    // itself, rather than killing them under it where it would look like a crash.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t pid = 0;
-    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int failed = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     // Counting a run that never started as a loss would rate every level unwinnable.
     if (failed != 0) {
         throw std::system_error(failed, std::generic_category(), "cannot start " + program);
     }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            return -1;
+    return WaitFor(pid, interruption);
+}
+
+// The route as a script draws it, in hundredths, to name it in a message.
+std::string RouteText(const std::vector<engine::Vector2>& route, int hold) {
+    std::ostringstream text;
+    text << '[';
+    for (std::size_t i = 0; i < route.size(); ++i) {
+        text << (i > 0 ? "," : "") << '[' << std::round(route[i].x * 100.0f) / 100.0f << ','
+             << std::round(route[i].y * 100.0f) / 100.0f << ']';
+    }
+    text << ']';
+    if (hold > 0) {
+        text << " held " << hold << " frames";
+    }
+    return text.str();
+}
+
+// The last line the child wrote to its errors, if any: what a crashing game said about itself.
+std::string LastLine(const std::string& text) {
+    std::istringstream lines(text);
+    std::string last;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty()) {
+            last = line;
         }
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return last;
 }
 
 }  // namespace
@@ -135,7 +186,10 @@ SolverPlay CandidatePlayer::ReadTrace(std::string_view trace) {
 }
 
 SolverPlay CandidatePlayer::Play(const std::vector<engine::Vector2>& route, int levelIndex, int hold) const {
-    const ScratchFolder scratch;
+    if (_ctx.interruption != nullptr) {
+        _ctx.interruption->ThrowIfInterrupted();
+    }
+    const SolverScratchFolder scratch;
     const std::filesystem::path data = scratch.path() / "data";
     std::filesystem::create_directories(data);
     // The child starts at this level, as a player who saved there would.
@@ -155,11 +209,25 @@ SolverPlay CandidatePlayer::Play(const std::vector<engine::Vector2>& route, int 
     const std::filesystem::path scriptFile = scratch.path() / "script.json";
     const std::filesystem::path traceFile = scratch.path() / "trace.jsonl";
     std::ofstream(scriptFile) << script.dump();
-    const int code =
-        RunChild(_ctx.binary, {"--headless", "--data-dir", data.string(), "--content", _ctx.contentFolder.string(),
-                               "--script", scriptFile.string(), "--trace", traceFile.string()});
+    const std::filesystem::path errorsFile = scratch.path() / "errors.txt";
+    const ChildEnd end = RunChild(_ctx.binary,
+                                  {"--headless", "--data-dir", data.string(), "--content", _ctx.contentFolder.string(),
+                                   "--script", scriptFile.string(), "--trace", traceFile.string()},
+                                  errorsFile, _ctx.interruption);
+    // A won or lost level ends with success, a wait that ran out with its own code; a crash is
+    // neither, and counting it as a loss would rate a winnable level unwinnable.
+    if (end.signal != 0 || (end.code != GameApp::kExitSuccess && end.code != GameApp::kExitTimedOut)) {
+        std::string how = end.signal != 0 ? "the game was killed by signal " + std::to_string(end.signal) + " (" +
+                                                ::strsignal(end.signal) + ")"
+                                          : "the game exited with code " + std::to_string(end.code);
+        how += " playing the route " + RouteText(route, hold);
+        if (const std::string said = LastLine(ReadText(errorsFile)); !said.empty()) {
+            how += ": " + said;
+        }
+        throw std::runtime_error(how);
+    }
     SolverPlay play = ReadTrace(ReadText(traceFile));
-    play.won = play.won && code == GameApp::kExitSuccess;
+    play.won = play.won && end.code == GameApp::kExitSuccess;
     return play;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.hpp"
+#include "run/SolveInterruption.hpp"
 
 #include <cstddef>
 #include <filesystem>
@@ -24,6 +25,8 @@ public:
         std::filesystem::path binary;  // the game, run headless for each play
         std::filesystem::path contentFolder;
         unsigned poolSize = 1;  // children at a time
+        // When it notes a signal, the children are killed and the play throws Interrupted.
+        const SolveInterruption* interruption = nullptr;
     };
 
     // A route to play, the finger holding still for `hold` frames at its end before it lifts.
@@ -37,7 +40,9 @@ public:
     // A run's trace read: whether it ended at FINISH, the coins it took, the gates that counted.
     static SolverPlay ReadTrace(std::string_view trace);
 
-    // Plays one route on the level at levelIndex.
+    // Plays one route on the level at levelIndex. A game that ends with a win, a loss or a wait
+    // that ran out is a result; one that dies of a signal or exits with any other code is an error
+    // that names the route and how the game ended.
     SolverPlay Play(const std::vector<engine::Vector2>& route, int levelIndex, int hold = 0) const;
     // True when the route reaches FINISH.
     bool Wins(const std::vector<engine::Vector2>& route, int levelIndex) const;

@@ -6,9 +6,18 @@
 #include "engine/core/ContentError.hpp"
 #include "engine/scene/Scene.hpp"
 #include "run/RouteMeasures.hpp"
+#include "run/SolveInterruption.hpp"
+#include "run/SolverScratchFolder.hpp"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <iostream>
@@ -65,7 +74,10 @@ double Hundredths(double value) { return std::round(value * 100.0) / 100.0; }
 
 LevelSolver::LevelSolver(const ctx& context)
     : _footprints(context.footprints),
-      _player({.binary = context.binary, .contentFolder = context.contentFolder, .poolSize = context.poolSize}) {}
+      _player({.binary = context.binary,
+               .contentFolder = context.contentFolder,
+               .poolSize = context.poolSize,
+               .interruption = context.interruption}) {}
 
 LevelSolution LevelSolver::Solve(const Level& level, int levelIndex) const {
     // On a level with a moving obstacle the moment the finger lifts matters.
@@ -310,25 +322,81 @@ engine::JsonDocument LevelSolver::Report(int levelIndex, const LevelContainer& c
 
 void LevelSolver::WriteHint(const std::filesystem::path& levelFile, const std::vector<Vector2>& route,
                             std::optional<int> hold) {
-    engine::JsonDocument level = engine::Json::Parse(engine::Json::ReadFile(levelFile));
+    const auto fail = [&](const std::filesystem::path& file, int error) {
+        throw std::runtime_error("cannot write the hint into " + file.string() + ": " + std::strerror(error));
+    };
+    // The link stays a link; the level it points at gets the hint.
+    std::error_code resolveError;
+    const std::filesystem::path target = std::filesystem::is_symlink(levelFile, resolveError)
+                                             ? std::filesystem::canonical(levelFile, resolveError)
+                                             : levelFile;
+    if (resolveError) {
+        fail(levelFile, resolveError.value());
+    }
+    engine::JsonDocument level = engine::Json::Parse(engine::Json::ReadFile(target));
     level["hintRoute"] = RouteJson(route);
     if (hold) {
         level["hintHold"] = *hold;
     }
-    // Written beside the file and moved over it, so a level file is never left half written.
-    const std::filesystem::path written = levelFile.string() + ".new";
-    {
-        std::ofstream out(written, std::ios::trunc);
-        out << level.dump(2) << '\n';
-        out.close();
-        if (!out) {
-            throw std::runtime_error("cannot write " + written.string());
-        }
+    const std::string text = level.dump(2) + '\n';
+    struct stat status{};
+    if (::stat(target.c_str(), &status) != 0) {
+        fail(target, errno);
     }
-    std::filesystem::rename(written, levelFile);
+    const auto writeAll = [&](int fd, const std::filesystem::path& file) {
+        for (std::size_t done = 0; done < text.size();) {
+            const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
+            if (wrote < 0 && errno == EINTR) {
+                continue;
+            }
+            if (wrote < 0) {
+                const int error = errno;
+                ::close(fd);
+                fail(file, error);
+            }
+            done += static_cast<std::size_t>(wrote);
+        }
+        if (::fsync(fd) != 0) {
+            const int error = errno;
+            ::close(fd);
+            fail(file, error);
+        }
+        if (::close(fd) != 0) {
+            fail(file, errno);
+        }
+    };
+    if (status.st_nlink > 1) {
+        const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) {
+            fail(target, errno);
+        }
+        writeAll(fd, target);
+        return;
+    }
+    // A name no one else holds, made here and never through a link, then moved over the file.
+    std::string written = target.string() + ".XXXXXX";
+    const int fd = ::mkostemp(written.data(), O_CLOEXEC);
+    if (fd < 0) {
+        fail(target, errno);
+    }
+    try {
+        if (::fchmod(fd, status.st_mode & 07777) != 0) {
+            const int error = errno;
+            ::close(fd);
+            fail(written, error);
+        }
+        writeAll(fd, written);
+        if (::rename(written.c_str(), target.c_str()) != 0) {
+            fail(target, errno);
+        }
+    } catch (...) {
+        ::unlink(written.c_str());
+        throw;
+    }
 }
 
-int LevelSolver::Run(const std::filesystem::path& contentFolder, std::optional<int> level, bool writeHints) {
+int LevelSolver::Run(const std::filesystem::path& contentFolder, std::optional<int> level, bool writeHints,
+                     std::filesystem::path binary) {
     std::vector<std::shared_ptr<const LevelContainer>> levels;
     SolverFootprints footprints;
     {
@@ -349,26 +417,43 @@ int LevelSolver::Run(const std::filesystem::path& contentFolder, std::optional<i
                   << '\n';
         return GameApp::kExitBadInput;
     }
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) {
-        std::cerr << "convoy: cannot find the game's own binary to play the levels with: " << error.message() << '\n';
-        return GameApp::kExitBadInput;
+    if (binary.empty()) {
+        std::error_code error;
+        binary = std::filesystem::read_symlink("/proc/self/exe", error);
+        if (error) {
+            std::cerr << "convoy: cannot find the game's own binary to play the levels with: " << error.message()
+                      << '\n';
+            return GameApp::kExitBadInput;
+        }
     }
-    const LevelSolver solver(ctx{self, contentFolder, std::thread::hardware_concurrency(), footprints});
-    try {
-        for (int index = level.value_or(0); index < (level ? *level + 1 : count); ++index) {
-            const LevelContainer& container = *levels[static_cast<std::size_t>(index)];
+    // Killed runs leave their children's folders behind; nothing else would ever clear them.
+    SolverScratchFolder::RemoveStale(SolverScratchFolder::Root());
+    const SolveInterruption interruption;
+    const LevelSolver solver(ctx{.binary = binary,
+                                 .contentFolder = contentFolder,
+                                 .poolSize = std::thread::hardware_concurrency(),
+                                 .footprints = footprints,
+                                 .interruption = &interruption});
+    for (int index = level.value_or(0); index < (level ? *level + 1 : count); ++index) {
+        const LevelContainer& container = *levels[static_cast<std::size_t>(index)];
+        try {
             const LevelSolution solution = solver.Solve(Level(container), index);
+            interruption.ThrowIfInterrupted();
             std::cout << Report(index, container, solution).dump() << std::endl;
             if (writeHints && solution.winnable) {
                 WriteHint(contentFolder / container.file, solution.route,
                           solution.releaseTried > 0 ? std::optional<int>(solution.hintHold) : std::nullopt);
             }
+        } catch (const SolveInterruption::Interrupted& stopped) {
+            return SolveInterruption::ExitCode(stopped.signal());
+        } catch (const std::exception& failure) {
+            std::cerr << "convoy: level " << index << " (" << container.file
+                      << ") could not be played: " << failure.what() << '\n';
+            return GameApp::kExitBadInput;
         }
-    } catch (const std::exception& failure) {
-        std::cerr << "convoy: the levels could not be played: " << failure.what() << '\n';
-        return GameApp::kExitBadInput;
+    }
+    if (interruption.signal() != 0) {
+        return SolveInterruption::ExitCode(interruption.signal());
     }
     return GameApp::kExitSuccess;
 }

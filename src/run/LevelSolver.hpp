@@ -48,6 +48,7 @@ public:
         std::filesystem::path contentFolder;
         unsigned poolSize = 1;  // children at a time
         SolverFootprints footprints;
+        const SolveInterruption* interruption = nullptr;
     };
 
     // Moments of release tried over one period of a moving obstacle.
@@ -61,11 +62,17 @@ public:
     static engine::JsonDocument Report(int levelIndex, const LevelContainer& container, const LevelSolution& solution);
 
     // The --solve run mode: one JSON line per level on stdout; with writeHints each winnable level's
-    // file gets the route as its hint. Returns the exit code.
-    static int Run(const std::filesystem::path& contentFolder, std::optional<int> level, bool writeHints = false);
+    // file gets the route as its hint. Returns the exit code: 0, 2 for bad input or a game that
+    // crashed on a route, 128 + the signal that stopped it. The levels are played by binary, the
+    // game's own by default. Its children's folders go with it, and those of dead runs before it.
+    static int Run(const std::filesystem::path& contentFolder, std::optional<int> level, bool writeHints = false,
+                   std::filesystem::path binary = {});
 
     // Sets the level file's hint route (and, for a level with a moving obstacle, its hold), keeping
-    // the rest of the file as it is.
+    // the rest of the file and its mode as they are. A symlinked level is written at the link's
+    // target; a file with more than one hard link is rewritten in place, so every name of it keeps
+    // seeing the same level; any other is written beside itself under a fresh name and moved over,
+    // so it is never left half written.
     static void WriteHint(const std::filesystem::path& levelFile, const std::vector<engine::Vector2>& route,
                           std::optional<int> hold = std::nullopt);
 

@@ -7,13 +7,23 @@
 #include "support/HeadlessGame.hpp"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+extern char** environ;
 
 namespace Pellworth::test {
 namespace {
@@ -212,6 +222,81 @@ TEST(SolverRun, RefusesContentItCannotRead) {
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_TRUE(result.lines.empty());
     EXPECT_NE(result.errors.find("level01.json"), std::string::npos) << result.errors;
+}
+
+std::vector<std::string> SolverFolders(const std::filesystem::path& root) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(root)) {
+        if (entry.path().filename().string().starts_with("convoy-solve-")) {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Stopped at the terminal or by a session that ends, the solver takes its children and their
+// folders with it, and a dead run's folders are gone from the start.
+TEST(SolverRun, AStoppedRunLeavesNoFolderOfItsOwnAndClearsADeadRuns) {
+    const ContentCopy content;
+    WriteGateLevel(content);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(signal));
+        const TempFolder tmp;
+        const pid_t gone = ::fork();
+        ASSERT_GE(gone, 0);
+        if (gone == 0) {
+            ::_exit(0);
+        }
+        ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+        const std::string dead = "convoy-solve-" + std::to_string(gone) + "-aB3dE9";
+        const std::string live = "convoy-solve-" + std::to_string(::getpid()) + "-Qx81Zt";
+        std::filesystem::create_directories(tmp / dead / "data");
+        std::filesystem::create_directories(tmp / live / "data");
+
+        std::vector<std::string> environment = {"TMPDIR=" + tmp.path().string()};
+        for (char** each = environ; *each != nullptr; ++each) {
+            if (!std::string_view(*each).starts_with("TMPDIR=")) {
+                environment.emplace_back(*each);
+            }
+        }
+        std::vector<char*> envp;
+        for (std::string& each : environment) {
+            envp.push_back(each.data());
+        }
+        envp.push_back(nullptr);
+        std::vector<std::string> arguments = {CONVOY_BINARY, "--solve", "--content", content.path().string(),
+                                              "--level", "0"};
+        std::vector<char*> argv;
+        for (std::string& each : arguments) {
+            argv.push_back(each.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        pid_t solver = 0;
+        ASSERT_EQ(posix_spawn(&solver, CONVOY_BINARY, &actions, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+
+        // Stopped once its children are playing, the dead run's folder already gone.
+        std::vector<std::string> seen;
+        for (int look = 0; look < 6000 && seen.size() < 2; ++look) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            seen = SolverFolders(tmp.path());
+            std::erase(seen, dead);
+        }
+        const std::vector<std::string> beforeStop = SolverFolders(tmp.path());
+        ::kill(solver, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(solver, &status, 0), solver);
+        ASSERT_GE(seen.size(), 2u) << "no child of the solver was ever seen playing";
+        EXPECT_EQ(std::count(beforeStop.begin(), beforeStop.end(), dead), 0) << "the dead run's folder stayed";
+        ASSERT_TRUE(WIFEXITED(status)) << "killed outright by the signal";
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+        EXPECT_EQ(SolverFolders(tmp.path()), std::vector<std::string>{live}) << "only the live run's folder stays";
+    }
 }
 
 }  // namespace
