@@ -5,6 +5,8 @@
 #include "engine/scene/SettingsReader.hpp"
 #include "engine/scene/Transform.hpp"
 
+#include <fmt/format.h>
+
 namespace engine {
 
 BoxCollider::~BoxCollider() { LeavePhysics(); }
@@ -34,8 +36,19 @@ bool BoxCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
 void BoxCollider::Deserialize(SettingsReader& settings) {
     settings.Read("center", _center);
     settings.Read("size", _size);
-    if (_size.x < 0.0f || _size.y < 0.0f || _size.z < 0.0f) {
-        settings.Fail("size", "a size [x, y, z] of zero or more on every axis");
+    const auto within = [](Vector3 v, float low) {
+        for (glm::length_t i = 0; i < 3; ++i) {
+            if (!(v[i] >= low && v[i] <= kMaxExtent)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!within(_center, -kMaxExtent)) {
+        settings.Fail("center", fmt::format("a centre [x, y, z], each from {} to {}", -kMaxExtent, kMaxExtent));
+    }
+    if (!within(_size, 0.0f)) {
+        settings.Fail("size", fmt::format("a size [x, y, z] from 0 to {} on every axis", kMaxExtent));
     }
     settings.Read("isTrigger", _isTrigger);
     ++_shapeChanges;

@@ -18,6 +18,10 @@ namespace engine {
 // inactive object it takes part in nothing.
 class BoxCollider final : public Component {
 public:
+    // The largest size on any axis, and the furthest a centre may stand from its object, in the
+    // object's own units: a box this large already covers the whole road.
+    static constexpr float kMaxExtent = 1'000.0f;
+
     BoxCollider() = default;
     ~BoxCollider() override;
 
