@@ -122,6 +122,8 @@ TEST_F(BoxColliderTest, WrongSettingsStopTheContentCheckNamingTheField) {
     const Case cases[] = {
         {R"("size": [1, -2, 1])", "size"},  {R"("size": [1, 2])", "size"},     {R"("center": "middle")", "center"},
         {R"("isTrigger": 1)", "isTrigger"}, {R"("trigger": true)", "trigger"},
+        {R"("size": [1, 1000.5, 1])", "size"}, {R"("size": [1e30, 1, 1])", "size"}, {R"("size": [1, 1, 1e300])", "size"},
+        {R"("center": [0, -1000.5, 0])", "center"}, {R"("center": [1e39, 0, 0])", "center"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);
