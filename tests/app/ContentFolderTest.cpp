@@ -163,7 +163,7 @@ TEST(ContentFolder, AcceptsContentAtItsLimits) {
          [](const ContentCopy& c) {
              EditCoin(c, [](JsonDocument& root, JsonDocument& collider) {
                  root["position"] = {engine::Template::kMaxPosition, -engine::Template::kMaxPosition, 0};
-                 root["scale"] = {engine::Template::kMaxScale, -engine::Template::kMinScale, 1};
+                 root["children"][0]["scale"] = {engine::Template::kMaxScale, -engine::Template::kMinScale, 1};
                  root["euler"] = {engine::Template::kMaxEulerDegrees, -engine::Template::kMaxEulerDegrees, 0};
                  collider["center"] = {engine::BoxCollider::kMaxExtent, -engine::BoxCollider::kMaxExtent, 0};
                  collider["size"] = {engine::BoxCollider::kMaxExtent, 0, 1};

@@ -9,6 +9,15 @@
 
 namespace engine {
 
+namespace {
+
+// False for a NaN too.
+bool AllWithin(Vector3 v, float low, float high) {
+    return v.x >= low && v.x <= high && v.y >= low && v.y <= high && v.z >= low && v.z <= high;
+}
+
+}  // namespace
+
 BoxCollider::~BoxCollider() { LeavePhysics(); }
 
 OrientedBox BoxCollider::worldBox() const {
@@ -36,19 +45,19 @@ bool BoxCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
 void BoxCollider::Deserialize(SettingsReader& settings) {
     settings.Read("center", _center);
     settings.Read("size", _size);
-    const auto within = [](Vector3 v, float low) {
-        for (glm::length_t i = 0; i < 3; ++i) {
-            if (!(v[i] >= low && v[i] <= kMaxExtent)) {
-                return false;
-            }
-        }
-        return true;
-    };
-    if (!within(_center, -kMaxExtent)) {
+    if (!AllWithin(_center, -kMaxExtent, kMaxExtent)) {
         settings.Fail("center", fmt::format("a centre [x, y, z], each from {} to {}", -kMaxExtent, kMaxExtent));
     }
-    if (!within(_size, 0.0f)) {
+    if (!AllWithin(_size, 0.0f, kMaxExtent)) {
         settings.Fail("size", fmt::format("a size [x, y, z] from 0 to {} on every axis", kMaxExtent));
+    }
+    // The tree is placed by now, so the box stands where its template puts it.
+    const OrientedBox box = worldBox();
+    if (!AllWithin(box.center, -kMaxWorldExtent, kMaxWorldExtent) ||
+        !AllWithin(box.halfExtents * 2.0f, 0.0f, kMaxWorldExtent)) {
+        settings.Fail("size", fmt::format("a box within {} units of the world's centre and at most as large, once "
+                                          "its object's parents scale and place it",
+                                          kMaxWorldExtent));
     }
     settings.Read("isTrigger", _isTrigger);
     ++_shapeChanges;

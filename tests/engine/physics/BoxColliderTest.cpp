@@ -89,6 +89,22 @@ TEST_F(BoxColliderTest, BoundsFollowTheTransform) {
     }
 }
 
+// Each object's scale is within bounds, but nested they multiply past what the physics world holds.
+TEST_F(BoxColliderTest, ABoxScaledPastTheWorldByItsParentsIsRefused) {
+    std::string nested = R"({"name": "Box", "components": [{"type": "BoxCollider", "size": [100, 1, 1]}]})";
+    for (int i = 0; i < 2; ++i) {
+        nested = R"({"name": "Scaled", "scale": [1000, 1, 1], "children": [)" + nested + "]}";
+    }
+    try {
+        Instantiate(*Parse(nested));
+        ADD_FAILURE() << "expected a content error";
+    } catch (const ContentError& error) {
+        EXPECT_EQ(error.field(), "children[0].children[0].components[0].size");
+        EXPECT_NE(error.expectation().find("100000 units"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(Physics::Of(scene).colliderCount(), 0u);
+}
+
 TEST_F(BoxColliderTest, ReadsItsSettingsFromATemplate) {
     const auto gate = Parse(R"({
         "name": "Gate", "position": [0, 0, 10],
