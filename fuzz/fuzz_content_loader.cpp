@@ -3,6 +3,8 @@
 // in place of one file of an otherwise valid copy of the shipped content and runs the check as the
 // game does at start. A ContentError is an expected outcome; a crash, a leak, undefined behaviour,
 // any other exception, or content let through that breaks the check's own promises is a fault.
+// Content the check lets through is then played, as the game plays it headless: a tap, a short
+// stroke from the leader and a few frames, so that a number that loads but breaks play is found too.
 //
 // Which file the text replaces depends on how it starts (JSON never starts with '#'):
 //   "#template\n..."  the rest is one more template, templates/fuzzed.json
@@ -10,6 +12,7 @@
 //   anything else     the whole text replaces the first level, levels/level01.json
 #include "FuzzReport.hpp"
 #include "app/ContentFolder.hpp"
+#include "app/GameApp.hpp"
 #include "app/GameComponents.hpp"
 #include "app/GameContent.hpp"
 #include "app/LevelContainer.hpp"
@@ -19,6 +22,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneAsset.hpp"
 #include "engine/scene/Template.hpp"
+#include "run/LaunchOptions.hpp"
 
 #include <unistd.h>
 #include <cmath>
@@ -64,6 +68,15 @@ public:
 private:
     fs::path _folder;
 };
+
+// The first level played for about thirty frames from a fresh start: the tap that starts it, a short
+// route drawn from the leader across the road, and a few frames of driving.
+constexpr std::string_view kPlayScript = R"({"steps": [
+    {"until": {"state": "START", "max_frames": 5}},
+    {"tap": true},
+    {"stroke": {"from": "leader", "world": [[0, 5], [3, 12], [-3, 20]], "step": 2}},
+    {"wait": 12}
+]})";
 
 std::optional<std::string> ReadText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -154,6 +167,7 @@ private:
 
     void CheckOnField(engine::Vector3 position, const std::string& what) const {
         if (!Finite(position) || position.x < ContentFolder::kFieldMinX || position.x > ContentFolder::kFieldMaxX ||
+            position.y < ContentFolder::kFieldMinY || position.y > ContentFolder::kFieldMaxY ||
             position.z < ContentFolder::kFieldMinZ || position.z > ContentFolder::kFieldMaxZ) {
             Broken(what + " off the ground or not finite");
         }
@@ -162,7 +176,8 @@ private:
     // The level lifecycle spawns, places and turns what the level names without checking again.
     void CheckLevel(const Pellworth::LevelContainer& level, int maxSpawnedCars, std::size_t sceneCount) const {
         const std::string name = level.file + ": ";
-        if (level.startCarCount < 0 || level.needCarCount < 0 || level.needCarCount > maxSpawnedCars) {
+        if (maxSpawnedCars < 1 || maxSpawnedCars > ContentFolder::kMaxSpawnedCarsLimit || level.startCarCount < 0 ||
+            level.startCarCount > maxSpawnedCars || level.needCarCount < 0 || level.needCarCount > maxSpawnedCars) {
             Broken(name + "a car count below 0 or above maxSpawnedCars");
         }
         if (level.sceneNum < 1 || static_cast<std::size_t>(level.sceneNum) >= sceneCount) {
@@ -172,12 +187,18 @@ private:
         CheckOnField(level.finishPosition, name + "a finish");
         for (const auto& gate : level.countChangers) {
             CheckOnField(gate->position, name + "a gate");
+            if (gate->value < -ContentFolder::kMaxGateValue || gate->value > ContentFolder::kMaxGateValue) {
+                Broken(name + "a gate value past its bound");
+            }
             if (!UnitRotation(gate->rotation)) {
                 Broken(name + "a gate turned by a rotation that is not a finite unit quaternion");
             }
         }
         for (const auto& obstacle : level.obstacles) {
             CheckOnField(obstacle->position, name + "an obstacle");
+            if (obstacle->move) {
+                CheckOnField(obstacle->move->to, name + "an obstacle's move");
+            }
             if (!UnitRotation(obstacle->rotation)) {
                 Broken(name + "an obstacle turned by a rotation that is not a finite unit quaternion");
             }
@@ -193,8 +214,14 @@ private:
         while (!pending.empty()) {
             const engine::TemplateNode& node = *pending.back();
             pending.pop_back();
-            if (!Finite(node.position) || !Finite(node.scale) || !UnitRotation(node.rotation)) {
-                Broken(file + ": " + node.location + ": an object placed with numbers that are not finite");
+            const auto within = [](engine::Vector3 v, float low, float high) {
+                return Finite(v) && std::abs(v.x) >= low && std::abs(v.y) >= low && std::abs(v.z) >= low &&
+                       std::abs(v.x) <= high && std::abs(v.y) <= high && std::abs(v.z) <= high;
+            };
+            if (!within(node.position, 0.0f, engine::Template::kMaxPosition) ||
+                !within(node.scale, engine::Template::kMinScale, engine::Template::kMaxScale) ||
+                !UnitRotation(node.rotation)) {
+                Broken(file + ": " + node.location + ": an object placed with numbers past their bounds");
             }
             for (const auto& child : node.children) {
                 pending.push_back(&child);
@@ -205,11 +232,55 @@ private:
     std::string_view _input;
 };
 
+// The game, started headless in this process on the content the check let through, with a data
+// folder emptied for every play so that each starts from the first level.
+class ShortPlay final {
+public:
+    ShortPlay()
+        : _folder(fs::temp_directory_path() / ("convoy-fuzz-play-" + std::to_string(::getpid()))),
+          _script(_folder / "script.json"),
+          _data(_folder / "data") {
+        fs::remove_all(_folder);
+        fs::create_directories(_folder);
+        WriteText(_script, kPlayScript);
+    }
+    ~ShortPlay() {
+        std::error_code ignored;
+        fs::remove_all(_folder, ignored);
+    }
+    ShortPlay(const ShortPlay&) = delete;
+    ShortPlay& operator=(const ShortPlay&) = delete;
+
+    static ShortPlay& Shared() {
+        static ShortPlay play;
+        return play;
+    }
+
+    // The game's exit code: anything but success on content the check let through is a fault.
+    int Play(const fs::path& content) const {
+        fs::remove_all(_data);
+        Pellworth::LaunchOptions options;
+        options.contentFolder = content;
+        options.dataFolder = _data;
+        options.script = _script;
+        options.headless = true;
+        // No player's settings from the environment: every play is the same.
+        Pellworth::GameApp game(std::move(options), [](const char*) -> const char* { return nullptr; });
+        return game.Run();
+    }
+
+private:
+    fs::path _folder;
+    fs::path _script;
+    fs::path _data;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     Pellworth::fuzz::FuzzReport::Open("fuzz_content_loader");
     ContentCopy::Shared();
+    ShortPlay::Shared();
     return 0;
 }
 
@@ -219,14 +290,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto [file, text] = Slot(input);
     const ReplacedFile replaced(copy.path() / file, text);
 
-    engine::Scene scene;
-    Pellworth::RegisterGameComponents(scene.componentRegistry());
-    Pellworth::GameContent content;
-    try {
-        content = ContentFolder::Load(copy.path(), scene);
-    } catch (const engine::ContentError&) {
-        return 0;
+    {
+        // Gone before the game starts its own scene.
+        engine::Scene scene;
+        Pellworth::RegisterGameComponents(scene.componentRegistry());
+        Pellworth::GameContent content;
+        try {
+            content = ContentFolder::Load(copy.path(), scene);
+        } catch (const engine::ContentError&) {
+            return 0;
+        }
+        ContentPromises(input).Check(content, scene);
     }
-    ContentPromises(input).Check(content, scene);
+    if (const int exitCode = ShortPlay::Shared().Play(copy.path()); exitCode != Pellworth::GameApp::kExitSuccess) {
+        Pellworth::fuzz::FuzzReport::Broken(
+            "the content check let through content the game could not play (exit code " + std::to_string(exitCode) + ")",
+            input);
+    }
     return 0;
 }

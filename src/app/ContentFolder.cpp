@@ -95,12 +95,14 @@ engine::Vector3 ReadPositionOnField(const ContentFile& file, const JsonDocument&
         throw ContentError(file.shownName, field, "expected a vector [x, y, z] of numbers");
     }
     const engine::Vector3 position{raw[0].get<float>(), raw[1].get<float>(), raw[2].get<float>()};
-    if (position.x < ContentFolder::kFieldMinX || position.x > ContentFolder::kFieldMaxX ||
-        position.z < ContentFolder::kFieldMinZ || position.z > ContentFolder::kFieldMaxZ) {
-        throw ContentError(file.shownName, field,
-                           fmt::format("expected a position on the ground (x from {} to {}, z from {} to {})",
-                                       ContentFolder::kFieldMinX, ContentFolder::kFieldMaxX, ContentFolder::kFieldMinZ,
-                                       ContentFolder::kFieldMaxZ));
+    if (!(position.x >= ContentFolder::kFieldMinX && position.x <= ContentFolder::kFieldMaxX &&
+          position.y >= ContentFolder::kFieldMinY && position.y <= ContentFolder::kFieldMaxY &&
+          position.z >= ContentFolder::kFieldMinZ && position.z <= ContentFolder::kFieldMaxZ)) {
+        throw ContentError(
+            file.shownName, field,
+            fmt::format("expected a position on the ground (x from {} to {}, y from {} to {}, z from {} to {})",
+                        ContentFolder::kFieldMinX, ContentFolder::kFieldMaxX, ContentFolder::kFieldMinY,
+                        ContentFolder::kFieldMaxY, ContentFolder::kFieldMinZ, ContentFolder::kFieldMaxZ));
     }
     return position;
 }
@@ -120,8 +122,14 @@ engine::Quaternion ReadOptionalRotation(const ContentFile& file, const JsonDocum
     }
     const engine::Quaternion rotation(raw[3].get<float>(), raw[0].get<float>(), raw[1].get<float>(),
                                       raw[2].get<float>());
-    if (glm::length(rotation) < 1e-6f) {
-        throw ContentError(file.shownName, FieldName(location, "rotation"), "expected a rotation of non-zero length");
+    const bool unit = std::all_of(raw.begin(), raw.end(),
+                                  [](const JsonDocument& v) { return std::abs(v.get<double>()) <= 1.0; }) &&
+                      std::abs(glm::length(rotation) - 1.0f) <= ContentFolder::kRotationLengthTolerance;
+    if (!unit) {
+        throw ContentError(file.shownName, FieldName(location, "rotation"),
+                           fmt::format("expected a unit rotation [x, y, z, w]: each from -1 to 1, of length 1 "
+                                       "(within {})",
+                                       ContentFolder::kRotationLengthTolerance));
     }
     return glm::normalize(rotation);
 }
@@ -243,10 +251,13 @@ std::shared_ptr<const LevelContainer> ReadLevel(const ContentFile& file, int sce
     level->file = file.name;
     level->startCarCount = ReadCount(file, json, "", "startCarCount");
     level->needCarCount = ReadCount(file, json, "", "needCarCount");
-    // More cars than a level may spawn could never all arrive.
-    if (level->needCarCount > maxSpawnedCars) {
-        throw ContentError(file.shownName, "needCarCount",
-                           fmt::format("expected at most {} cars, the catalogue's maxSpawnedCars", maxSpawnedCars));
+    // More cars than a level may spawn could never all start or all arrive.
+    for (const auto& [key, count] : {std::pair{"startCarCount", level->startCarCount},
+                                     std::pair{"needCarCount", level->needCarCount}}) {
+        if (count > maxSpawnedCars) {
+            throw ContentError(file.shownName, key,
+                               fmt::format("expected at most {} cars, the catalogue's maxSpawnedCars", maxSpawnedCars));
+        }
     }
     level->sceneNum = ReadInt(file, json, "", "sceneNum");
     if (level->sceneNum < 1 || level->sceneNum >= sceneCount) {
@@ -269,6 +280,12 @@ std::shared_ptr<const LevelContainer> ReadLevel(const ContentFile& file, int sce
             gate->rotation = ReadOptionalRotation(file, entry, location);
             gate->type = ReadEnum(file, entry, location, kChangeTypeNames);
             gate->value = ReadInt(file, entry, location, "value");
+            // A division by zero is a gate the rules allow: it takes every car.
+            if (gate->value < -ContentFolder::kMaxGateValue || gate->value > ContentFolder::kMaxGateValue) {
+                throw ContentError(file.shownName, location + ".value",
+                                   fmt::format("expected a whole number from {} to {}", -ContentFolder::kMaxGateValue,
+                                               ContentFolder::kMaxGateValue));
+            }
             level->countChangers.push_back(std::move(gate));
         }
     }
@@ -475,8 +492,9 @@ std::shared_ptr<const PrefabsInfo> ReadCatalogue(const std::filesystem::path& fo
 
     if (json.contains("maxSpawnedCars")) {
         prefabs->maxSpawnedCars = ReadInt(file, json, "", "maxSpawnedCars");
-        if (prefabs->maxSpawnedCars < 1) {
-            throw ContentError(file.shownName, "maxSpawnedCars", "expected a whole number of 1 or more");
+        if (prefabs->maxSpawnedCars < 1 || prefabs->maxSpawnedCars > ContentFolder::kMaxSpawnedCarsLimit) {
+            throw ContentError(file.shownName, "maxSpawnedCars",
+                               fmt::format("expected a whole number from 1 to {}", ContentFolder::kMaxSpawnedCarsLimit));
         }
     }
 

@@ -20,6 +20,17 @@ public:
     static constexpr float kFieldMaxX = 15.0f;
     static constexpr float kFieldMinZ = -10.0f;
     static constexpr float kFieldMaxZ = 60.0f;
+    // The game stands gates, obstacles and home on the ground, but the finish and the coins keep
+    // their own height; one far above or below the road is out of every view and every reach.
+    static constexpr float kFieldMinY = -10.0f;
+    static constexpr float kFieldMaxY = 10.0f;
+    // A rotation is a unit quaternion [x, y, z, w]; one rounded when written by hand is set right,
+    // one further off than this is a mistake.
+    static constexpr float kRotationLengthTolerance = 1e-3f;
+    // A gate's number: a few hundred already makes a convoy that fills the road.
+    static constexpr int kMaxGateValue = 1000;
+    // Every car is a body in the physics world and a model drawn every frame.
+    static constexpr int kMaxSpawnedCarsLimit = 5000;
     // Trimming the level list removes four levels and must leave some to play.
     static constexpr std::size_t kMinimumLevelCount = 7;
     // Each gate, obstacle and coin is a body of its own in the physics world and a model drawn every

@@ -3,6 +3,7 @@
 #include "app/GameComponents.hpp"
 #include "engine/core/ContentError.hpp"
 #include "engine/core/Json.hpp"
+#include "engine/physics/BoxCollider.hpp"
 #include "engine/platform/TempFolder.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Scene.hpp"
@@ -52,6 +53,16 @@ void PadLevelTo(const ContentCopy& c, const std::string& relative, std::uintmax_
     std::string text = engine::test::TempFolder::ReadFile(c.path() / relative);
     text.resize(static_cast<std::size_t>(bytes), ' ');
     c.Write(relative, text);
+}
+
+// Changes the coin template's root object and its collider, the first of its components.
+void EditCoin(const ContentCopy& c, const std::function<void(JsonDocument& root, JsonDocument& collider)>& change) {
+    c.Edit("templates/coin.json", [&change](JsonDocument& j) {
+        // A copy: adding a field to the root moves what the root holds.
+        JsonDocument collider = j["components"][0];
+        change(j, collider);
+        j["components"][0] = std::move(collider);
+    });
 }
 
 struct GameScene {
@@ -128,6 +139,34 @@ TEST(ContentFolder, AcceptsContentAtItsLimits) {
                  j["countChangers"] = Copies(ContentFolder::kMaxLevelObjects, kGate);
                  j["obstacles"] = Copies(ContentFolder::kMaxLevelObjects, kObstacle);
                  j["coinObjects"] = Copies(ContentFolder::kMaxLevelObjects, kCoin);
+             });
+         }},
+        {"heights, rotations, counts and gate values at their limits",
+         [](const ContentCopy& c) {
+             c.Edit("catalogue.json", [](JsonDocument& j) { j["maxSpawnedCars"] = ContentFolder::kMaxSpawnedCarsLimit; });
+             c.Edit("levels/level01.json", [](JsonDocument& j) {
+                 j["startCarCount"] = ContentFolder::kMaxSpawnedCarsLimit;
+                 j["needCarCount"] = ContentFolder::kMaxSpawnedCarsLimit;
+                 j["homePosition"] = {0, ContentFolder::kFieldMinY, -5};
+                 j["finishPosition"] = {0, ContentFolder::kFieldMaxY, 52};
+                 j["coinObjects"] = JsonDocument::parse(R"([{"position":[0,-10,20]},{"position":[0,10,30]}])");
+                 // Rounded by hand to four places, and a divide by zero, which takes every car.
+                 j["countChangers"] = JsonDocument::parse(R"([
+                     {"position":[0,0,20],"rotation":[0,0.7071,0,0.7071],"type":"plus","value":1000},
+                     {"position":[0,0,25],"rotation":[0,-1,0,0],"type":"minus","value":-1000},
+                     {"position":[0,0,30],"type":"devide","value":0}])");
+                 j["obstacles"] = JsonDocument::parse(
+                     R"([{"position":[0,0,30],"type":3,"move":{"to":[0,10,40],"period":4}}])");
+             });
+         }},
+        {"template placements and a collider box at their limits",
+         [](const ContentCopy& c) {
+             EditCoin(c, [](JsonDocument& root, JsonDocument& collider) {
+                 root["position"] = {engine::Template::kMaxPosition, -engine::Template::kMaxPosition, 0};
+                 root["children"][0]["scale"] = {engine::Template::kMaxScale, -engine::Template::kMinScale, 1};
+                 root["euler"] = {engine::Template::kMaxEulerDegrees, -engine::Template::kMaxEulerDegrees, 0};
+                 collider["center"] = {engine::BoxCollider::kMaxExtent, -engine::BoxCollider::kMaxExtent, 0};
+                 collider["size"] = {engine::BoxCollider::kMaxExtent, 0, 1};
              });
          }},
         {"a level file as large as a file may be",
@@ -351,6 +390,106 @@ TEST(ContentFolder, RefusesBrokenContentNamingFileAndField) {
              });
          },
          "levels/level03.json", "obstacles[1].move.speed"},
+
+        {"a finish high above the road",
+         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["finishPosition"] = {0, 1e16, 52}; }); },
+         "levels/level03.json", "finishPosition"},
+        {"a coin below the ground",
+         [](const ContentCopy& c) {
+             EditLevel(c, [](JsonDocument& j) { j["coinObjects"][0]["position"] = {0, -10.5, 20}; });
+         },
+         "levels/level03.json", "coinObjects[0].position"},
+        {"a gate lifted off the road",
+         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["countChangers"][0]["position"][1] = 11; }); },
+         "levels/level03.json", "countChangers[0].position"},
+        {"a home far above the road",
+         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["homePosition"] = {0, 1e9, 0}; }); },
+         "levels/level03.json", "homePosition"},
+        {"a moving obstacle flying away",
+         [](const ContentCopy& c) {
+             EditLevel(c, [](JsonDocument& j) {
+                 j["obstacles"][0]["move"] = JsonDocument::parse(R"({"to":[2,1e20,25],"period":4})");
+             });
+         },
+         "levels/level03.json", "obstacles[0].move.to"},
+        {"a rotation twice the unit length",
+         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["obstacles"][1]["rotation"] = {0, 0, 0, 2}; }); },
+         "levels/level03.json", "obstacles[1].rotation"},
+        {"a rotation a little short of unit length",
+         [](const ContentCopy& c) {
+             EditLevel(c, [](JsonDocument& j) { j["countChangers"][0]["rotation"] = {0, 0.7, 0, 0.7}; });
+         },
+         "levels/level03.json", "countChangers[0].rotation"},
+        {"a rotation of huge numbers",
+         [](const ContentCopy& c) {
+             EditLevel(c, [](JsonDocument& j) { j["obstacles"][0]["rotation"] = {1e30, 0, 0, 1e30}; });
+         },
+         "levels/level03.json", "obstacles[0].rotation"},
+        {"a gate adding a million",
+         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["countChangers"][0]["value"] = 1'000'000; }); },
+         "levels/level03.json", "countChangers[0].value"},
+        {"a gate taking 1001",
+         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["countChangers"][0]["value"] = -1001; }); },
+         "levels/level03.json", "countChangers[0].value"},
+        {"a start beyond the spawn cap",
+         [](const ContentCopy& c) {
+             EditCatalogue(c, [](JsonDocument& j) { j["maxSpawnedCars"] = 16; });
+             EditLevel(c, [](JsonDocument& j) { j["startCarCount"] = 17; });
+         },
+         "levels/level03.json", "startCarCount"},
+        {"a spawn cap of a million",
+         [](const ContentCopy& c) { EditCatalogue(c, [](JsonDocument& j) { j["maxSpawnedCars"] = 1'000'000; }); },
+         "catalogue.json", "maxSpawnedCars"},
+
+        {"a template scaled by 1e18",
+         [](const ContentCopy& c) { EditCoin(c, [](JsonDocument& root, JsonDocument&) { root["scale"] = {1e18, 1, 1}; }); },
+         "templates/coin.json", "scale"},
+        {"a template scaled flat",
+         [](const ContentCopy& c) { EditCoin(c, [](JsonDocument& root, JsonDocument&) { root["scale"] = {1, 0, 1}; }); },
+         "templates/coin.json", "scale"},
+        {"a template child scaled to a speck",
+         [](const ContentCopy& c) {
+             EditCoin(c, [](JsonDocument& root, JsonDocument&) { root["children"][0]["scale"] = {1e-4, 1, 1}; });
+         },
+         "templates/coin.json", "children[0].scale"},
+        {"a template placed past the bound",
+         [](const ContentCopy& c) {
+             EditCoin(c, [](JsonDocument& root, JsonDocument&) { root["position"] = {0, 10'000.5, 0}; });
+         },
+         "templates/coin.json", "position"},
+        {"a template placed past a float's range",
+         [](const ContentCopy& c) {
+             EditCoin(c, [](JsonDocument& root, JsonDocument&) { root["position"] = {1e300, 0, 0}; });
+         },
+         "templates/coin.json", "position"},
+        {"a template turned by huge angles",
+         [](const ContentCopy& c) { EditCoin(c, [](JsonDocument& root, JsonDocument&) { root["euler"] = {0, 1e39, 0}; }); },
+         "templates/coin.json", "euler"},
+        {"a template turned by a rotation that is not unit",
+         [](const ContentCopy& c) {
+             EditCoin(c, [](JsonDocument& root, JsonDocument&) { root["rotation"] = {0, 0, 0, 3}; });
+         },
+         "templates/coin.json", "rotation"},
+        {"a collider larger than the bound",
+         [](const ContentCopy& c) {
+             EditCoin(c, [](JsonDocument&, JsonDocument& collider) { collider["size"] = {1e30, 1, 1}; });
+         },
+         "templates/coin.json", "components[0].size"},
+        {"a collider centred far from its object",
+         [](const ContentCopy& c) {
+             EditCoin(c, [](JsonDocument&, JsonDocument& collider) { collider["center"] = {0, -1000.5, 0}; });
+         },
+         "templates/coin.json", "components[0].center"},
+        {"a collider size past a float's range",
+         [](const ContentCopy& c) {
+             EditCoin(c, [](JsonDocument&, JsonDocument& collider) { collider["size"] = {1, 1e300, 1}; });
+         },
+         "templates/coin.json", "components[0].size"},
+        {"a scene object scaled by 1e18",
+         [](const ContentCopy& c) {
+             c.Edit("scenes/Level2.json", [](JsonDocument& j) { j["objects"][0]["scale"] = {1, 1, 1e18}; });
+         },
+         "scenes/Level2.json", "objects[0].scale"},
 
         {"unknown component type in a template",
          [](const ContentCopy& c) { SetCoinComponents(c, R"([{"type":"Spinner"}])"); }, "templates/coin.json",

@@ -5,7 +5,18 @@
 #include "engine/scene/SettingsReader.hpp"
 #include "engine/scene/Transform.hpp"
 
+#include <fmt/format.h>
+
 namespace engine {
+
+namespace {
+
+// False for a NaN too.
+bool AllWithin(Vector3 v, float low, float high) {
+    return v.x >= low && v.x <= high && v.y >= low && v.y <= high && v.z >= low && v.z <= high;
+}
+
+}  // namespace
 
 BoxCollider::~BoxCollider() { LeavePhysics(); }
 
@@ -34,8 +45,19 @@ bool BoxCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
 void BoxCollider::Deserialize(SettingsReader& settings) {
     settings.Read("center", _center);
     settings.Read("size", _size);
-    if (_size.x < 0.0f || _size.y < 0.0f || _size.z < 0.0f) {
-        settings.Fail("size", "a size [x, y, z] of zero or more on every axis");
+    if (!AllWithin(_center, -kMaxExtent, kMaxExtent)) {
+        settings.Fail("center", fmt::format("a centre [x, y, z], each from {} to {}", -kMaxExtent, kMaxExtent));
+    }
+    if (!AllWithin(_size, 0.0f, kMaxExtent)) {
+        settings.Fail("size", fmt::format("a size [x, y, z] from 0 to {} on every axis", kMaxExtent));
+    }
+    // The tree is placed by now, so the box stands where its template puts it.
+    const OrientedBox box = worldBox();
+    if (!AllWithin(box.center, -kMaxWorldExtent, kMaxWorldExtent) ||
+        !AllWithin(box.halfExtents * 2.0f, 0.0f, kMaxWorldExtent)) {
+        settings.Fail("size", fmt::format("a box within {} units of the world's centre and at most as large, once "
+                                          "its object's parents scale and place it",
+                                          kMaxWorldExtent));
     }
     settings.Read("isTrigger", _isTrigger);
     ++_shapeChanges;

@@ -18,6 +18,13 @@ namespace engine {
 // inactive object it takes part in nothing.
 class BoxCollider final : public Component {
 public:
+    // The largest size on any axis, and the furthest a centre may stand from its object, in the
+    // object's own units: a box this large already covers the whole road.
+    static constexpr float kMaxExtent = 1'000.0f;
+    // The same in the world, once the scales and offsets of every parent are applied: objects
+    // nested in scaled objects multiply their scales, and past this the physics world breaks.
+    static constexpr float kMaxWorldExtent = 100'000.0f;
+
     BoxCollider() = default;
     ~BoxCollider() override;
 

@@ -1,5 +1,9 @@
 #include "engine/scene/SettingsReader.hpp"
 
+#include "engine/scene/Template.hpp"
+
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -8,7 +12,10 @@ namespace engine {
 
 namespace {
 
-bool IsFiniteNumber(const JsonDocument& value) { return value.is_number() && std::isfinite(value.get<double>()); }
+// Finite also once it is a float: a double past a float's range would read as an infinity.
+bool IsFiniteNumber(const JsonDocument& value) {
+    return value.is_number() && std::abs(value.get<double>()) <= std::numeric_limits<float>::max();
+}
 
 bool ReadFloats(const JsonDocument& value, std::size_t minimum, std::size_t maximum, float* out) {
     if (!value.is_array() || value.size() < minimum || value.size() > maximum) {
@@ -79,7 +86,7 @@ void SettingsReader::Read(std::string_view key, int& value) {
 
 void SettingsReader::Read(std::string_view key, float& value) {
     if (const JsonDocument* raw = Take(key)) {
-        if (!IsFiniteNumber(*raw) || std::abs(raw->get<double>()) > std::numeric_limits<float>::max()) {
+        if (!IsFiniteNumber(*raw)) {
             Fail(key, "a number");
         }
         value = raw->get<float>();
@@ -112,8 +119,10 @@ void SettingsReader::Read(std::string_view key, Quaternion& value) {
             Fail(key, "a rotation [x, y, z, w]");
         }
         const Quaternion rotation(xyzw[3], xyzw[0], xyzw[1], xyzw[2]);
-        if (glm::length(rotation) < 1e-6f) {
-            Fail(key, "a rotation [x, y, z, w] of non-zero length");
+        if (!std::all_of(std::begin(xyzw), std::end(xyzw), [](float v) { return std::abs(v) <= 1.0f; }) ||
+            !(std::abs(glm::length(rotation) - 1.0f) <= Template::kRotationLengthTolerance)) {
+            Fail(key, fmt::format("a unit rotation [x, y, z, w]: each from -1 to 1, of length 1 (within {})",
+                                  Template::kRotationLengthTolerance));
         }
         value = glm::normalize(rotation);
     }

@@ -24,34 +24,51 @@ std::string Join(const std::string& location, std::string_view key) {
     return location.empty() ? std::string(key) : location + "." + std::string(key);
 }
 
-Vector3 ReadVector(const JsonDocument& json, const std::string& file, const std::string& field) {
+// Three numbers, each within [-largest, largest] (as a float, so none becomes an infinity).
+Vector3 ReadVector(const JsonDocument& json, const std::string& file, const std::string& field, double largest,
+                   std::string_view range) {
     if (!json.is_array() || json.size() != 3) {
-        throw ContentError(file, field, "expected a vector [x, y, z]");
+        throw ContentError(file, field, fmt::format("expected a vector [x, y, z], {}", range));
     }
     Vector3 value{};
     for (std::size_t i = 0; i < 3; ++i) {
-        if (!json[i].is_number() || !std::isfinite(json[i].get<double>())) {
-            throw ContentError(file, field, "expected a vector [x, y, z] of numbers");
+        if (!json[i].is_number() || !(std::abs(json[i].get<double>()) <= largest)) {
+            throw ContentError(file, field, fmt::format("expected a vector [x, y, z] of numbers, {}", range));
         }
         value[static_cast<glm::length_t>(i)] = json[i].get<float>();
     }
     return value;
 }
 
+Vector3 ReadScale(const JsonDocument& json, const std::string& file, const std::string& field) {
+    const std::string range = fmt::format("each from {} to {} in size, negative to mirror", Template::kMinScale,
+                                          Template::kMaxScale);
+    const Vector3 scale = ReadVector(json, file, field, Template::kMaxScale, range);
+    for (glm::length_t i = 0; i < 3; ++i) {
+        if (!(std::abs(scale[i]) >= Template::kMinScale)) {
+            throw ContentError(file, field, "expected a scale [x, y, z], " + range);
+        }
+    }
+    return scale;
+}
+
 Quaternion ReadRotation(const JsonDocument& json, const std::string& file, const std::string& field) {
+    const std::string expected = fmt::format(
+        "expected a unit rotation [x, y, z, w]: each from -1 to 1, of length 1 (within {})",
+        Template::kRotationLengthTolerance);
     if (!json.is_array() || json.size() != 4) {
-        throw ContentError(file, field, "expected a rotation [x, y, z, w]");
+        throw ContentError(file, field, expected);
     }
     float xyzw[4] = {};
     for (std::size_t i = 0; i < 4; ++i) {
-        if (!json[i].is_number() || !std::isfinite(json[i].get<double>())) {
-            throw ContentError(file, field, "expected a rotation [x, y, z, w] of numbers");
+        if (!json[i].is_number() || !(std::abs(json[i].get<double>()) <= 1.0)) {
+            throw ContentError(file, field, expected);
         }
         xyzw[i] = json[i].get<float>();
     }
     const Quaternion rotation(xyzw[3], xyzw[0], xyzw[1], xyzw[2]);
-    if (glm::length(rotation) < 1e-6f) {
-        throw ContentError(file, field, "expected a rotation [x, y, z, w] of non-zero length");
+    if (!(std::abs(glm::length(rotation) - 1.0f) <= Template::kRotationLengthTolerance)) {
+        throw ContentError(file, field, expected);
     }
     return glm::normalize(rotation);
 }
@@ -138,7 +155,8 @@ TemplateNode ReadNode(const NodeSource& source, const JsonDocument& json, const 
         node.layer = *parsed;
     }
     if (const auto position = json.find("position"); position != json.end()) {
-        node.position = ReadVector(*position, file, Join(location, "position"));
+        node.position = ReadVector(*position, file, Join(location, "position"), Template::kMaxPosition,
+                                   fmt::format("each from {} to {}", -Template::kMaxPosition, Template::kMaxPosition));
     }
     if (json.contains("rotation") && json.contains("euler")) {
         throw ContentError(file, location.empty() ? "rotation" : location,
@@ -148,10 +166,13 @@ TemplateNode ReadNode(const NodeSource& source, const JsonDocument& json, const 
         node.rotation = ReadRotation(*rotation, file, Join(location, "rotation"));
     }
     if (const auto euler = json.find("euler"); euler != json.end()) {
-        node.rotation = Euler(ReadVector(*euler, file, Join(location, "euler")));
+        node.rotation =
+            Euler(ReadVector(*euler, file, Join(location, "euler"), Template::kMaxEulerDegrees,
+                             fmt::format("degrees each from {} to {}", -Template::kMaxEulerDegrees,
+                                         Template::kMaxEulerDegrees)));
     }
     if (const auto scale = json.find("scale"); scale != json.end()) {
-        node.scale = ReadVector(*scale, file, Join(location, "scale"));
+        node.scale = ReadScale(*scale, file, Join(location, "scale"));
     }
     if (const auto components = json.find("components"); components != json.end()) {
         if (!components->is_array()) {

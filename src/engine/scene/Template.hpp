@@ -49,6 +49,14 @@ public:
     // call deeper per level; shipped content nests four, and a file nested this deep still lies
     // well inside the JSON depth bound, so its author hears which field goes too deep.
     static constexpr int kMaxChildDepth = 16;
+    // The placements an object may have relative to its parent. The physics world and the camera
+    // work in units of about a metre: numbers far outside these turn to infinities there.
+    static constexpr float kMaxPosition = 10'000.0f;
+    static constexpr float kMinScale = 1e-3f;  // in magnitude: a negative one mirrors, a zero one flattens
+    static constexpr float kMaxScale = 1'000.0f;
+    static constexpr float kMaxEulerDegrees = 360.0f;
+    // How far from length 1 a written rotation [x, y, z, w] may be; within it, it is set right.
+    static constexpr float kRotationLengthTolerance = 1e-3f;
 
     static std::shared_ptr<const Template> Parse(const JsonDocument& json, std::string file,
                                                  const ComponentRegistry& registry,

@@ -89,6 +89,22 @@ TEST_F(BoxColliderTest, BoundsFollowTheTransform) {
     }
 }
 
+// Each object's scale is within bounds, but nested they multiply past what the physics world holds.
+TEST_F(BoxColliderTest, ABoxScaledPastTheWorldByItsParentsIsRefused) {
+    std::string nested = R"({"name": "Box", "components": [{"type": "BoxCollider", "size": [100, 1, 1]}]})";
+    for (int i = 0; i < 2; ++i) {
+        nested = R"({"name": "Scaled", "scale": [1000, 1, 1], "children": [)" + nested + "]}";
+    }
+    try {
+        Instantiate(*Parse(nested));
+        ADD_FAILURE() << "expected a content error";
+    } catch (const ContentError& error) {
+        EXPECT_EQ(error.field(), "children[0].children[0].components[0].size");
+        EXPECT_NE(error.expectation().find("100000 units"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(Physics::Of(scene).colliderCount(), 0u);
+}
+
 TEST_F(BoxColliderTest, ReadsItsSettingsFromATemplate) {
     const auto gate = Parse(R"({
         "name": "Gate", "position": [0, 0, 10],
@@ -122,6 +138,8 @@ TEST_F(BoxColliderTest, WrongSettingsStopTheContentCheckNamingTheField) {
     const Case cases[] = {
         {R"("size": [1, -2, 1])", "size"},  {R"("size": [1, 2])", "size"},     {R"("center": "middle")", "center"},
         {R"("isTrigger": 1)", "isTrigger"}, {R"("trigger": true)", "trigger"},
+        {R"("size": [1, 1000.5, 1])", "size"}, {R"("size": [1e30, 1, 1])", "size"}, {R"("size": [1, 1, 1e300])", "size"},
+        {R"("center": [0, -1000.5, 0])", "center"}, {R"("center": [1e39, 0, 0])", "center"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);

@@ -239,6 +239,48 @@ TEST_F(TemplateTest, ContentErrorsNameTheFileAndTheFieldAndLeaveNothingBehind) {
     }
 }
 
+// Placements the physics world and the camera can work with, up to the bounds and no further.
+TEST_F(TemplateTest, PlacementsAreReadUpToTheirBoundsAndRefusedPastThem) {
+    const auto accepted = Parse(R"({"position": [10000, -10000, 0.5], "scale": [1000, -0.001, 1],
+        "children": [{"euler": [360, -360, 45]}, {"rotation": [0, 0.7071, 0, 0.7071]}]})");
+    EXPECT_EQ(accepted->root().position, Vector3(10000, -10000, 0.5f));
+    EXPECT_EQ(accepted->root().scale, Vector3(1000, -0.001f, 1));
+    // A rotation rounded by hand is set right.
+    EXPECT_NEAR(glm::length(accepted->root().children[1].rotation), 1.0f, 1e-6f);
+
+    const struct {
+        const char* name;
+        const char* json;
+        const char* field;
+        const char* mentions;
+    } cases[] = {
+        {"a position past the bound", R"({"position": [0, 10000.5, 0]})", "position", "from -10000 to 10000"},
+        {"a position past a float", R"({"children": [{"position": [1e300, 0, 0]}]})", "children[0].position",
+         "from -10000 to 10000"},
+        {"a scale of 1e18", R"({"scale": [1e18, 1, 1]})", "scale", "from 0.001 to 1000"},
+        {"a flat scale", R"({"scale": [1, 0, 1]})", "scale", "from 0.001 to 1000"},
+        {"a speck of a scale", R"({"scale": [1, 1, -0.0009]})", "scale", "from 0.001 to 1000"},
+        {"euler angles past a float", R"({"euler": [0, 1e39, 0]})", "euler", "from -360 to 360"},
+        {"euler angles of many turns", R"({"euler": [0, 0, 720]})", "euler", "from -360 to 360"},
+        {"a rotation twice unit length", R"({"rotation": [0, 0, 0, 2]})", "rotation", "of length 1"},
+        {"a rotation of huge numbers", R"({"rotation": [1e30, 0, 0, 1e30]})", "rotation", "from -1 to 1"},
+        {"a rotation of zeros", R"({"rotation": [0, 0, 0, 0]})", "rotation", "of length 1"},
+        {"a float setting past a float", R"({"components": [{"type": "Booster", "speed": 1e39}]})",
+         "components[0].speed", "a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            Instantiate(*Parse(c.json));
+            ADD_FAILURE() << "no content error";
+        } catch (const ContentError& error) {
+            EXPECT_EQ(error.field(), c.field);
+            EXPECT_THAT(error.expectation(), ::testing::HasSubstr(c.mentions));
+        }
+        EXPECT_EQ(scene.objectCount(), 0u);
+    }
+}
+
 // An object with one child, that child with one child, and so on, `levels` levels of children deep.
 JsonDocument NestedChildren(int levels) {
     JsonDocument node = {{"name", "Leaf"}};
