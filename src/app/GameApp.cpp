@@ -31,6 +31,7 @@
 #include "vehicles/CarObject.hpp"
 #include "vehicles/Ground.hpp"
 
+#include <chrono>
 #include <iostream>
 #include <stdexcept>
 #include <utility>
@@ -45,6 +46,9 @@ class GameStartError final : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// How long quitting waits for another program's lock on the saved preferences.
+constexpr std::chrono::milliseconds kQuitSaveWait{3000};
 
 int Refuse(const std::string& message) {
     std::cerr << "convoy: " << message << '\n';
@@ -97,6 +101,8 @@ struct GameApp::Session {
     // Two games saving into one data folder would each overwrite the other's progress, so the
     // second one stops. Held until the saved data in the scene is closed.
     std::optional<engine::DataFolderLock> dataFolderLock;
+    // Outlives the scene, so that saves kept from a locked file get their last chance at quit.
+    std::shared_ptr<engine::PreferenceStore> preferences;
     std::unique_ptr<engine::Scene> scene;
     std::shared_ptr<engine::ScriptInputSource> input;
     std::unique_ptr<WindowedRun> window;
@@ -198,7 +204,8 @@ std::optional<int> GameApp::Start() {
     session.input = std::make_shared<engine::ScriptInputSource>();
     scene.input().SetSource(session.input);
     try {
-        std::shared_ptr<engine::IPreferenceStore> store = engine::PreferenceStore::Open(paths.PreferencesFile());
+        session.preferences = engine::PreferenceStore::Open(paths.PreferencesFile());
+        std::shared_ptr<engine::IPreferenceStore> store = session.preferences;
         if (trace) {
             store = std::make_shared<TracedPreferenceStore>(std::move(store), trace);
         }
@@ -206,6 +213,12 @@ std::optional<int> GameApp::Start() {
     } catch (const engine::PreferenceStoreError& error) {
         return refuse(error.what());
     }
+    // A save another program's lock kept back is tried again each frame, never waiting for the lock.
+    scene.AddFrameStep(engine::FramePhase::Input, [store = std::weak_ptr(session.preferences)] {
+        if (const auto alive = store.lock(); alive && alive->HasKeptWrites()) {
+            alive->RetryKeptWrites();
+        }
+    });
     scene.services().attributionKey = settings.attributionKey;
     std::shared_ptr<engine::IEventAnalytics> analytics =
         std::make_shared<engine::JsonLinesEventAnalytics>(paths.state / engine::JsonLinesEventAnalytics::kFileName);
@@ -356,6 +369,15 @@ void GameApp::Close() {
     session.enterPoint = nullptr;
     session.input.reset();
     session.scene.reset();
+    if (session.preferences) {
+        // Quitting waits a little for a lock another program holds, rather than losing the save.
+        try {
+            session.preferences->SaveKeptWrites(kQuitSaveWait);
+        } catch (const engine::PreferenceStoreError& error) {
+            engine::Log::Warning(error.what());
+        }
+        session.preferences.reset();
+    }
     if (session.logOpen) {
         engine::Log::CloseFile();
     }

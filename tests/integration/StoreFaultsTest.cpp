@@ -5,17 +5,22 @@
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/TempFolder.hpp"
 #include "support/HeadlessGame.hpp"
+#include "support/ShippedLevels.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Pellworth::test {
@@ -45,6 +50,85 @@ void WriteProgress(const std::filesystem::path& file, const std::string& saved) 
     for (int i = 0; i < 300; ++i) {
         store->SetString(fmt::format("filler {}", i), std::string(100, 'x'));
     }
+}
+
+// How many lines of the trace a running game has written so far that contain the text.
+int TraceLinesWith(const std::filesystem::path& trace, const std::string& text) {
+    if (!std::filesystem::exists(trace)) {
+        return 0;
+    }
+    std::istringstream lines(TempFolder::ReadFile(trace));
+    int count = 0;
+    for (std::string line; std::getline(lines, line);) {
+        count += line.find(text) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+// Another program (a backup, a database tool) takes the store's write lock once the first level is
+// loaded and keeps it until the game has gone on to the next level and tried to save it there.
+TEST(StoreFaults, AStoreLockedByAnotherProgramAcrossALevelsEndChangesNothingThePlayerSees) {
+    const HeadlessGame game;
+    const ShippedLevel first = ShippedLevels().at(0);
+    const auto file = game.dataFolder() / "prefs.sqlite3";
+    std::atomic<bool> stop = false;
+    std::atomic<bool> heldAcrossTheEnd = false;
+    std::thread otherProgram([&] {
+        const auto trace = game.tracePath();
+        const auto waitFor = [&](const std::string& text, const int count) {
+            while (!stop && TraceLinesWith(trace, text) < count) {
+                std::this_thread::yield();
+            }
+            return !stop;
+        };
+        // Two saves as the first level loads; then the lock, until the next level's save was tried.
+        if (!waitFor(R"("event":"saved")", 2)) {
+            return;
+        }
+        // Opened only now: the game makes the file.
+        sqlite3* other = nullptr;
+        sqlite3_open_v2(file.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr);
+        if (sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            if (waitFor(R"("event":"level_loaded")", 2) && waitFor(R"("event":"saved")", 3)) {
+                heldAcrossTheEnd = true;
+            }
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        }
+        sqlite3_close_v2(other);
+    });
+    const auto result = game.Run(std::string(R"({"steps": [
+        {"until": {"state": "START", "max_frames": 5}}, {"wait": 120}, {"tap": true},
+        {"stroke": {"from": "leader", "hold": )") + std::to_string(first.hintHold) + R"(, "world": )" +
+                                 first.hintRoute.dump() + R"(}},
+        {"until": {"state": "FINISH", "max_frames": 3000}}, {"tap": true},
+        {"until": {"state": "START", "max_frames": 600}}, {"wait": 120}, {"tap": true}, {"wait": 60}]})");
+    stop = true;
+    otherProgram.join();
+    ASSERT_EQ(result.exitCode, 0) << result.errors << result.End().dump();
+    ASSERT_TRUE(heldAcrossTheEnd) << "the lock was to be held from the first level into the second";
+
+    std::vector<int> loaded;
+    for (const auto& load : result.Events("level_loaded")) {
+        loaded.push_back(load["index"].get<int>());
+    }
+    EXPECT_EQ(loaded, (std::vector<int>{0, 1})) << "no level is skipped";
+    std::vector<std::string> analytics;
+    for (const auto& event : result.Events("analytics")) {
+        analytics.push_back(event["name"].get<std::string>() + " " + event["params"]["level"].dump());
+    }
+    EXPECT_EQ(std::count(analytics.begin(), analytics.end(), "level_complete 1"), 1);
+    EXPECT_EQ(std::count_if(analytics.begin(), analytics.end(),
+                            [](const std::string& name) { return name.starts_with("level_complete"); }),
+              1)
+        << "only the level that was won is reported complete";
+    // The frame kept the save instead of waiting for the lock, said so once, and saved it later.
+    int keptWarnings = 0;
+    for (const auto& line : result.Events("log")) {
+        keptWarnings += line["text"].get<std::string>().find("locked by another program") != std::string::npos;
+    }
+    EXPECT_EQ(keptWarnings, 1);
+    EXPECT_EQ(game.SavedProgress(), R"({"level":1,"levelCounter":1,"coins":)" +
+                                        std::to_string(result.End()["coins"].get<int>()) + "}");
 }
 
 TEST(StoreFaults, ASecondGameOnTheSameDataFolderStopsWithOneLineAndTouchesNothing) {

@@ -32,6 +32,8 @@ public:
     // Saved progress text as the next run will find it.
     void SaveProgress(std::string_view text) const;
     std::string SavedProgress() const;
+    // Where Run writes the trace, for watching a run while it goes.
+    std::filesystem::path tracePath() const { return _work / "trace.jsonl"; }
 
     Result Run(std::string_view scriptJson, const std::filesystem::path& content = CONVOY_SOURCE_CONTENT_DIR) const;
 

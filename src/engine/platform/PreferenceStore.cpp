@@ -164,7 +164,10 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
 }
 
 PreferenceStore::PreferenceStore(Key, std::string location, const bool isFile)
-    : _location(std::move(location)), _isFile(isFile) {
+    : _location(std::move(location)),
+      _isFile(isFile),
+      _kept(_location, [this](const std::string_view key, const std::optional<std::string>& value,
+                              const std::chrono::milliseconds wait) { return TryWrite(key, value, wait); }) {
     if (_isFile) {
         _logSync = std::make_unique<BackgroundFileSync>(_location + "-wal");
     }
@@ -178,7 +181,14 @@ PreferenceStore::PreferenceStore(Key, std::string location, const bool isFile)
     }
 }
 
-PreferenceStore::~PreferenceStore() = default;
+PreferenceStore::~PreferenceStore() {
+    // The game waits for kept writes at quit; a store dropped without that makes one last try.
+    try {
+        SaveKeptWrites(std::chrono::milliseconds(0));
+    } catch (const PreferenceStoreError& error) {
+        Log::Warning(error.what());
+    }
+}
 
 PreferenceStore::Connection PreferenceStore::Connect() const {
     sqlite3* raw = nullptr;
@@ -315,6 +325,9 @@ auto PreferenceStore::Repairing(Operation operation) const {
 }
 
 std::string PreferenceStore::GetString(const std::string_view key) const {
+    if (const auto* kept = _kept.Find(key)) {
+        return kept->value_or(std::string());
+    }
     return Repairing([&](const Connection& connection) -> std::string {
         const StatementUse use(connection.get.get());
         if (const int code = BindText(use.get(), 1, key); code != SQLITE_OK) {
@@ -331,26 +344,41 @@ std::string PreferenceStore::GetString(const std::string_view key) const {
     });
 }
 
-void PreferenceStore::SetString(const std::string_view key, const std::string_view value) {
-    Repairing([&](const Connection& connection) {
-        const StatementUse use(connection.set.get());
+void PreferenceStore::SetString(const std::string_view key, const std::string_view value) { _kept.Set(key, value); }
+
+bool PreferenceStore::TryWrite(const std::string_view key, const std::optional<std::string>& value,
+                               const std::chrono::milliseconds wait) {
+    const bool landed = Repairing([&](const Connection& connection) {
+        sqlite3* const database = connection.database.get();
+        // The frame must not wait for another program's lock; only quitting does, and not for long.
+        sqlite3_busy_timeout(database, static_cast<int>(wait.count()));
+        const StatementUse use(value ? connection.set.get() : connection.erase.get());
         int code = BindText(use.get(), 1, key);
-        if (code == SQLITE_OK) {
-            code = BindText(use.get(), 2, value);
+        if (code == SQLITE_OK && value) {
+            code = BindText(use.get(), 2, *value);
         }
         if (code == SQLITE_OK) {
             code = sqlite3_step(use.get());
         }
-        if (code != SQLITE_DONE) {
-            Fail(connection.database.get(), _location, fmt::format("write key '{}'", key), code);
+        sqlite3_busy_timeout(database, kBusyWaitMilliseconds);
+        if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) {
+            return false;
         }
+        if (code != SQLITE_DONE) {
+            Fail(database, _location, fmt::format("{} key '{}'", value ? "write" : "delete", key), code);
+        }
+        return true;
     });
-    if (_logSync) {
+    if (landed && _logSync) {
         _logSync->Request();
     }
+    return landed;
 }
 
 bool PreferenceStore::HasKey(const std::string_view key) const {
+    if (const auto* kept = _kept.Find(key)) {
+        return kept->has_value();
+    }
     return Repairing([&](const Connection& connection) {
         const StatementUse use(connection.get.get());
         if (const int code = BindText(use.get(), 1, key); code != SQLITE_OK) {
@@ -364,21 +392,11 @@ bool PreferenceStore::HasKey(const std::string_view key) const {
     });
 }
 
-void PreferenceStore::DeleteKey(const std::string_view key) {
-    Repairing([&](const Connection& connection) {
-        const StatementUse use(connection.erase.get());
-        int code = BindText(use.get(), 1, key);
-        if (code == SQLITE_OK) {
-            code = sqlite3_step(use.get());
-        }
-        if (code != SQLITE_DONE) {
-            Fail(connection.database.get(), _location, fmt::format("delete key '{}'", key), code);
-        }
-    });
-    if (_logSync) {
-        _logSync->Request();
-    }
-}
+void PreferenceStore::DeleteKey(const std::string_view key) { _kept.Erase(key); }
+
+void PreferenceStore::RetryKeptWrites() { _kept.Retry(); }
+
+bool PreferenceStore::SaveKeptWrites(const std::chrono::milliseconds wait) { return _kept.Drain(wait); }
 
 void PreferenceStore::Save() {
     if (!_isFile) {

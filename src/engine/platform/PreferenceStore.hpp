@@ -2,9 +2,12 @@
 
 #include "engine/core/IPreferenceStore.hpp"
 #include "engine/platform/BackgroundFileSync.hpp"
+#include "engine/platform/PendingStoreWrites.hpp"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,7 +25,9 @@ public:
 // The game's saved preferences in an SQLite file. Every SetString is committed to the write-ahead
 // log before it returns, so progress survives a crash or a killed process at any moment without
 // the main thread waiting for the disk; the log is flushed to the disk off that thread right
-// after, so a power cut loses at most the last write.
+// after, so a power cut loses at most the last write. A write that finds the file locked by
+// another program never waits for it: it is kept, read back as written, and saved once the lock
+// is released (see PendingStoreWrites).
 class PreferenceStore final : public IPreferenceStore {
     struct Key {
         explicit Key() = default;
@@ -66,17 +71,28 @@ public:
     // Moves committed writes from the WAL into the main file; they are durable without it.
     void Save() override;
 
+    // Tries the writes kept from a locked file again, without waiting; the game calls it each frame.
+    void RetryKeptWrites();
+    bool HasKeptWrites() const { return !_kept.empty(); }
+    // For quitting: waits at most `wait` for the kept writes to land, and warns once naming what
+    // could not be saved. True when nothing was lost.
+    bool SaveKeptWrites(std::chrono::milliseconds wait);
+
 private:
     Connection Connect() const;
     Connection& Connected() const;
     void Replace(const std::string& reason, bool atStart) const;
     template <typename Operation>
     auto Repairing(Operation operation) const;
+    // Writes (or, with no value, deletes) one key, waiting at most `wait` for another program's
+    // lock; false when the lock was still held.
+    bool TryWrite(std::string_view key, const std::optional<std::string>& value, std::chrono::milliseconds wait);
 
     std::string _location;
     bool _isFile;
     // Mutable because a read, too, may find the file damaged and carry on with a fresh one.
     mutable Connection _connection;
+    PendingStoreWrites _kept;
     // Flushes the log after each write off the game's thread, so a power cut loses at most the
     // write in flight. Last: it serves its final request before the connection closes.
     std::unique_ptr<BackgroundFileSync> _logSync;

@@ -468,6 +468,50 @@ TEST(PreferenceStore, WaitsForAnotherWriterInsteadOfFailing) {
     }
 }
 
+TEST(PreferenceStore, AWriteIntoAFileLockedByAnotherProgramIsKeptReadBackAndSavedOnRelease) {
+    const test::TempFolder folder;
+    const auto file = folder / "prefs.sqlite3";
+    const LogCapture log;
+    const auto store = PreferenceStore::Open(file);
+    store->SetString("saved", "level 1");
+    store->SetString("gone", "x");
+    {
+        // Held on this very thread: a store that waited for it would wait out its whole timeout.
+        const RawDatabase other(file, SQLITE_OPEN_READWRITE);
+        other.Run("BEGIN IMMEDIATE");
+        EXPECT_NO_THROW(store->SetString("saved", "level 2"));
+        EXPECT_NO_THROW(store->DeleteKey("gone"));
+        EXPECT_TRUE(store->HasKeptWrites());
+        EXPECT_EQ(store->GetString("saved"), "level 2");
+        EXPECT_FALSE(store->HasKey("gone"));
+        EXPECT_EQ(other.Query("SELECT value FROM prefs WHERE key = 'saved'"), std::vector<std::string>{"level 1"});
+        store->RetryKeptWrites();
+        EXPECT_TRUE(store->HasKeptWrites());
+        other.Run("COMMIT");
+    }
+    store->RetryKeptWrites();
+    EXPECT_FALSE(store->HasKeptWrites());
+    EXPECT_EQ(log.Count("locked by another program"), 1u);
+    const RawDatabase reader(file);
+    EXPECT_EQ(reader.Query("SELECT key, value FROM prefs ORDER BY key"), std::vector<std::string>{"saved|level 2"});
+}
+
+TEST(PreferenceStore, QuittingWhileAnotherProgramKeepsTheLockNamesTheUnsavedKey) {
+    const test::TempFolder folder;
+    const auto file = folder / "prefs.sqlite3";
+    const LogCapture log;
+    const auto store = PreferenceStore::Open(file);
+    store->SetString("saved", "level 1");
+    const RawDatabase other(file, SQLITE_OPEN_READWRITE);
+    other.Run("BEGIN IMMEDIATE");
+    store->SetString("saved", "level 2");
+    EXPECT_FALSE(store->SaveKeptWrites(std::chrono::milliseconds(0)));
+    EXPECT_FALSE(store->HasKeptWrites());
+    EXPECT_EQ(log.Count("not saved: 'saved'"), 1u);
+    other.Run("COMMIT");
+    EXPECT_EQ(store->GetString("saved"), "level 1") << "what could not be saved is not pretended to be";
+}
+
 // Opens the store in a child process as a user with no special rights, since root writes any file
 // whatever its mode. Returns the error, "" when it opened, or nothing when rights cannot be dropped.
 std::optional<std::string> OpenAsAPlayer(const std::filesystem::path& file) {
