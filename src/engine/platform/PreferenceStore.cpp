@@ -210,9 +210,10 @@ std::optional<std::string> SchemaProblem(sqlite3* database, Failure fail) {
         fail("read its schema", code);
     }
     if (columns != std::vector<std::string>{"key TEXT PRIMARY KEY", "value TEXT NOT NULL"}) {
-        return fmt::format("not a preference store: table 'prefs' has columns ({}), not (key TEXT PRIMARY KEY, "
-                           "value TEXT NOT NULL)",
-                           fmt::join(columns, ", "));
+        return fmt::format(
+            "not a preference store: table 'prefs' has columns ({}), not (key TEXT PRIMARY KEY, "
+            "value TEXT NOT NULL)",
+            fmt::join(columns, ", "));
     }
     return std::nullopt;
 }
@@ -265,9 +266,8 @@ bool MainFileAloneIsSound(const std::filesystem::path& file) {
         return false;
     }
     bool ok = false;
-    if (EachRow(database.get(), "PRAGMA integrity_check", [&](sqlite3_stmt* row) {
-            ok = ColumnText(row, 0) == "ok";
-        }) != SQLITE_DONE ||
+    if (EachRow(database.get(), "PRAGMA integrity_check",
+                [&](sqlite3_stmt* row) { ok = ColumnText(row, 0) == "ok"; }) != SQLITE_DONE ||
         !ok) {
         return false;
     }
@@ -405,6 +405,30 @@ PreferenceStore::Connection PreferenceStore::Connect() const {
         execute("PRAGMA locking_mode=EXCLUSIVE");
 #endif
         // The first statement reads the file, so this is where a file that is not a database shows.
+        // A readable header says nothing about the pages behind it. The store is small, so reading
+        // all of it now costs little and finds damage before the game has built anything on it.
+        {
+            const auto check = prepare("PRAGMA quick_check");
+            const StatementUse checking(check.get());
+            const int checked = sqlite3_step(check.get());
+            if (checked != SQLITE_ROW) {
+                Fail(database, _location, "check it", checked);
+            }
+            if (const auto verdict = ColumnText(check.get(), 0); verdict != "ok") {
+                const auto reason = fmt::format("{} ({})", sqlite3_errstr(SQLITE_CORRUPT), FirstProblem(verdict));
+                throw UnreadableFileError(fmt::format("Preference file '{}': {}", _location, reason), reason);
+            }
+        }  // the check's read ends here: the journal cannot change inside it
+        // Another program's database, or a table of another shape, would stop every start at the
+        // first statement below; it is moved aside like any other file the game cannot use.
+        const auto fail = [&](const std::string_view action, const int failed) {
+            Fail(database, _location, action, failed);
+        };
+        if (const auto problem = SchemaProblem(database, fail)) {
+            throw UnreadableFileError(fmt::format("Preference file '{}': {}", _location, *problem), *problem);
+        }
+        // Only once the file has proved to be a sound store of ours: switching the journal writes
+        // to the file.
         const auto journal = prepare("PRAGMA journal_mode=WAL");
         const StatementUse use(journal.get());
         const int stepped = sqlite3_step(journal.get());
@@ -417,25 +441,6 @@ PreferenceStore::Connection PreferenceStore::Connect() const {
             // Still safe with a rollback journal and full sync, only slower; not worth refusing to start.
             Log::Warning(
                 fmt::format("Preference file '{}' stays in {} journal mode: WAL is not available", _location, mode));
-        }
-
-        // A readable header says nothing about the pages behind it. The store is small, so reading
-        // all of it now costs little and finds damage before the game has built anything on it.
-        const auto check = prepare("PRAGMA quick_check");
-        const StatementUse checking(check.get());
-        const int checked = sqlite3_step(check.get());
-        if (checked != SQLITE_ROW) {
-            Fail(database, _location, "check it", checked);
-        }
-        if (const auto verdict = ColumnText(check.get(), 0); verdict != "ok") {
-            const auto reason = fmt::format("{} ({})", sqlite3_errstr(SQLITE_CORRUPT), FirstProblem(verdict));
-            throw UnreadableFileError(fmt::format("Preference file '{}': {}", _location, reason), reason);
-        }
-        // Another program's database, or a table of another shape, would stop every start at the
-        // first statement below; it is moved aside like any other file the game cannot use.
-        const auto fail = [&](const std::string_view action, const int failed) { Fail(database, _location, action, failed); };
-        if (const auto problem = SchemaProblem(database, fail)) {
-            throw UnreadableFileError(fmt::format("Preference file '{}': {}", _location, *problem), *problem);
         }
     }
     // In WAL mode a commit is in the log when SetString returns, so it survives the game being
@@ -484,10 +489,11 @@ void PreferenceStore::Replace(const std::string& reason, const bool atStart) con
     if (hasLog && MainFileAloneIsSound(file)) {
         // The damage is in the log, and the main file holds everything up to the last level's end.
         const auto suffix = MoveAside(file, kLogSuffixes);
-        Log::Warning(fmt::format("The preference file '{}' {} unreadable ({}); moved its log to '{}-wal{}' and {} the "
-                                 "main file as it was last checkpointed",
-                                 _location, atStart ? "was" : "became", reason, _location, suffix,
-                                 atStart ? "started with" : "went on with"));
+        Log::Warning(
+            fmt::format("The preference file '{}' {} unreadable ({}); moved its log to '{}-wal{}' and {} the "
+                        "main file as it was last checkpointed",
+                        _location, atStart ? "was" : "became", reason, _location, suffix,
+                        atStart ? "started with" : "went on with"));
         _connection = Connect();
         return;
     }

@@ -240,6 +240,17 @@ std::string DamagedTablePageBytes() {
     return DamagePagesAfterTheFirst(test::TempFolder::ReadFile(file), 1);
 }
 
+// The bytes of a database another program made, all in the one file.
+std::string DatabaseBytes(const std::string& sql) {
+    const test::TempFolder scratch;
+    const auto file = scratch / "other.sqlite3";
+    {
+        const RawDatabase other(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        other.Run(sql);
+    }
+    return test::TempFolder::ReadFile(file);
+}
+
 TEST(PreferenceStore, UnreadableFileIsMovedAsideAndReplaced) {
     std::string binary(4096, '\0');
     for (std::size_t i = 0; i < binary.size(); ++i) {
@@ -257,6 +268,13 @@ TEST(PreferenceStore, UnreadableFileIsMovedAsideAndReplaced) {
         {"damaged store", DamagedStoreBytes(), ""},
         {"damaged table page", DamagedTablePageBytes(), ""},
         {"damaged table page with its log", DamagedTablePageBytes(), "log bytes of the damaged store"},
+        // A start on these stopped at the first statement; they are not the game's to use.
+        {"prefs with other columns",
+         DatabaseBytes("CREATE TABLE prefs(name TEXT, coins INTEGER);"
+                       "INSERT INTO prefs VALUES('coins', 5)"),
+         ""},
+        {"prefs as a view", DatabaseBytes("CREATE VIEW prefs AS SELECT 'coins' AS key, '5' AS value"), ""},
+        {"other tables and no prefs", DatabaseBytes("CREATE TABLE scores(key TEXT, value TEXT)"), ""},
     };
     const std::regex asideName(R"(prefs\.sqlite3\.corrupt-\d{8}T\d{6}Z)");
 
