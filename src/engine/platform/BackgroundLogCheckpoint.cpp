@@ -16,6 +16,9 @@ void CheckpointLog(const std::filesystem::path& store) {
     if (sqlite3_open_v2(store.c_str(), &database, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         // The game's connection stays open, so closing this one must not touch the log either.
         sqlite3_db_config(database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        // A connection learns that the file keeps a log only when it first reads it; until then
+        // a checkpoint finds no log and quietly does nothing.
+        sqlite3_exec(database, "PRAGMA schema_version", nullptr, nullptr, nullptr);
         // Passive: copies what no reader still needs and never waits; the writes are committed
         // in the log already, so a checkpoint that does less is only a later one.
         sqlite3_wal_checkpoint_v2(database, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
