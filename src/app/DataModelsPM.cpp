@@ -9,7 +9,11 @@ namespace Pellworth {
 
 DataModelsPM::DataModelsPM(const ctx& context) : _ctx(context) {
     LoadPlayerData();
-    AddUnsafe(_ctx.saveGame->Subscribe([this] { SavaData(); }));
+    // A save is asked for as each level is built, which is when the one before it has ended.
+    AddUnsafe(_ctx.saveGame->Subscribe([this] {
+        SavaData();
+        engine::Services::Current().preferences->Checkpoint();
+    }));
     // The property replays the amount just loaded, so the record is written once right here.
     AddUnsafe(_ctx.shopCurrencyAmount->Subscribe([this](const int& amount) { CoinsOpetation(amount); }));
 }

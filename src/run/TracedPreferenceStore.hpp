@@ -18,6 +18,7 @@ public:
     bool HasKey(std::string_view key) const override { return _inner->HasKey(key); }
     void DeleteKey(std::string_view key) override { _inner->DeleteKey(key); }
     void Save() override { _inner->Save(); }
+    void Checkpoint() override { _inner->Checkpoint(); }
 
 private:
     std::shared_ptr<engine::IPreferenceStore> _inner;

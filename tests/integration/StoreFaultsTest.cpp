@@ -184,6 +184,43 @@ TEST(StoreFaults, ADamagedPageInTheProgressFileIsMovedAsideAndTheGameStartsFresh
     EXPECT_NE(result.errors.find(movedAside[0].filename().string()), std::string::npos) << result.errors;
 }
 
+// Each level won by its hint, and a tap on to the next one.
+std::string WinByTheirHints(const std::vector<ShippedLevel>& levels) {
+    engine::JsonDocument steps = engine::JsonDocument::array();
+    for (const auto& level : levels) {
+        steps.push_back({{"until", {{"state", "START"}, {"max_frames", 600}}}});
+        steps.push_back({{"tap", true}});
+        steps.push_back({{"stroke", {{"from", "leader"}, {"hold", level.hintHold}, {"world", level.hintRoute}}}});
+        steps.push_back({{"until", {{"state", "FINISH"}, {"max_frames", 3000}}}});
+        steps.push_back({{"tap", true}});
+    }
+    steps.push_back({{"until", {{"state", "START"}, {"max_frames", 600}}}});
+    return engine::JsonDocument{{"steps", steps}}.dump();
+}
+
+TEST(StoreFaults, RandomBytesOverTheLogLoseNoLevelAlreadyEnded) {
+    const auto levels = ShippedLevels();
+    ASSERT_GE(levels.size(), 2u);
+    const HeadlessGame game;
+    const auto played = game.Run(WinByTheirHints({levels[0], levels[1]}));
+    ASSERT_EQ(played.exitCode, 0) << played.errors << "ended " << played.End().dump();
+    ASSERT_EQ(played.Events("level_loaded").size(), 3u) << "two levels won and the third one built";
+
+    std::string noise(64 * 1024, '\0');
+    unsigned state = 12345;
+    for (auto& byte : noise) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<char>(state >> 16);
+    }
+    TempFolder::WriteFile(game.dataFolder() / "prefs.sqlite3-wal", noise);
+
+    const auto next = game.Run(kUntilStart);
+    ASSERT_EQ(next.exitCode, 0) << next.errors;
+    const auto loads = next.Events("level_loaded");
+    ASSERT_EQ(loads.size(), 1u) << next.errors;
+    EXPECT_GE(loads[0]["index"].get<int>(), 2) << "the third level was reached before the log was damaged";
+}
+
 TEST(StoreFaults, AProgressFileThatCannotBeWrittenStopsTheStartWithOneLine) {
     // Root writes any file whatever its mode, so the game runs as a user without special rights.
     std::string asPlayer;

@@ -18,6 +18,10 @@ public:
     // The game asks for this at moments it cares about (pause, level end); writes are durable
     // without it, so an implementation may treat it as a hint.
     virtual void Save() = 0;
+    // Asked at a level's end: folds what is saved so far into the store's main file off the
+    // game's thread, so damage to later writes costs at most the level being played. Stores
+    // with nothing to fold ignore it.
+    virtual void Checkpoint() {}
 };
 
 }  // namespace engine

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-// An in-memory store that remembers every write and save request, so tests can check what the
+// An in-memory store that remembers every write, save and checkpoint request, so tests can check what the
 // game saved and how often.
 class RecordingPreferenceStore final : public IPreferenceStore {
 public:
@@ -22,15 +22,18 @@ public:
     bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
     void Save() override;
+    void Checkpoint() override { ++_checkpointRequests; }
 
     // Every SetString in call order, repeats included.
     const std::vector<Write>& writes() const { return _writes; }
     int saveRequests() const { return _saveRequests; }
+    int checkpointRequests() const { return _checkpointRequests; }
 
 private:
     std::map<std::string, std::string, std::less<>> _values;
     std::vector<Write> _writes;
     int _saveRequests = 0;
+    int _checkpointRequests = 0;
 };
 
 }  // namespace engine

@@ -5,14 +5,20 @@
 
 #include <fmt/chrono.h>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <sqlite3.h>
 
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <ctime>
+#include <map>
+#include <optional>
+#include <span>
 #include <sstream>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -111,10 +117,12 @@ bool Exists(const std::filesystem::path& path) {
 
 // The store and the files SQLite keeps next to it; they belong together, so they move together.
 constexpr std::array<std::string_view, 4> kCompanionSuffixes{"", "-wal", "-shm", "-journal"};
+// The log and its index, moved without the main file when only they are damaged.
+constexpr std::array<std::string_view, 2> kLogSuffixes{"-wal", "-shm"};
 
-// Moves the file and its companions to names ending in ".corrupt-<UTC time>", never over an
-// existing file, and returns the file's new name.
-std::filesystem::path MoveAside(const std::filesystem::path& file) {
+// Moves the file's companions named to names ending in ".corrupt-<UTC time>", never over an
+// existing file, and returns that ending.
+std::string MoveAside(const std::filesystem::path& file, const std::span<const std::string_view> companions) {
     const auto stamp = UtcStamp();
     const auto target = [&file](const std::string_view companion, const std::string& suffix) {
         return std::filesystem::path(file.string() + std::string(companion) + suffix);
@@ -133,7 +141,7 @@ std::filesystem::path MoveAside(const std::filesystem::path& file) {
         suffix = fmt::format(".corrupt-{}-{}", stamp, attempt);
     }
 
-    for (const auto companion : kCompanionSuffixes) {
+    for (const auto companion : companions) {
         const std::filesystem::path source(file.string() + std::string(companion));
         if (!Exists(source)) {
             continue;
@@ -146,7 +154,172 @@ std::filesystem::path MoveAside(const std::filesystem::path& file) {
                                                    error.message()));
         }
     }
-    return target("", suffix);
+    return suffix;
+}
+
+// Runs a statement to its end, handing each row to `row`; returns the code it stopped with.
+template <typename RowReader>
+int EachRow(sqlite3* database, const std::string_view sql, RowReader row) {
+    sqlite3_stmt* raw = nullptr;
+    int code = sqlite3_prepare_v2(database, sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
+    if (code != SQLITE_OK) {
+        return code;
+    }
+    while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        row(statement.get());
+    }
+    return code;
+}
+
+// What makes a readable database not a store of ours, if anything: a store has the one table
+// `prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)`, or nothing at all yet. Fails through `fail`
+// when the schema cannot be read.
+template <typename Failure>
+std::optional<std::string> SchemaProblem(sqlite3* database, Failure fail) {
+    std::optional<std::string> prefsType;
+    std::vector<std::string> others;
+    int code = EachRow(database, R"(SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite\_%' ESCAPE '\')",
+                       [&](sqlite3_stmt* row) {
+                           const auto name = ColumnText(row, 1);
+                           if (name == "prefs") {
+                               prefsType = ColumnText(row, 0);
+                           } else if (ColumnText(row, 0) != "index" && ColumnText(row, 0) != "trigger") {
+                               others.push_back(name);
+                           }
+                       });
+    if (code != SQLITE_DONE) {
+        fail("read its schema", code);
+    }
+    if (!prefsType) {
+        if (others.empty()) {
+            return std::nullopt;  // a fresh store
+        }
+        return fmt::format("not a preference store: no table 'prefs' but {}", fmt::join(others, ", "));
+    }
+    if (*prefsType != "table") {
+        return fmt::format("not a preference store: 'prefs' is a {}, not a table", *prefsType);
+    }
+    std::vector<std::string> columns;
+    code = EachRow(database, "PRAGMA table_info(prefs)", [&](sqlite3_stmt* row) {
+        columns.push_back(fmt::format("{} {}{}{}", ColumnText(row, 1), ColumnText(row, 2),
+                                      sqlite3_column_int(row, 3) != 0 ? " NOT NULL" : "",
+                                      sqlite3_column_int(row, 5) != 0 ? " PRIMARY KEY" : ""));
+    });
+    if (code != SQLITE_DONE) {
+        fail("read its schema", code);
+    }
+    if (columns != std::vector<std::string>{"key TEXT PRIMARY KEY", "value TEXT NOT NULL"}) {
+        return fmt::format(
+            "not a preference store: table 'prefs' has columns ({}), not (key TEXT PRIMARY KEY, "
+            "value TEXT NOT NULL)",
+            fmt::join(columns, ", "));
+    }
+    return std::nullopt;
+}
+
+using Rows = std::map<std::string, std::string>;
+
+// Every entry of a damaged store that can still be read: from the front of the table until the
+// first damaged page, then from the back until the last one.
+Rows ReadableRows(sqlite3* database) {
+    Rows rows;
+    bool isTable = false;
+    EachRow(database, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
+            [&](sqlite3_stmt*) { isTable = true; });
+    if (!isTable) {
+        return rows;  // another program's table or view is no progress of the player's
+    }
+    const auto keep = [&](sqlite3_stmt* row) {
+        if (sqlite3_column_type(row, 0) != SQLITE_NULL && sqlite3_column_type(row, 1) != SQLITE_NULL) {
+            rows.emplace(ColumnText(row, 0), ColumnText(row, 1));
+        }
+    };
+    if (EachRow(database, "SELECT key, value FROM prefs ORDER BY rowid", keep) != SQLITE_DONE) {
+        EachRow(database, "SELECT key, value FROM prefs ORDER BY rowid DESC", keep);
+    }
+    return rows;
+}
+
+using RawDatabase = std::unique_ptr<sqlite3, int (*)(sqlite3*)>;
+
+// The main file alone, read as it is on disk: no log, no locks, nothing written.
+RawDatabase OpenMainFileAlone(const std::filesystem::path& file) {
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        if (std::isalnum(c) != 0 || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += fmt::format("%{:02X}", c);
+        }
+    }
+    uri += "?immutable=1";
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    return RawDatabase(raw, sqlite3_close_v2);
+}
+
+// Whether the main file without its log is a whole store of ours, every entry readable.
+bool MainFileAloneIsSound(const std::filesystem::path& file) {
+    const auto database = OpenMainFileAlone(file);
+    if (sqlite3_errcode(database.get()) != SQLITE_OK) {
+        return false;
+    }
+    bool ok = false;
+    if (EachRow(database.get(), "PRAGMA integrity_check",
+                [&](sqlite3_stmt* row) { ok = ColumnText(row, 0) == "ok"; }) != SQLITE_DONE ||
+        !ok) {
+        return false;
+    }
+    try {
+        if (SchemaProblem(database.get(), [](std::string_view, int) { throw std::runtime_error("unreadable"); })) {
+            return false;
+        }
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+    bool isTable = false;
+    EachRow(database.get(), "SELECT 1 FROM sqlite_master WHERE name = 'prefs'", [&](sqlite3_stmt*) { isTable = true; });
+    return !isTable || EachRow(database.get(), "SELECT key, value FROM prefs", [](sqlite3_stmt*) {}) == SQLITE_DONE;
+}
+
+void RemoveWithCompanions(const std::filesystem::path& file) {
+    for (const auto companion : kCompanionSuffixes) {
+        std::error_code ignored;
+        std::filesystem::remove(file.string() + std::string(companion), ignored);
+    }
+}
+
+// What can still be read of a damaged store: through a copy of the main file and its log, whose
+// index SQLite then rebuilds and so drops the log's damaged frames; else from the main file alone.
+Rows SalvageRows(const std::filesystem::path& file) {
+    Rows rows;
+    const std::filesystem::path scratch(file.string() + ".salvage");
+    RemoveWithCompanions(scratch);
+    std::error_code error;
+    std::filesystem::copy_file(file, scratch, error);
+    const std::filesystem::path log(file.string() + "-wal");
+    const bool hasLog = Exists(log);
+    if (!error && hasLog) {
+        std::filesystem::copy_file(log, scratch.string() + "-wal", error);
+    }
+    if (!error) {
+        sqlite3* raw = nullptr;
+        sqlite3_open_v2(scratch.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        const RawDatabase copy(raw, sqlite3_close_v2);
+        if (sqlite3_errcode(copy.get()) == SQLITE_OK) {
+            sqlite3_db_config(copy.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            rows = ReadableRows(copy.get());
+        }
+    }
+    RemoveWithCompanions(scratch);
+    if (rows.empty() && hasLog) {
+        const auto mainAlone = OpenMainFileAlone(file);
+        if (sqlite3_errcode(mainAlone.get()) == SQLITE_OK) {
+            rows = ReadableRows(mainAlone.get());
+        }
+    }
+    return rows;
 }
 
 }  // namespace
@@ -170,6 +343,10 @@ PreferenceStore::PreferenceStore(Key, std::string location, const bool isFile)
                               const std::chrono::milliseconds wait) { return TryWrite(key, value, wait); }) {
     if (_isFile) {
         _logSync = std::make_unique<BackgroundFileSync>(_location + "-wal");
+#if !defined(__EMSCRIPTEN__)
+        // A browser build holds the file with one exclusive connection, so it checkpoints on that.
+        _checkpoint = std::make_unique<BackgroundLogCheckpoint>(_location);
+#endif
     }
     try {
         _connection = Connect();
@@ -238,6 +415,30 @@ PreferenceStore::Connection PreferenceStore::Connect() const {
         execute("PRAGMA locking_mode=EXCLUSIVE");
 #endif
         // The first statement reads the file, so this is where a file that is not a database shows.
+        // A readable header says nothing about the pages behind it. The store is small, so reading
+        // all of it now costs little and finds damage before the game has built anything on it.
+        {
+            const auto check = prepare("PRAGMA quick_check");
+            const StatementUse checking(check.get());
+            const int checked = sqlite3_step(check.get());
+            if (checked != SQLITE_ROW) {
+                Fail(database, _location, "check it", checked);
+            }
+            if (const auto verdict = ColumnText(check.get(), 0); verdict != "ok") {
+                const auto reason = fmt::format("{} ({})", sqlite3_errstr(SQLITE_CORRUPT), FirstProblem(verdict));
+                throw UnreadableFileError(fmt::format("Preference file '{}': {}", _location, reason), reason);
+            }
+        }  // the check's read ends here: the journal cannot change inside it
+        // Another program's database, or a table of another shape, would stop every start at the
+        // first statement below; it is moved aside like any other file the game cannot use.
+        const auto fail = [&](const std::string_view action, const int failed) {
+            Fail(database, _location, action, failed);
+        };
+        if (const auto problem = SchemaProblem(database, fail)) {
+            throw UnreadableFileError(fmt::format("Preference file '{}': {}", _location, *problem), *problem);
+        }
+        // Only once the file has proved to be a sound store of ours: switching the journal writes
+        // to the file.
         const auto journal = prepare("PRAGMA journal_mode=WAL");
         const StatementUse use(journal.get());
         const int stepped = sqlite3_step(journal.get());
@@ -250,19 +451,6 @@ PreferenceStore::Connection PreferenceStore::Connect() const {
             // Still safe with a rollback journal and full sync, only slower; not worth refusing to start.
             Log::Warning(
                 fmt::format("Preference file '{}' stays in {} journal mode: WAL is not available", _location, mode));
-        }
-
-        // A readable header says nothing about the pages behind it. The store is small, so reading
-        // all of it now costs little and finds damage before the game has built anything on it.
-        const auto check = prepare("PRAGMA quick_check");
-        const StatementUse checking(check.get());
-        const int checked = sqlite3_step(check.get());
-        if (checked != SQLITE_ROW) {
-            Fail(database, _location, "check it", checked);
-        }
-        if (const auto verdict = ColumnText(check.get(), 0); verdict != "ok") {
-            const auto reason = fmt::format("{} ({})", sqlite3_errstr(SQLITE_CORRUPT), FirstProblem(verdict));
-            throw UnreadableFileError(fmt::format("Preference file '{}': {}", _location, reason), reason);
         }
     }
     // In WAL mode a commit is in the log when SetString returns, so it survives the game being
@@ -293,6 +481,10 @@ PreferenceStore::Connection& PreferenceStore::Connected() const {
 }
 
 void PreferenceStore::Replace(const std::string& reason, const bool atStart) const {
+    if (_checkpoint) {
+        // Its connection must not hold the damaged file, nor fold anything into it, while it moves.
+        _checkpoint->Wait();
+    }
     if (_connection.database) {
         // The damaged file's log stays as it is, for rescue: a checkpoint would write it into the
         // damaged pages and delete it.
@@ -302,11 +494,52 @@ void PreferenceStore::Replace(const std::string& reason, const bool atStart) con
         // Statements are finalized before the database closes, and the file is closed before it moves.
         const Connection closing = std::move(_connection);
     }
-    const auto aside = MoveAside(_location);
-    Log::Warning(fmt::format("The preference file '{}' {} unreadable ({}); moved it to '{}' and {} fresh preferences",
-                             _location, atStart ? "was" : "became", reason, aside.string(),
-                             atStart ? "started with" : "went on with"));
+    const std::filesystem::path file(_location);
+    const bool hasLog = Exists(file.string() + "-wal") || Exists(file.string() + "-shm");
+    if (hasLog && MainFileAloneIsSound(file)) {
+        // The damage is in the log, and the main file holds everything up to the last level's end.
+        const auto suffix = MoveAside(file, kLogSuffixes);
+        Log::Warning(
+            fmt::format("The preference file '{}' {} unreadable ({}); moved its log to '{}-wal{}' and {} the "
+                        "main file as it was last checkpointed",
+                        _location, atStart ? "was" : "became", reason, _location, suffix,
+                        atStart ? "started with" : "went on with"));
+        _connection = Connect();
+        return;
+    }
+
+    const auto salvaged = SalvageRows(file);
+    const auto aside = _location + MoveAside(file, kCompanionSuffixes);
     _connection = Connect();
+    if (!salvaged.empty()) {
+        sqlite3* const database = _connection.database.get();
+        if (const int code = sqlite3_exec(database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); code != SQLITE_OK) {
+            Fail(database, _location, "begin putting back the entries that could be read", code);
+        }
+        for (const auto& [key, value] : salvaged) {
+            const StatementUse use(_connection.set.get());
+            int code = BindText(use.get(), 1, key);
+            if (code == SQLITE_OK) {
+                code = BindText(use.get(), 2, value);
+            }
+            if (code == SQLITE_OK) {
+                code = sqlite3_step(use.get());
+            }
+            if (code != SQLITE_DONE) {
+                sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr);
+                Fail(database, _location, fmt::format("put back key '{}'", key), code);
+            }
+        }
+        if (const int code = sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr); code != SQLITE_OK) {
+            Fail(database, _location, "put back the entries that could be read", code);
+        }
+    }
+    const auto kept = salvaged.empty() ? std::string("fresh preferences")
+                                       : fmt::format("fresh preferences holding the {} {} that could still be read",
+                                                     salvaged.size(), salvaged.size() == 1 ? "entry" : "entries");
+    Log::Warning(fmt::format("The preference file '{}' {} unreadable ({}); moved it to '{}' and {} {}", _location,
+                             atStart ? "was" : "became", reason, aside, atStart ? "started with" : "went on with",
+                             kept));
 }
 
 template <typename Operation>
@@ -412,6 +645,20 @@ void PreferenceStore::Save() {
     });
     // The log may start over from here, so the file must be kept with what the checkpoint moved.
     BrowserStorage::Keep(_location);
+}
+
+void PreferenceStore::Checkpoint() {
+    if (_checkpoint) {
+        _checkpoint->Request();
+    } else {
+        Save();
+    }
+}
+
+void PreferenceStore::WaitForCheckpoints() const {
+    if (_checkpoint) {
+        _checkpoint->Wait();
+    }
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/IPreferenceStore.hpp"
 #include "engine/platform/BackgroundFileSync.hpp"
+#include "engine/platform/BackgroundLogCheckpoint.hpp"
 #include "engine/platform/PendingStoreWrites.hpp"
 
 #include <chrono>
@@ -50,9 +51,11 @@ class PreferenceStore final : public IPreferenceStore {
     };
 
 public:
-    // A file that is damaged or not a database, found so at start or at any call later, is moved
-    // aside (with one warning) and replaced by a fresh store, and the call is made on that: a
-    // player is better off starting over than not playing, and the old file is kept for rescue.
+    // A file that is damaged, not a database or not a store of ours, found so at start or at any
+    // call later, is moved aside (with one warning) and the call is made on what is kept of it: the
+    // main file as it was before its log was damaged if that is sound, else a fresh store holding
+    // every entry that could still be read. A player is better off starting over than not playing,
+    // and the old files are kept for rescue.
     // A store that cannot be written throws PreferenceStoreError at Open, as do other failures
     // at any time.
     static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file);
@@ -70,6 +73,10 @@ public:
     void DeleteKey(std::string_view key) override;
     // Moves committed writes from the WAL into the main file; they are durable without it.
     void Save() override;
+    // Moves committed writes into the main file off the game's thread, never waiting for it.
+    void Checkpoint() override;
+    // Blocks until every checkpoint asked for so far has ended (for tests).
+    void WaitForCheckpoints() const;
 
     // Tries the writes kept from a locked file again, without waiting; the game calls it each frame.
     void RetryKeptWrites();
@@ -93,6 +100,9 @@ private:
     // Mutable because a read, too, may find the file damaged and carry on with a fresh one.
     mutable Connection _connection;
     PendingStoreWrites _kept;
+    // Folds the log into the main file at a level's end; serves its last request before the
+    // connection closes.
+    std::unique_ptr<BackgroundLogCheckpoint> _checkpoint;
     // Flushes the log after each write off the game's thread, so a power cut loses at most the
     // write in flight. Last: it serves its final request before the connection closes.
     std::unique_ptr<BackgroundFileSync> _logSync;

@@ -240,6 +240,17 @@ std::string DamagedTablePageBytes() {
     return DamagePagesAfterTheFirst(test::TempFolder::ReadFile(file), 1);
 }
 
+// The bytes of a database another program made, all in the one file.
+std::string DatabaseBytes(const std::string& sql) {
+    const test::TempFolder scratch;
+    const auto file = scratch / "other.sqlite3";
+    {
+        const RawDatabase other(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        other.Run(sql);
+    }
+    return test::TempFolder::ReadFile(file);
+}
+
 TEST(PreferenceStore, UnreadableFileIsMovedAsideAndReplaced) {
     std::string binary(4096, '\0');
     for (std::size_t i = 0; i < binary.size(); ++i) {
@@ -257,6 +268,13 @@ TEST(PreferenceStore, UnreadableFileIsMovedAsideAndReplaced) {
         {"damaged store", DamagedStoreBytes(), ""},
         {"damaged table page", DamagedTablePageBytes(), ""},
         {"damaged table page with its log", DamagedTablePageBytes(), "log bytes of the damaged store"},
+        // A start on these stopped at the first statement; they are not the game's to use.
+        {"prefs with other columns",
+         DatabaseBytes("CREATE TABLE prefs(name TEXT, coins INTEGER);"
+                       "INSERT INTO prefs VALUES('coins', 5)"),
+         ""},
+        {"prefs as a view", DatabaseBytes("CREATE VIEW prefs AS SELECT 'coins' AS key, '5' AS value"), ""},
+        {"other tables and no prefs", DatabaseBytes("CREATE TABLE scores(key TEXT, value TEXT)"), ""},
     };
     const std::regex asideName(R"(prefs\.sqlite3\.corrupt-\d{8}T\d{6}Z)");
 
@@ -407,6 +425,197 @@ TEST(PreferenceStore, DamageFoundDuringPlayIsMovedAsideAndTheCallMadeOnAFreshSto
         expected.push_back("level|3");
         const RawDatabase fresh(file);
         EXPECT_EQ(fresh.Query("SELECT key, value FROM prefs ORDER BY key"), expected);
+    }
+}
+
+// Writes in a child process that is killed at once, so the log stays as a crash leaves it.
+void WriteAndDie(const std::filesystem::path& file, const std::function<void(PreferenceStore&)>& writes) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const auto store = PreferenceStore::Open(file);
+        writes(*store);
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(0);  // never reached
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was to be killed";
+}
+
+std::string Progress(const int level) {
+    return fmt::format(R"({{"level":{},"levelCounter":{},"coins":0}})", level, level);
+}
+
+// Five levels finished, each checkpointed at its end, and the sixth under way with its writes in
+// the log.
+void PlayFiveLevelsAndStartTheSixth(PreferenceStore& store) {
+    for (int level = 1; level <= 5; ++level) {
+        store.SetString("saved", Progress(level));
+        store.Checkpoint();
+        store.WaitForCheckpoints();
+    }
+    store.SetString("saved", Progress(6));
+    for (int i = 0; i < 20; ++i) {
+        store.SetString(fmt::format("filler {}", i), std::string(500, 'f'));
+    }
+}
+
+std::string RandomBytes(const std::size_t size) {
+    std::string bytes(size, '\0');
+    unsigned state = 12345;
+    for (auto& byte : bytes) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<char>(state >> 16);
+    }
+    return bytes;
+}
+
+TEST(PreferenceStore, RandomBytesOverTheLogCostAtMostTheLevelInProgress) {
+    const test::TempFolder folder;
+    const auto file = folder / "prefs.sqlite3";
+    WriteAndDie(file, PlayFiveLevelsAndStartTheSixth);
+    const auto log = folder / "prefs.sqlite3-wal";
+    ASSERT_TRUE(std::filesystem::exists(log));
+    test::TempFolder::WriteFile(log, RandomBytes(64 * 1024));
+
+    const auto store = PreferenceStore::Open(file);
+    EXPECT_EQ(store->GetString("saved"), Progress(5));
+}
+
+// Another program with the store open in a process of its own, reading it once so that it keeps
+// the log's shared index alive and the game's next start trusts that index instead of rebuilding it.
+class AnotherProgramReading final {
+public:
+    explicit AnotherProgramReading(const std::filesystem::path& file) {
+        int ready[2];
+        int release[2];
+        if (::pipe(ready) != 0 || ::pipe(release) != 0) {
+            ADD_FAILURE() << "no pipe";
+            return;
+        }
+        _child = ::fork();
+        if (_child == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            {
+                const RawDatabase other(file);
+                other.Query("SELECT count(*) FROM prefs");
+                const char byte = 1;
+                [[maybe_unused]] const auto written = ::write(ready[1], &byte, 1);
+                char ignored = 0;
+                [[maybe_unused]] const auto read = ::read(release[0], &ignored, 1);
+            }
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        _release = release[1];
+        char byte = 0;
+        EXPECT_EQ(::read(ready[0], &byte, 1), 1) << "the other program did not open the store";
+        ::close(ready[0]);
+    }
+    ~AnotherProgramReading() {
+        if (_child <= 0) {
+            return;
+        }
+        ::close(_release);
+        int status = 0;
+        ::waitpid(_child, &status, 0);
+    }
+    AnotherProgramReading(const AnotherProgramReading&) = delete;
+    AnotherProgramReading& operator=(const AnotherProgramReading&) = delete;
+
+private:
+    pid_t _child = -1;
+    int _release = -1;
+};
+
+TEST(PreferenceStore, ADamagedLogAnotherProgramStillTrustsIsMovedAsideAndTheMainFileKept) {
+    const test::TempFolder folder;
+    const auto file = folder / "prefs.sqlite3";
+    const auto log = folder / "prefs.sqlite3-wal";
+    PreferenceStore::Open(file).reset();  // the store exists before the other program opens it
+    std::string damagedLog;
+    {
+        std::optional<AnotherProgramReading> other(std::in_place, file);
+        auto store = PreferenceStore::Open(file);
+        PlayFiveLevelsAndStartTheSixth(*store);
+        store->WaitForCheckpoints();
+        store.reset();  // the other program still has it open, so the log stays
+        auto bytes = test::TempFolder::ReadFile(log);
+        ASSERT_GT(bytes.size(), 32u);
+        damagedLog = bytes.substr(0, 32) + RandomBytes(bytes.size() - 32);
+        test::TempFolder::WriteFile(log, damagedLog);
+
+        const LogCapture capture;
+        const auto reopened = PreferenceStore::Open(file);
+        EXPECT_EQ(reopened->GetString("saved"), Progress(5));
+        ASSERT_EQ(capture.lines().size(), 1u) << ::testing::PrintToString(capture.lines());
+        EXPECT_EQ(capture.lines()[0].level, LogLevel::Warning);
+        EXPECT_TRUE(capture.Contains("moved its log")) << ::testing::PrintToString(capture.lines());
+        other.reset();  // while the game holds the file, so the other program's close leaves it be
+    }
+    const auto aside = MovedAside(folder.path());
+    ASSERT_EQ(aside.size(), 2u) << ::testing::PrintToString(aside);
+    EXPECT_TRUE(aside[0].starts_with("prefs.sqlite3-shm.corrupt-"));
+    EXPECT_TRUE(aside[1].starts_with("prefs.sqlite3-wal.corrupt-"));
+    EXPECT_TRUE(test::TempFolder::ReadFile(folder / aside[1]) == damagedLog) << "the damaged log is kept as it was";
+}
+
+// The second page of a leaf holding table rows: losing it loses some entries, not all.
+std::string DamageOneLeafOfTheTable(std::string bytes) {
+    const auto pageSize = PageSize(bytes);
+    int leaves = 0;
+    for (std::size_t page = pageSize; page + pageSize <= bytes.size(); page += pageSize) {
+        if (bytes[page] == '\x0d' && ++leaves == 2) {
+            bytes.replace(page, pageSize, std::string(pageSize, '\x5a'));
+            return bytes;
+        }
+    }
+    ADD_FAILURE() << "no second leaf page";
+    return bytes;
+}
+
+TEST(PreferenceStore, ADamagedMainFileKeepsEveryEntryThatCanStillBeRead) {
+    const struct {
+        const char* name;
+        bool soundLogBeside;
+        const char* coins;  // the newest value, in the log if there is one
+    } cases[] = {
+        {"no log", false, "99"},
+        {"a sound log beside it", true, "100"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::TempFolder folder;
+        const auto file = WriteFullStore(folder / "prefs.sqlite3");
+        if (c.soundLogBeside) {
+            // The newest write stays in the log, over a page the damage below leaves whole.
+            WriteAndDie(file, [](PreferenceStore& store) { store.SetString("coins", "100"); });
+        }
+        const auto damaged = DamageOneLeafOfTheTable(test::TempFolder::ReadFile(file));
+        test::TempFolder::WriteFile(file, damaged);
+
+        const LogCapture capture;
+        const auto store = PreferenceStore::Open(file);
+        EXPECT_EQ(store->GetString("coins"), c.coins);
+        int kept = 0;
+        for (int i = 0; i < 300; ++i) {
+            if (store->HasKey(fmt::format("filler {}", i))) {
+                ++kept;
+                EXPECT_EQ(store->GetString(fmt::format("filler {}", i)),
+                          std::string(100, static_cast<char>('a' + i % 26)));
+            }
+        }
+        EXPECT_GT(kept, 200);
+        EXPECT_LT(kept, 300);
+        ASSERT_EQ(capture.lines().size(), 1u) << ::testing::PrintToString(capture.lines());
+        EXPECT_TRUE(capture.Contains(fmt::format("holding the {} entries that could still be read", kept + 1)))
+            << ::testing::PrintToString(capture.lines());
+        const auto aside = MovedAside(folder.path());
+        ASSERT_FALSE(aside.empty());
+        EXPECT_TRUE(test::TempFolder::ReadFile(folder / aside.back()) == damaged) << "the old file is kept as it was";
     }
 }
 
