@@ -30,3 +30,8 @@ target_link_options(convoy PRIVATE
 # The page and its data are rebuilt when any of them changes, not only when the code does.
 file(GLOB_RECURSE convoy_web_inputs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/* ${convoy_web_dir}/*)
 set_property(TARGET convoy APPEND PROPERTY LINK_DEPENDS ${convoy_web_inputs})
+# The local server (scripts/lib/web-server.mjs) serves these and nothing else of the build folder:
+# the page, its code, its data and the icon web/shell.html names (cmake/DesktopFiles.cmake draws it).
+set(convoy_page_files convoy.html convoy.js convoy.wasm convoy.data icons/64x64/apps/convoy.png)
+list(JOIN convoy_page_files "\n" convoy_page_files_text)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/page-files.txt CONTENT "${convoy_page_files_text}\n" @ONLY)

@@ -23,6 +23,7 @@ namespace {
 struct WebRun {
     std::unique_ptr<Pellworth::GameApp> app;
     double lastPass = 0.0;  // ms, 0 before the first
+    int framesShown = 0;
 };
 
 // Every trace line goes to the browser's console, where a test driving the page reads it.
@@ -34,9 +35,10 @@ std::shared_ptr<Pellworth::TraceWriter> ConsoleTrace(const std::filesystem::path
     });
 }
 
-// Tells the page (web/pre.js), which shows the message of a game that stopped.
-EM_JS(void, Ended, (int exitCode), {
-    if (Module.convoyEnded) Module.convoyEnded(exitCode);
+// Tells the page (web/pre.js), which shows the message of a game that stopped, or of a script that
+// ended before it showed a frame.
+EM_JS(void, Ended, (int exitCode, int framesShown), {
+    if (Module.convoyEnded) Module.convoyEnded(exitCode, framesShown);
 });
 
 void AnimationFrame(void* data) {
@@ -44,13 +46,18 @@ void AnimationFrame(void* data) {
     const double now = emscripten_get_now();
     const auto measured = run->lastPass > 0.0 ? static_cast<std::int64_t>((now - run->lastPass) * 1000.0) : 0;
     run->lastPass = now;
-    if (run->app->RunPass(measured) != Pellworth::GameApp::Pass::Ended) {
+    const auto pass = run->app->RunPass(measured);
+    if (pass == Pellworth::GameApp::Pass::Frame) {
+        ++run->framesShown;
+    }
+    if (pass != Pellworth::GameApp::Pass::Ended) {
         return;
     }
     emscripten_cancel_main_loop();
     const int exitCode = run->app->Finish();
+    const int framesShown = run->framesShown;
     delete run;
-    Ended(exitCode);
+    Ended(exitCode, framesShown);
 }
 
 }  // namespace
@@ -60,7 +67,7 @@ int main(int argc, char** argv) {
                                                           .contentFolder = CONVOY_DEFAULT_CONTENT_DIR};
     auto parsed = Pellworth::LaunchCommandLine::Parse(argc, argv, defaults, std::cout, std::cerr);
     if (!parsed.options) {
-        Ended(parsed.exitCode);
+        Ended(parsed.exitCode, 0);
         return parsed.exitCode;
     }
     engine::Log::SetConsoleLevel(parsed.options->consoleLevel);
@@ -69,7 +76,7 @@ int main(int argc, char** argv) {
         std::move(*parsed.options), [](const char* name) { return std::getenv(name); }, &ConsoleTrace)};
     if (const auto refused = run->app->Start()) {
         delete run;
-        Ended(*refused);
+        Ended(*refused, 0);
         return *refused;
     }
     emscripten_set_main_loop_arg(&AnimationFrame, run, 0, false);

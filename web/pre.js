@@ -1,7 +1,7 @@
 // The page's side of the game, run before it starts: the address's options become its command
-// line, its data folder is kept in the browser's IndexedDB, sound starts on the first touch (a
-// browser lets a page play only after a gesture), and a message that stops the game shows on the
-// page as well as in the console.
+// line, its data folder is kept in the browser's IndexedDB (in memory only for a scripted run), sound
+// starts on the first touch (a browser lets a page play only after a gesture), and a message that
+// stops the game shows on the page as well as in the console.
 (function() {
 'use strict';
 
@@ -38,6 +38,13 @@ if (params.has('script')) {
             'scripts (letters, digits, "-", "_" and ".", ending in .json)';
     }
 }
+// A link with a script plays on a data folder of its own, in memory, and never reads or writes the
+// player's saved progress: whatever the script does is gone with the page.
+var scripted = params.has('script');
+if (scripted) {
+    var scriptedLine = document.getElementById('scripted');
+    if (scriptedLine) scriptedLine.style.display = 'block';
+}
 Module.arguments = args;
 Module.canvas = document.getElementById('canvas');
 
@@ -49,19 +56,25 @@ Module.printErr = function(text) {
     console.error(text);
     if (text.indexOf('Run with --help') !== 0) lastMessage = text.replace(/^convoy: /, '');
 };
-// The game has ended: a message that stopped it stays on the page.
-Module.convoyEnded = function(exitCode) {
-    if (exitCode === 0) return;
+// The game has ended: a message that stopped it stays on the page, and so does the last frame of a
+// script that played to its end. One that ended before its first frame says so, on a page that would
+// otherwise stay empty.
+Module.convoyEnded = function(exitCode, framesShown) {
+    if (exitCode === 0 && framesShown) return;
     stopped = true;
-    showStatus(lastMessage || 'The game stopped (exit code ' + exitCode + ').');
+    if (exitCode === 0) {
+        showStatus('The script ended before its first frame: there is nothing to show.');
+    } else {
+        showStatus(lastMessage || 'The game stopped (exit code ' + exitCode + ').');
+    }
 };
 if (refusal !== null) {
     Module.noInitialRun = true;
     Module.printErr('convoy: ' + refusal);
-    Module.postRun = [function() { Module.convoyEnded(2); }];
+    Module.postRun = [function() { Module.convoyEnded(2, 0); }];
 }
 
-// IndexedDB holds the data folder between visits. Written files are kept right after each write
+// IndexedDB holds the data folder between visits (not for a scripted run, which keeps nothing). Written files are kept right after each write
 // (the game calls convoyKeep), the whole folder one sync at a time. When the saved data could not be read, the
 // page never writes over it: the player's progress in the browser stays as it was.
 var storageReady = false;
@@ -108,6 +121,7 @@ Module.preRun.push(function() {
         FS.writeFile(kUrlScript, urlScript);
     }
     FS.mkdir(kDataFolder);
+    if (scripted) return;  // the folder stays in memory, and storageReady false: nothing is kept
     FS.mount(IDBFS, {}, kDataFolder);
     addRunDependency('convoy-saved-data');
     FS.syncfs(true, function(error) {

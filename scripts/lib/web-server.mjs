@@ -1,14 +1,21 @@
 #!/usr/bin/env node
 // Serves the browser build from one folder for a local look or the browser test. No dependencies:
-// it runs on a bare Node 18+ install. It never answers with a file outside its folder: the URL path
-// is decoded and normalised, `..` and NUL are refused, and the real path of what would be sent (links
-// resolved) must still lie inside the folder's real path.
+// it runs on a bare Node 18+ install. It answers only with the page's own files, those the build
+// lists in the folder's page-files.txt (never the build's logs, caches or dotfiles), and only to a
+// request addressed to where it listens. The URL path is decoded and normalised, `..` and NUL are
+// refused, and the real path of what would be sent (links resolved) must still lie inside the
+// folder's real path. Every file it opens is closed again, whether its download ends or is dropped.
 import fs from 'node:fs';
 import fsp from 'node:fs/promises';
 import http from 'node:http';
+import os from 'node:os';
 import path from 'node:path';
 import process from 'node:process';
+import {pipeline} from 'node:stream';
 import {fileURLToPath} from 'node:url';
+
+// Written by the build (cmake/WebPage.cmake) beside the page: one served path a line.
+export const PAGE_FILES = 'page-files.txt';
 
 const TYPES = new Map([
     ['.html', 'text/html; charset=utf-8'],
@@ -30,8 +37,8 @@ function isInside(root, candidate) {
     return candidate === root || candidate.startsWith(root.endsWith(path.sep) ? root : root + path.sep);
 }
 
-// The file a URL path names, or null when it must not be served. Throws nothing.
-async function resolveRequest(realRoot, rawUrl) {
+// The URL path as the allow-list spells it (`sub/a b.json`), or null for one that is refused.
+function servedName(rawUrl) {
     let pathname;
     try {
         pathname = decodeURIComponent(new URL(rawUrl, 'http://x').pathname);
@@ -41,22 +48,71 @@ async function resolveRequest(realRoot, rawUrl) {
     if (pathname.includes('\0') || pathname.includes('\\')) return null;
     // Checked on the decoded segments before normalising, so `%2e%2e` cannot climb either.
     if (pathname.split('/').some((segment) => segment === '..')) return null;
-    const relative = path.posix.normalize(pathname).replace(/^\/+/, '');
-    let file = path.join(realRoot, relative);
+    return path.posix.normalize(pathname).replace(/^\/+/, '');
+}
+
+// The page's files: the folder's list, each a relative path inside it. Throws a message naming
+// the list and its bad line.
+async function readPageFiles(realRoot) {
+    const list = path.join(realRoot, PAGE_FILES);
+    let text;
+    try {
+        text = await fsp.readFile(list, 'utf8');
+    } catch (error) {
+        if (error.code !== 'ENOENT') throw error;
+        throw new Error(`no ${PAGE_FILES} in ${realRoot}: the folder is not a browser build (scripts/web.sh makes one)`);
+    }
+    const files = new Set();
+    text.split('\n').forEach((line, index) => {
+        const name = line.trim();
+        if (!name) return;
+        const plain = name === path.posix.normalize(name) && !name.startsWith('/') && !/[\\\0]/.test(name);
+        if (!plain || name.split('/').some((segment) => segment.startsWith('.'))) {
+            throw new Error(`${list}:${index + 1}: "${name}" is not a plain relative path inside the folder`);
+        }
+        files.add(name);
+    });
+    if (files.size === 0) throw new Error(`${list} names no file`);
+    return files;
+}
+
+// The file a URL path names, or null when it must not be served. Throws nothing.
+async function resolveRequest(realRoot, pageFiles, rawUrl) {
+    const name = servedName(rawUrl);
+    if (name === null || !pageFiles.has(name)) return null;
+    const file = path.join(realRoot, name);
     if (!isInside(realRoot, file)) return null;
     try {
-        let real = await fsp.realpath(file);
+        const real = await fsp.realpath(file);
         if (!isInside(realRoot, real)) return null;
-        let stat = await fsp.stat(real);
-        if (stat.isDirectory()) {
-            real = await fsp.realpath(path.join(real, 'index.html'));
-            if (!isInside(realRoot, real)) return null;
-            stat = await fsp.stat(real);
-        }
+        const stat = await fsp.stat(real);
         return stat.isFile() ? {file: real, size: stat.size} : null;
     } catch {
         return null;
     }
+}
+
+// The `Host` values that name this server: its address and port, `localhost` too when it listens
+// on this machine only, and every address of this machine when it listens on all of them. Anything
+// else is a page elsewhere reaching in through a name that points here.
+function hostsOf(address, port) {
+    const shown = (ip) => (ip.includes(':') ? `[${ip}]` : ip);
+    const ips = new Set([address]);
+    if (address === '0.0.0.0' || address === '::') {
+        for (const entries of Object.values(os.networkInterfaces())) {
+            for (const entry of entries ?? []) ips.add(entry.address.replace(/%.*$/, ''));
+        }
+    }
+    const names = [...ips].filter((ip) => ip !== '0.0.0.0' && ip !== '::').map(shown);
+    if ([...ips].some((ip) => ip === '127.0.0.1' || ip === '::1' || ip === '0.0.0.0' || ip === '::')) {
+        names.push('localhost');
+    }
+    const hosts = new Set();
+    for (const name of names) {
+        hosts.add(`${name}:${port}`.toLowerCase());
+        if (port === 80) hosts.add(name.toLowerCase());
+    }
+    return hosts;
 }
 
 function sendText(res, status, text, extra = {}) {
@@ -74,13 +130,20 @@ export async function startServer({root, host = '127.0.0.1', port = 8080} = {}) 
     if (!root) throw new Error('startServer: no root folder');
     const realRoot = await fsp.realpath(path.resolve(root));
     if (!(await fsp.stat(realRoot)).isDirectory()) throw new Error(`not a folder: ${root}`);
+    const pageFiles = await readPageFiles(realRoot);
+    let hosts = new Set();
 
     const server = http.createServer(async (req, res) => {
+        if (!hosts.has((req.headers.host ?? '').toLowerCase())) {
+            sendText(res, 421, 'this server answers only to the address it listens on');
+            return;
+        }
         if (req.method !== 'GET' && req.method !== 'HEAD') {
             sendText(res, 405, 'method not allowed', {Allow: 'GET, HEAD'});
             return;
         }
-        const found = await resolveRequest(realRoot, req.url ?? '/');
+        const found = await resolveRequest(realRoot, pageFiles, req.url ?? '/');
+        if (res.destroyed) return;  // dropped while the file was looked up: nothing opened yet
         if (!found) {
             sendText(res, 404, 'not found');
             return;
@@ -94,9 +157,8 @@ export async function startServer({root, host = '127.0.0.1', port = 8080} = {}) 
             res.end();
             return;
         }
-        const stream = fs.createReadStream(found.file);
-        stream.on('error', () => res.destroy());
-        stream.pipe(res);
+        // pipeline closes the file however the download ends: finished, failed or dropped midway.
+        pipeline(fs.createReadStream(found.file), res, () => {});
     });
 
     // Open keep-alive sockets would hold close() back until the browser lets go of them.
@@ -114,6 +176,7 @@ export async function startServer({root, host = '127.0.0.1', port = 8080} = {}) 
         });
     });
     const address = server.address();
+    hosts = hostsOf(address.address, address.port);
     const shownHost = address.family === 'IPv6' ? `[${address.address}]` : address.address;
     return {
         url: `http://${shownHost}:${address.port}/convoy.html`,

@@ -329,9 +329,11 @@ function line(from, to, steps) {
 
 // ---- the cases -------------------------------------------------------------------------------
 
-async function playByTouch({page, log, base, notes}) {
-    await withTimeout(page.goto(`${base}?trace`, {waitUntil: 'load', timeout: WAIT_MS}), 'convoy.html?trace to load');
-    const start = await log.waitFor(isState('START'), 'state START');
+// The level's START, once its layout shows the leader and the finish, and the canvas on the page.
+async function openLevel({page, log, base, notes}, query) {
+    const from = log.mark();
+    await withTimeout(page.goto(`${base}${query}`, {waitUntil: 'load', timeout: WAIT_MS}), `convoy.html${query} to load`);
+    const start = await log.waitFor(isState('START'), 'state START', from);
     const startLayout =
         (await log.waitFor(isLayoutWith('leader', 'finish'), 'the START layout with leader and finish', start.index))
             .event;
@@ -339,22 +341,18 @@ async function playByTouch({page, log, base, notes}) {
     if (!canvas || canvas.width <= 0 || canvas.height <= 0)
         throw new Error(`no visible canvas (${JSON.stringify(canvas)})`);
     notes.push(`canvas ${Math.round(canvas.width)}x${Math.round(canvas.height)} CSS px`);
+    return {start, startLayout, canvas};
+}
 
-    const beforeTouch = await audioState(page);
+// A finger from the leader to just past the finish. The touch that starts play may also move the
+// camera: `whilePlaying` runs once the game is in PLAY, and the route is drawn on what the screen
+// shows once it has settled, from where the leader then is. Returns the trace mark of the touch.
+async function strokeToFinish({page, log, notes}, {startLayout, canvas}, whilePlaying = async () => {}) {
     const leaderAtStart = toCss(startLayout, canvas, itemCentre(startLayout, 'leader'));
     const playFrom = log.mark();
     await page.touchscreen.touchStart(leaderAtStart.x, leaderAtStart.y);
-
-    // The touch that starts play may also move the camera: the route is drawn on what the screen shows
-    // once it has settled, from where the leader then is.
     await log.waitFor(isState('PLAY'), 'state PLAY after the first touch', playFrom);
-    // Debian's Chromium 156 lets an AudioContext run before any gesture even with
-    // --autoplay-policy=user-gesture-required (headless or not), so "before the touch" is only told,
-    // not judged: what this proves is that sound runs once the player has touched the screen.
-    const sound = await poll(
-        () => audioState(page), (state) => state === 'running',
-        `the audio context to run after the first touch (before the touch: ${beforeTouch})`, 10_000);
-    notes.push(`sound ${sound} (before the touch: ${beforeTouch})`);
+    await whilePlaying();
     await log.quiet((e) => e.event === 'layout', 300, 'the camera to settle after PLAY');
     const playLayout = log.last(isLayoutWith('leader', 'finish'), playFrom)?.event ?? startLayout;
     const leader = toCss(playLayout, canvas, itemCentre(playLayout, 'leader'));
@@ -377,7 +375,21 @@ async function playByTouch({page, log, base, notes}) {
         `stroke (${leader.x.toFixed(0)},${leader.y.toFixed(0)}) -> (${beyond.x.toFixed(0)},${
             beyond.y.toFixed(0)}) CSS px, ${stroke.length} moves`,
     );
+    return playFrom;
+}
 
+async function playByTouch({page, log, base, notes}) {
+    const level = await openLevel({page, log, base, notes}, '?trace');
+    const beforeTouch = await audioState(page);
+    const playFrom = await strokeToFinish({page, log, notes}, level, async () => {
+        // Debian's Chromium 156 lets an AudioContext run before any gesture even with
+        // --autoplay-policy=user-gesture-required (headless or not), so "before the touch" is only told,
+        // not judged: what this proves is that sound runs once the player has touched the screen.
+        const sound = await poll(
+            () => audioState(page), (state) => state === 'running',
+            `the audio context to run after the first touch (before the touch: ${beforeTouch})`, 10_000);
+        notes.push(`sound ${sound} (before the touch: ${beforeTouch})`);
+    });
 
     const end = await log.waitFor(isState('FINISH', 'GAMEOVER'), 'state FINISH after the stroke', playFrom);
     if (end.event.value !== 'FINISH') throw new Error(`the level ended in ${end.event.value}, not FINISH`);
@@ -476,27 +488,78 @@ async function hiddenTab({browser, page, log, base, notes}) {
     await other.close();
 }
 
+// The coin count the HUD shows once the plain page (no script) has set up its level.
+async function coinsOnPlainPage({page, log, base}, what) {
+    const from = log.mark();
+    await withTimeout(page.goto(`${base}?trace&mute`, {waitUntil: 'load', timeout: WAIT_MS}), `${what} to load`);
+    const start = await log.waitFor(isState('START'), `state START in ${what}`, from);
+    const first = (await log.waitFor(isCoins, `the coin count in ${what}`, from)).event.text;
+    return log.last((e) => isCoins(e) && e.frame <= start.event.frame, from)?.event.text ?? first;
+}
+
 // A tab closed right after a coin: the coin's saved progress was on its way to IndexedDB before the
 // frame ended, so a new tab finds it.
 async function closedTab({browser, page, log, base, notes}) {
-    await withTimeout(
-        page.goto(`${base}?trace&mute&script=level01-win.json`, {waitUntil: 'load', timeout: WAIT_MS}),
-        'the winning script to load');
-    const coin = await log.waitFor((e) => e.event === 'coins' && e.value > 0, 'the first coin');
+    const level = await openLevel({page, log, base, notes}, '?trace&mute');
+    const from = log.mark();
+    // The stroke goes on while the convoy drives; the tab closes at the first coin, wherever it is.
+    const stroke = strokeToFinish({page, log, notes}, level);
+    stroke.catch(() => {});
+    const coin = await log.waitFor((e) => e.event === 'coins' && e.value > 0, 'the first coin', from);
     await page.close();
     notes.push(`closed at once after coin ${coin.event.value}`);
 
     const next = await browser.newPage();
     await next.setViewport(VIEWPORT);
-    const nextLog = new PageLog(next);
-    await withTimeout(next.goto(`${base}?trace&mute`, {waitUntil: 'load', timeout: WAIT_MS}), 'a new tab to load');
-    const start = await nextLog.waitFor(isState('START'), 'state START in the new tab');
-    const first = (await nextLog.waitFor(isCoins, 'the coin count in the new tab')).event.text;
-    const shown = nextLog.last((e) => isCoins(e) && e.frame <= start.event.frame)?.event.text ?? first;
+    const shown = await coinsOnPlainPage({page: next, log: new PageLog(next), base}, 'a new tab');
     notes.push(`the new tab shows ${shown}`);
     if (shown !== String(coin.event.value))
         throw new Error(`the coin was lost with the tab: ${coin.event.value} before, ${shown} after`);
     await next.close();
+}
+
+function pageLine(page, id) {
+    return peek(
+        page,
+        `(() => {
+      const line = document.getElementById(${JSON.stringify(id)});
+      return line && getComputedStyle(line).display !== 'none' ? line.textContent : null;
+    })()`,
+        `the page's #${id} line`,
+    );
+}
+
+// A link with a script plays on data of its own: the coins it collects are gone with it, the
+// player's saved progress is as it was, and the page says so while it plays. A script that ends
+// before its first frame leaves a message, not an empty page.
+async function scriptedRun({page, log, base, notes}) {
+    const before = await coinsOnPlainPage({page, log, base}, 'the plain page');
+    notes.push(`coins before ${before}`);
+    if ((await pageLine(page, 'scripted')) !== null) throw new Error('the plain page says it is a scripted run');
+
+    const from = log.mark();
+    await withTimeout(
+        page.goto(scriptUrl(base, SHIPPED_WIN_SCRIPT), {waitUntil: 'load', timeout: WAIT_MS}), 'the script to load');
+    const coin = await log.waitFor((e) => e.event === 'coins' && e.value > 0, 'a coin in the script', from);
+    const end = await log.waitFor((e) => e.event === 'end', 'the end of the script', from);
+    const said = await pageLine(page, 'scripted');
+    notes.push(`the script collected ${log.last((e) => e.event === 'coins', from)?.event.value ?? coin.event.value}, ` +
+               `ended in ${end.event.state}, the page said "${said}"`);
+    if (!said || !/nothing is saved/i.test(said)) throw new Error(`the scripted page does not say nothing is saved`);
+
+    const after = await coinsOnPlainPage({page, log, base}, 'the plain page after the script');
+    notes.push(`coins after ${after}`);
+    if (after !== before) throw new Error(`the script changed the saved coins: ${before} before, ${after} after`);
+
+    await withTimeout(
+        page.goto(scriptUrl(base, {steps: [{quit: true}]}), {waitUntil: 'load', timeout: WAIT_MS}),
+        'the empty script to load');
+    const message =
+        await poll(() => pageLine(page, 'status'), (text) => Boolean(text) && text !== 'Loading…',
+                   'a message for the empty script', 20_000);
+    notes.push(`empty script: "${message}"`);
+    if (!/script ended before its first frame/i.test(message))
+        throw new Error(`the empty script shows "${message}", not that it ended before its first frame`);
 }
 
 const CASES = [
@@ -504,6 +567,7 @@ const CASES = [
     {name: 'options', run: options},
     {name: 'hidden tab', run: hiddenTab},
     {name: 'closed tab', run: closedTab},
+    {name: 'scripted run', run: scriptedRun},
 ];
 
 // ---- running -----------------------------------------------------------------------------

@@ -1,5 +1,6 @@
-// What scripts/lib/web-server.mjs must never do: answer with a file outside its folder, or with the
-// wrong type for the browser build's files. Runs on a bare Node (`node --test tests/web/server-test.mjs`), in a
+// What scripts/lib/web-server.mjs must never do: answer with a file outside its folder or its page's
+// list, answer a request addressed elsewhere, keep a file open after a dropped download, or send the
+// browser build's files with the wrong type. Runs on a bare Node (`node --test tests/web/server-test.mjs`), in a
 // scratch folder under build/web-test/.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -8,7 +9,7 @@ import path from 'node:path';
 import {after, before, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
 
-import {startServer} from '../../scripts/lib/web-server.mjs';
+import {PAGE_FILES, startServer} from '../../scripts/lib/web-server.mjs';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const scratch = path.join(repo, 'build/web-test/server-test');
@@ -17,10 +18,10 @@ let server;
 let origin;
 
 // Sends the path exactly as written (fetch would normalise `..` away before it left).
-function request(method, rawPath) {
+function request(method, rawPath, headers = {}, setHost = true) {
     return new Promise((resolve, reject) => {
         const url = new URL(origin);
-        const req = http.request({host: url.hostname, port: url.port, method, path: rawPath}, (res) => {
+        const req = http.request({host: url.hostname, port: url.port, method, path: rawPath, headers, setHost}, (res) => {
             const chunks = [];
             res.on('data', (c) => chunks.push(c));
             res.on('end', () => resolve({status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks)}));
@@ -38,6 +39,19 @@ before(async () => {
     fs.writeFileSync(path.join(site, 'convoy.js'), '1');
     fs.writeFileSync(path.join(site, 'convoy.wasm'), Buffer.from([0, 0x61, 0x73, 0x6d]));
     fs.writeFileSync(path.join(site, 'convoy.data'), 'data');
+    // Larger than a socket takes at once, so a dropped download leaves the file half read.
+    fs.writeFileSync(path.join(site, 'big.data'), Buffer.alloc(8 << 20, 7));
+    // What a build folder holds beside the page, with the build machine's paths in it.
+    fs.writeFileSync(path.join(site, 'CMakeCache.txt'), `CMAKE_HOME_DIRECTORY:INTERNAL=${repo}`);
+    fs.writeFileSync(path.join(site, 'build.log'), repo);
+    fs.writeFileSync(path.join(site, '.ninja_log'), repo);
+    fs.writeFileSync(path.join(site, 'sub', 'other.json'), '{}');
+    // The links are listed so that the check of where they lead is what refuses them.
+    fs.writeFileSync(
+        path.join(site, PAGE_FILES),
+        ['convoy.html', 'convoy.js', 'convoy.wasm', 'convoy.data', 'big.data', 'sub/a b.json', 'leak.txt',
+         'up/secret.txt', 'alias.js', 'missing.js', 'sub']
+            .join('\n'));
     fs.writeFileSync(path.join(site, 'sub', 'a b.json'), '{}');
     fs.symlinkSync('../secret.txt', path.join(site, 'leak.txt'));
     fs.symlinkSync(scratch, path.join(site, 'up'));
@@ -82,11 +96,20 @@ test('never answers with anything outside its folder', async () => {
         '/%zz',
         '/missing.js',
         '/sub',
+        '/',
+        // The build's own files, never in the page's list.
+        '/CMakeCache.txt',
+        '/build.log',
+        '/.ninja_log',
+        '/%2Eninja_log',
+        '/sub/other.json',
+        `/${PAGE_FILES}`,
     ];
     for (const rawPath of cases) {
         const res = await request('GET', rawPath);
         assert.equal(res.status, 404, rawPath);
         assert.ok(!res.body.toString().includes('outside'), rawPath);
+        assert.ok(!res.body.toString().includes(repo), rawPath);
     }
 });
 
@@ -100,4 +123,59 @@ test('answers HEAD without a body and refuses other methods', async () => {
         assert.equal(res.status, 405, method);
         assert.equal(res.headers.allow, 'GET, HEAD', method);
     }
+});
+
+test('answers only a request addressed to where it listens', async () => {
+    const port = new URL(origin).port;
+    for (const host of [`127.0.0.1:${port}`, `localhost:${port}`, `LOCALHOST:${port}`]) {
+        assert.equal((await request('GET', '/convoy.html', {Host: host})).status, 200, host);
+    }
+    // A name of another site that points here, or this address on another port.
+    for (const host of [`evil.example:${port}`, 'evil.example', `127.0.0.1:${Number(port) + 1}`, '127.0.0.1']) {
+        const res = await request('GET', '/convoy.html', {Host: host});
+        assert.equal(res.status, 421, host);
+        assert.ok(!res.body.toString().includes('<!doctype'), host);
+    }
+    // Node itself refuses a request without a Host (400) before the server sees it.
+    assert.ok([400, 421].includes((await request('GET', '/convoy.html', {}, false)).status), 'no Host');
+});
+
+function openFiles() { return fs.readdirSync('/proc/self/fd').length; }
+
+// Starts a download of the large file and drops it after its first bytes.
+function dropDownload() {
+    return new Promise((resolve, reject) => {
+        const url = new URL(origin);
+        const req = http.request({host: url.hostname, port: url.port, path: '/big.data', agent: false}, (res) => {
+            res.once('data', () => {
+                req.destroy();
+                resolve();
+            });
+        });
+        req.on('error', (error) => (error.code === 'ECONNRESET' ? resolve() : reject(error)));
+        req.end();
+    });
+}
+
+test('closes every file of a dropped download', {skip: !fs.existsSync('/proc/self/fd')}, async () => {
+    const before = openFiles();
+    for (let round = 0; round < 10; ++round) await Promise.all(Array.from({length: 30}, dropDownload));
+    // The server sees each drop a moment after the client made it; a leak never goes back down.
+    let now = openFiles();
+    for (let tries = 0; tries < 100 && now > before; ++tries) {
+        await new Promise((resolve) => setTimeout(resolve, 50));
+        now = openFiles();
+    }
+    assert.ok(now <= before, `${now - before} files still open after 300 dropped downloads`);
+    const res = await request('GET', '/big.data');
+    assert.equal(res.status, 200);
+    assert.equal(res.body.length, 8 << 20);
+});
+
+test('refuses a folder without the page\'s list of files', async () => {
+    const bare = path.join(scratch, 'bare');
+    fs.mkdirSync(bare, {recursive: true});
+    await assert.rejects(startServer({root: bare, port: 0}), new RegExp(`no ${PAGE_FILES} in`));
+    fs.writeFileSync(path.join(bare, PAGE_FILES), 'convoy.html\n../secret.txt\n');
+    await assert.rejects(startServer({root: bare, port: 0}), /page-files\.txt:2: "\.\.\/secret\.txt"/);
 });
