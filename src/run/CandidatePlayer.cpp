@@ -18,8 +18,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <iterator>
@@ -50,6 +50,17 @@ struct ChildEnd {
     int signal = 0;
 };
 
+// A descriptor that becomes readable when the child ends; -1 where the system has none (an old
+// kernel, or a build for the browser, which never solves).
+int OpenPidFd(pid_t pid) {
+#if defined(SYS_pidfd_open)
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+    static_cast<void>(pid);
+    return -1;
+#endif
+}
+
 // Waits for the child; kills it at once when the run is interrupted, so no play outlives the solver.
 ChildEnd WaitFor(pid_t pid, const SolveInterruption* interruption) {
     int status = 0;
@@ -58,7 +69,7 @@ ChildEnd WaitFor(pid_t pid, const SolveInterruption* interruption) {
         }
     };
     if (interruption != nullptr) {
-        const int pidFd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+        const int pidFd = OpenPidFd(pid);
         for (;;) {
             // Without a pidfd (an old kernel) the child is looked at a few times a second.
             std::array<pollfd, 2> waits{{{interruption->wakeFd(), POLLIN, 0}, {pidFd, POLLIN, 0}}};
@@ -103,8 +114,7 @@ ChildEnd RunChild(const std::filesystem::path& binary, const std::vector<std::st
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     // A group of its own: a Ctrl-C at the terminal reaches the solver, which stops the children
     // itself, rather than killing them under it where it would look like a crash.
     posix_spawnattr_t attributes;
