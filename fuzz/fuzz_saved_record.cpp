@@ -92,12 +92,17 @@ void CheckProgressStore(engine::Scene& scene, std::string_view text) {
     if (rewritten != expected.ToJson()) {
         Broken("the progress store wrote back \"" + rewritten + "\"", text);
     }
-    if (read) {
+    // Text read whole is never kept aside; text that was not, or whose numbers were held in range,
+    // is kept aside exactly as it was.
+    const bool heldInRange = read && !stored.empty() && !PlayerData::Read(stored).outOfRange.empty();
+    if (read && !heldInRange) {
         if (store->HasKey(DataModelsPM::kCorruptKey)) {
             Broken("readable progress was kept aside as unreadable", text);
         }
     } else if (store->GetString(DataModelsPM::kCorruptKey) != stored) {
-        Broken("unreadable progress was not kept aside exactly", text);
+        Broken(heldInRange ? "progress held in range was not kept aside exactly"
+                           : "unreadable progress was not kept aside exactly",
+               text);
     }
     progress->Dispose();
 }
