@@ -1,11 +1,9 @@
 #pragma once
 
+#include "engine/core/CoalescingWorker.hpp"
 #include "engine/core/WorkerThreads.hpp"
 
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
-#include <thread>
 
 namespace engine {
 
@@ -17,31 +15,17 @@ namespace engine {
 class BackgroundFileSync final {
 public:
     explicit BackgroundFileSync(std::filesystem::path file, WorkerMode mode = kDefaultWorkerMode);
-    ~BackgroundFileSync();
     BackgroundFileSync(const BackgroundFileSync&) = delete;
     BackgroundFileSync& operator=(const BackgroundFileSync&) = delete;
 
-    void Request();
+    void Request() { _worker.Request(); }
     // Blocks until every request made so far has been served (for tests).
-    void Wait();
+    void Wait() { _worker.Wait(); }
     // How many flushes have ended, for tests.
-    int flushes() const;
+    int flushes() const { return _worker.runs(); }
 
 private:
-    void Work();
-    // Serves the request, with the lock held on entry and on return but not while flushing.
-    void Serve(std::unique_lock<std::mutex>& lock);
-
-    const std::filesystem::path _file;
-    const WorkerMode _mode;
-    mutable std::mutex _mutex;
-    std::condition_variable _wake;
-    std::condition_variable _served;
-    bool _requested = false;
-    bool _busy = false;
-    bool _stopping = false;
-    int _flushes = 0;
-    std::thread _thread;  // started once everything it reads exists; none inline
+    CoalescingWorker _worker;
 };
 
 }  // namespace engine

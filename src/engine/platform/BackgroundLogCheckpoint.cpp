@@ -30,66 +30,6 @@ void CheckpointLog(const std::filesystem::path& store) {
 }  // namespace
 
 BackgroundLogCheckpoint::BackgroundLogCheckpoint(std::filesystem::path store, const WorkerMode mode)
-    : _store(std::move(store)), _mode(mode) {
-    if (_mode == WorkerMode::Thread) {
-        _thread = std::thread([this] { Work(); });
-    }
-}
-
-BackgroundLogCheckpoint::~BackgroundLogCheckpoint() {
-    if (!_thread.joinable()) {
-        return;  // inline: every request was served when it was made
-    }
-    {
-        const std::lock_guard lock(_mutex);
-        _stopping = true;
-    }
-    _wake.notify_one();
-    _thread.join();
-}
-
-void BackgroundLogCheckpoint::Request() {
-    std::unique_lock lock(_mutex);
-    _requested = true;
-    if (_mode == WorkerMode::Inline) {
-        Serve(lock);
-        return;
-    }
-    lock.unlock();
-    _wake.notify_one();
-}
-
-void BackgroundLogCheckpoint::Wait() {
-    std::unique_lock lock(_mutex);
-    _served.wait(lock, [this] { return !_requested && !_busy; });
-}
-
-int BackgroundLogCheckpoint::checkpoints() const {
-    const std::lock_guard lock(_mutex);
-    return _checkpoints;
-}
-
-void BackgroundLogCheckpoint::Work() {
-    std::unique_lock lock(_mutex);
-    while (true) {
-        _wake.wait(lock, [this] { return _requested || _stopping; });
-        if (!_requested) {
-            return;
-        }
-        Serve(lock);
-    }
-}
-
-void BackgroundLogCheckpoint::Serve(std::unique_lock<std::mutex>& lock) {
-    // Requests made while a checkpoint runs are served by the next one, so a burst costs two.
-    _requested = false;
-    _busy = true;
-    lock.unlock();
-    CheckpointLog(_store);
-    lock.lock();
-    _busy = false;
-    ++_checkpoints;
-    _served.notify_all();
-}
+    : _worker([store = std::move(store)] { CheckpointLog(store); }, mode) {}
 
 }  // namespace engine

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "engine/core/CoalescingWorker.hpp"
 #include "engine/core/WorkerThreads.hpp"
 
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
-#include <thread>
 
 namespace engine {
 
@@ -17,32 +15,18 @@ namespace engine {
 class BackgroundLogCheckpoint final {
 public:
     explicit BackgroundLogCheckpoint(std::filesystem::path store, WorkerMode mode = kDefaultWorkerMode);
-    ~BackgroundLogCheckpoint();
     BackgroundLogCheckpoint(const BackgroundLogCheckpoint&) = delete;
     BackgroundLogCheckpoint& operator=(const BackgroundLogCheckpoint&) = delete;
 
-    void Request();
+    void Request() { _worker.Request(); }
     // Blocks until every request made so far has been served (for tests, and before the store's
     // files are moved).
-    void Wait();
+    void Wait() { _worker.Wait(); }
     // How many checkpoints have ended, for tests.
-    int checkpoints() const;
+    int checkpoints() const { return _worker.runs(); }
 
 private:
-    void Work();
-    // Serves the request, with the lock held on entry and on return but not while checkpointing.
-    void Serve(std::unique_lock<std::mutex>& lock);
-
-    const std::filesystem::path _store;
-    const WorkerMode _mode;
-    mutable std::mutex _mutex;
-    std::condition_variable _wake;
-    std::condition_variable _served;
-    bool _requested = false;
-    bool _busy = false;
-    bool _stopping = false;
-    int _checkpoints = 0;
-    std::thread _thread;  // started once everything it reads exists; none inline
+    CoalescingWorker _worker;
 };
 
 }  // namespace engine
