@@ -1,5 +1,6 @@
 #include "engine/platform/DataFolderLock.hpp"
 
+#include "engine/platform/AsAPlayer.hpp"
 #include "engine/platform/TempFolder.hpp"
 
 #include <gtest/gtest.h>
@@ -28,36 +29,7 @@ std::optional<std::string> TryLock(const std::filesystem::path& folder) {
 // folder whatever its mode. Returns what TryLock returned ("" for the lock taken), or nothing when
 // rights cannot be dropped.
 std::optional<std::string> TryLockAsAPlayer(const std::filesystem::path& folder) {
-    int ends[2];
-    if (pipe(ends) != 0) {
-        return std::nullopt;
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        close(ends[0]);
-        std::string report;
-        constexpr uid_t kNobody = 65534;
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
-            report = "cannot drop root";
-        } else {
-            report = "refused: " + TryLock(folder).value_or("");
-        }
-        [[maybe_unused]] const auto written = write(ends[1], report.data(), report.size());
-        _exit(0);
-    }
-    close(ends[1]);
-    std::string report;
-    char buffer[512];
-    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;) {
-        report.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!report.starts_with("refused: ")) {
-        return std::nullopt;
-    }
-    return report.substr(9);
+    return test::AsAPlayer([&] { return TryLock(folder).value_or(""); });
 }
 
 TEST(DataFolderLock, ASecondLockIsRefusedUntilTheFirstEnds) {

@@ -1,5 +1,7 @@
 #include "engine/platform/PreferenceStore.hpp"
 
+#include "engine/platform/AsAPlayer.hpp"
+
 #include "engine/core/LogCapture.hpp"
 #include "engine/core/RecordingPreferenceStore.hpp"
 #include "engine/platform/TempFolder.hpp"
@@ -724,40 +726,14 @@ TEST(PreferenceStore, QuittingWhileAnotherProgramKeepsTheLockNamesTheUnsavedKey)
 // Opens the store in a child process as a user with no special rights, since root writes any file
 // whatever its mode. Returns the error, "" when it opened, or nothing when rights cannot be dropped.
 std::optional<std::string> OpenAsAPlayer(const std::filesystem::path& file) {
-    int ends[2];
-    if (pipe(ends) != 0) {
-        return std::nullopt;
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        close(ends[0]);
-        std::string report = "opened";
-        constexpr uid_t kNobody = 65534;
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
-            report = "cannot drop root";
-        } else {
-            try {
-                PreferenceStore::Open(file);
-            } catch (const PreferenceStoreError& error) {
-                report = std::string("error: ") + error.what();
-            }
+    return test::AsAPlayer([&]() -> std::string {
+        try {
+            PreferenceStore::Open(file);
+            return "";
+        } catch (const PreferenceStoreError& error) {
+            return error.what();
         }
-        [[maybe_unused]] const auto written = write(ends[1], report.data(), report.size());
-        _exit(0);
-    }
-    close(ends[1]);
-    std::string report;
-    char buffer[512];
-    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;) {
-        report.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (report == "cannot drop root") {
-        return std::nullopt;
-    }
-    return report.starts_with("error: ") ? report.substr(7) : "";
+    });
 }
 
 TEST(PreferenceStore, StoreThatCannotBeWrittenStopsTheOpenAndIsLeftAlone) {
