@@ -220,21 +220,25 @@ void CameraView::WatchConvoy() {
         convoySeen.clear();
         return;
     }
+    // The convoy only grows and shrinks at its tail, so the copy follows it there: a frame with ten
+    // thousand cars copies none of them.
     const bool watched = !convoySeen.empty();
-    if (watched && cars->size() > convoySeen.size()) {
+    if (cars->size() > convoySeen.size()) {
         for (std::size_t i = convoySeen.size(); i < cars->size(); ++i) {
-            if (const engine::Ref<engine::Transform>& car = (*cars)[i]) {
+            const engine::Ref<engine::Transform>& car = (*cars)[i];
+            if (watched && car) {
                 changed.push_back({car, car->position(), clock + showChangedFor});
             }
+            convoySeen.push_back(car);
         }
-    } else if (cars->size() < convoySeen.size()) {
+    } else {
         for (std::size_t i = cars->size(); i < convoySeen.size(); ++i) {
             if (const engine::Ref<engine::Transform>& car = convoySeen[i]) {
                 changed.push_back({car, car->position(), clock + showChangedFor});
             }
         }
+        convoySeen.resize(cars->size());
     }
-    convoySeen = *cars;
     std::erase_if(changed, [this](const ChangedCar& car) { return car.until < clock; });
     for (ChangedCar& car : changed) {
         if (car.car) {
