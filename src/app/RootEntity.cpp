@@ -2,6 +2,8 @@
 
 #include "app/ContentLoader.hpp"
 #include "game/GameEntity.hpp"
+#include "engine/scene/Scene.hpp"
+#include "ui/MenuScreen.hpp"
 #include "ui/UIEntity.hpp"
 
 namespace Pellworth {
@@ -54,7 +56,8 @@ void RootEntity::CreateGameEntity() {
     _gameEntity = AddUnsafe(std::make_shared<GameEntity>(
         GameEntity::ctx{_contentLoader, _levelIndex, levelCounter, _gameState, Start, GameOver, Finish, _destroy,
                         saveGame, playerData, onClick, shopCurrencyAmount, showCanvasText, _onCustomEventRaised,
-                        _onRatingSet, _onRatingCancel, _ctx.canvas, carsCount, _ctx.observer}));
+                        _onRatingSet, _onRatingCancel, _ctx.canvas, carsCount, _ctx.observer,
+                        [] { return MenuScreen::AnyOpen(engine::Scene::Current()); }}));
 }
 
 }  // namespace Pellworth

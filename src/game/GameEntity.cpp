@@ -33,7 +33,7 @@ GameEntity::GameEntity(const ctx& context)
 }
 
 void GameEntity::CreatePlayerInput() {
-    _gameInput = AddUnsafe(std::make_shared<GameInput>(GameInput::ctx{_ctx.onClick, _ctx.gameState}));
+    _gameInput = AddUnsafe(std::make_shared<GameInput>(GameInput::ctx{_ctx.onClick, _ctx.gameState, _ctx.tapsTaken}));
 }
 
 void GameEntity::CreateAnalytics() {

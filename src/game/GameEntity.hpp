@@ -18,6 +18,7 @@
 #include "game/GameLogicEntity.hpp"
 #include "game/GamePm.hpp"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -51,6 +52,8 @@ public:
         engine::Ref<engine::Transform> canvas;
         std::shared_ptr<engine::ReactiveProperty<int>> carsCount;
         std::shared_ptr<IRootObserver> observer;  // none in a normal run
+        // True while a screen over the level (the map, the garage) takes the taps.
+        std::function<bool()> tapsTaken;
     };
 
     explicit GameEntity(const ctx& context);

@@ -13,6 +13,9 @@ GameInput::GameInput(const ctx& context) : _ctx(context) {
 }
 
 void GameInput::Click(bool /*state*/) {
+    if (_ctx.tapsTaken && _ctx.tapsTaken()) {
+        return;
+    }
     // A copy: a tap may load a level, which must not disturb the walk over this frame's touches.
     const auto touches = engine::Input::touches();
     for (const engine::Touch& touch : touches) {

@@ -5,6 +5,7 @@
 #include "framework/BaseDisposable.hpp"
 #include "framework/ReactiveTrigger.hpp"
 
+#include <functional>
 #include <memory>
 
 namespace Pellworth {
@@ -16,6 +17,8 @@ public:
     struct ctx {
         std::shared_ptr<Tamber::Reactive::ReactiveTrigger> _onClick;
         std::shared_ptr<engine::IReactiveProperty<GameState>> gameState;
+        // True while something over the level takes the taps instead; none: never.
+        std::function<bool()> tapsTaken;
     };
 
     explicit GameInput(const ctx& context);

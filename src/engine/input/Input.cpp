@@ -78,6 +78,11 @@ float Input::GetAxis(std::string_view axisName) {
     throw std::invalid_argument("Input axis \"" + std::string(axisName) + "\" is not set up.");
 }
 
+bool Input::GetKeyDown(Key key) {
+    const auto& keys = Current()._keysDown;
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
 bool Input::touchSupported() {
     const Input& input = Current();
     return input._source && input._source->touchSupported();
@@ -106,11 +111,13 @@ void Input::Sample() {
     _held.clear();
     _mouseMotion = Vector2(0.0f);
     _scrollWheel = 0.0f;
+    _keysDown.clear();
     if (_source) {
         InputEvents polled = _source->Poll();
         events.insert(events.end(), polled.pointers.begin(), polled.pointers.end());
         _mouseMotion = polled.mouseMotion;
         _scrollWheel = polled.scrollWheel;
+        _keysDown = std::move(polled.keys);
     }
 
     for (const PointerEvent& event : events) {

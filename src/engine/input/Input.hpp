@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.hpp"
 #include "engine/input/IInputSource.hpp"
+#include "engine/input/Key.hpp"
 #include "engine/input/Touch.hpp"
 
 #include <memory>
@@ -47,6 +48,8 @@ public:
     // is an error, so a misspelt axis does not read as a resting one.
     static float GetAxis(std::string_view axisName);
     static bool touchSupported();
+    // True in the frame after the key was pressed.
+    static bool GetKeyDown(Key key);
 
     // A new source takes over from the next frame; fingers held on the old one are canceled.
     void SetSource(std::shared_ptr<IInputSource> source);
@@ -82,6 +85,7 @@ private:
     Vector2 _pointerPosition{0.0f};
     Vector2 _mouseMotion{0.0f};
     float _scrollWheel = 0.0f;
+    std::vector<Key> _keysDown;
 };
 
 }  // namespace engine

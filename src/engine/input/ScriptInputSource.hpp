@@ -25,6 +25,7 @@ public:
     void Cancel(int fingerId);
     // Wheel notches, positive away from the player.
     void Scroll(float notches);
+    void PressKey(Key key) { _pending.keys.push_back(key); }
 
     bool IsPressed(int fingerId) const { return _pressed.contains(fingerId); }
 

@@ -3,8 +3,43 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace engine {
+
+namespace {
+std::optional<Key> KeyOf(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_p:
+            return Key::P;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_PAGEUP:
+            return Key::PageUp;
+        case SDLK_PAGEDOWN:
+            return Key::PageDown;
+        case SDLK_HOME:
+            return Key::Home;
+        case SDLK_END:
+            return Key::End;
+        default:
+            return std::nullopt;
+    }
+}
+}  // namespace
 
 void SdlInputSource::SetViewSize(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight) {
     _windowWidth = std::max(windowWidth, 1);
@@ -120,6 +155,14 @@ bool SdlInputSource::Handle(const SDL_Event& event) {
         case SDL_FINGERUP:
             FingerUp(event.tfinger.fingerId, event.tfinger.x, event.tfinger.y);
             return true;
+        case SDL_KEYDOWN:
+            if (event.key.repeat == 0) {
+                if (const auto key = KeyOf(event.key.keysym.sym)) {
+                    KeyPressed(*key);
+                    return true;
+                }
+            }
+            return false;
         default:
             return false;
     }

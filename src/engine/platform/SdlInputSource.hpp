@@ -17,7 +17,7 @@ public:
     // Window size in points and frame-buffer size in pixels, for HiDPI screens.
     void SetViewSize(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight);
 
-    // Returns true when the event was pointer input.
+    // Returns true when the event was pointer input or a key the game answers.
     bool Handle(const SDL_Event& event);
 
     // What Handle makes of SDL's events, in plain values. Mouse points are window points from
@@ -25,6 +25,7 @@ public:
     void MouseButton(bool down, float x, float y);
     void MouseMotion(float x, float y, float dx, float dy);
     void MouseWheel(float notches);
+    void KeyPressed(Key key) { _pending.keys.push_back(key); }
     void FingerDown(std::int64_t sdlFinger, float x, float y);
     void FingerMotion(std::int64_t sdlFinger, float x, float y);
     void FingerUp(std::int64_t sdlFinger, float x, float y);

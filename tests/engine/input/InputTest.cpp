@@ -307,7 +307,7 @@ TEST(Input, AskingForWhatDoesNotExistIsAnError) {
 class RawSource final : public IInputSource {
 public:
     std::vector<PointerEvent> next;
-    InputEvents Poll() override { return InputEvents{std::exchange(next, {}), Vector2(0.0f), 0.0f}; }
+    InputEvents Poll() override { return InputEvents{.pointers = std::exchange(next, {})}; }
     bool touchSupported() const override { return true; }
 };
 
