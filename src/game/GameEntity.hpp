@@ -53,7 +53,7 @@ public:
         std::shared_ptr<engine::ReactiveProperty<int>> carsCount;
         std::shared_ptr<IRootObserver> observer;  // none in a normal run
         // True while a screen over the level (the map, the garage) takes the taps.
-        std::function<bool()> tapsTaken;
+        std::function<bool()> tapsTaken{};
     };
 
     explicit GameEntity(const ctx& context);

@@ -18,7 +18,7 @@ public:
         std::shared_ptr<Tamber::Reactive::ReactiveTrigger> _onClick;
         std::shared_ptr<engine::IReactiveProperty<GameState>> gameState;
         // True while something over the level takes the taps instead; none: never.
-        std::function<bool()> tapsTaken;
+        std::function<bool()> tapsTaken{};
     };
 
     explicit GameInput(const ctx& context);

@@ -22,7 +22,7 @@ struct InputEvents {
     std::vector<PointerEvent> pointers;  // in the order they happened
     Vector2 mouseMotion{0.0f};           // relative mouse motion in pixels, y up
     float scrollWheel = 0.0f;            // wheel notches, positive away from the player
-    std::vector<Key> keys;               // keys pressed, in order; a held key's repeats are not pressed again
+    std::vector<Key> keys{};             // keys pressed, in order; a held key's repeats are not pressed again
 };
 
 // Where the frame's input comes from: the window's events, or a script in headless runs.
