@@ -18,6 +18,7 @@
 #include "ui/CoinsCounterView.hpp"
 #include "ui/GameInfoView.hpp"
 #include "ui/RouteHintView.hpp"
+#include "ui/StartMenuView.hpp"
 #include "ui/TutorView.hpp"
 #include "vehicles/CarObject.hpp"
 #include "vehicles/CarView.hpp"
@@ -49,6 +50,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<RouteHintView>("RouteHintView");
     registry.Register<CanvasTextView>("CanvasTextView");
     registry.Register<CarCounterUIView>("CarCounterUIView");
+    registry.Register<StartMenuView>("StartMenuView");
     registry.Register<SceneManagement::InputManager>("InputManager");
     registry.Register<SceneManagement::CameraOrbit>("CameraOrbit");
 }

@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.hpp"
 #include "ui/RouteHintEntity.hpp"
+#include "ui/StartMenuView.hpp"
 #include "ui/TutorEntity.hpp"
 #include "ui/UIpm.hpp"
 #include "vehicles/CarObject.hpp"
@@ -47,6 +48,11 @@ UIEntity::UIEntity(const ctx& context) : _ctx(context) {
                     const LevelPm* pm = level ? level() : nullptr;
                     return pm ? pm->level().lesson : std::string();
                 }});
+    }
+    // The screens over the level are found on the canvas they are drawn on.
+    engine::GameObject* canvas = _ctx.canvas ? &_ctx.canvas->gameObject() : nullptr;
+    if (auto* startMenu = canvas ? canvas->GetComponentInChildren<StartMenuView>(true) : nullptr) {
+        startMenu->SetMain(StartMenuView::ctx{.gameState = _ctx.gameState});
     }
     if (_ctx.coinsCounterView) {
         _ctx.coinsCounterView->SetMain(CoinsCounterView::ctx{_ctx.shopCurrencyAmount});

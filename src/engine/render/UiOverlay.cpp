@@ -114,6 +114,9 @@ struct Drawer {
             }
         } else if (sprite == "hand") {
             Hand(a, w, h, fill, outline);
+        } else if (sprite == "star" || sprite == "starEmpty") {
+            // A five-pointed star: filled in the image's colour when earned, an outline when not.
+            Star(centre, side * 0.5f, fill, outline, sprite == "star");
         } else {
             const float rounding = side * (sprite == "panel" ? 0.12f : 0.22f);
             list.AddRectFilled(a, b, fill, rounding);
@@ -148,6 +151,28 @@ struct Drawer {
     }
 
     // A speaker with sound waves, or struck through when the sound is off.
+    void Star(ImVec2 centre, float r, ImU32 fill, ImU32 outline, bool earned) {
+        constexpr float kPi = 3.14159265f;
+        ImVec2 points[10];
+        for (int i = 0; i < 10; ++i) {
+            const float radius = (i % 2 == 0) ? r : r * 0.45f;
+            const float angle = -kPi * 0.5f + static_cast<float>(i) * kPi / 5.0f;
+            points[i] = ImVec2(centre.x + std::cos(angle) * radius, centre.y + std::sin(angle) * radius);
+        }
+        if (earned) {
+            // Concave, so it is filled as five points around a pentagon.
+            for (int i = 0; i < 10; i += 2) {
+                list.AddTriangleFilled(points[(i + 9) % 10], points[i], points[(i + 1) % 10], fill);
+            }
+            ImVec2 inner[5];
+            for (int i = 0; i < 5; ++i) {
+                inner[i] = points[i * 2 + 1];
+            }
+            list.AddConvexPolyFilled(inner, 5, fill);
+        }
+        list.AddPolyline(points, 10, earned ? outline : fill, ImDrawFlags_Closed, std::max(1.5f, r * 0.1f));
+    }
+
     void Speaker(ImVec2 centre, float r, float alpha, bool on) {
         const ImU32 ink = ToColor(Vector4(0.12f, 0.16f, 0.22f, alpha));
         const float u = r * 0.1f;
