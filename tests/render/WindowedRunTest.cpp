@@ -2,6 +2,7 @@
 
 #include "../engine/platform/TempFolder.hpp"
 #include "app/PlayerSettings.hpp"
+#include "app/PlayerSettingsStore.hpp"
 #include "engine/platform/Window.hpp"
 #include "engine/scene/Scene.hpp"
 #include "run/LaunchOptions.hpp"
@@ -37,6 +38,16 @@ void PushSize(unsigned int window, int width, int height) {
     SDL_PushEvent(&event);
 }
 
+// A scene with the player's settings attached, as the game starts one.
+struct SettingsScene {
+    explicit SettingsScene(const std::filesystem::path& folder, bool mutedForThisRun = false) : settings(folder) {
+        settings.Attach(scene, mutedForThisRun);
+    }
+    ~SettingsScene() { settings.Detach(); }
+    PlayerSettingsStore settings;
+    engine::Scene scene;
+};
+
 LaunchOptions TwoFrames() {
     LaunchOptions options;
     options.headless = false;
@@ -49,8 +60,8 @@ LaunchOptions TwoFrames() {
 TEST(WindowedRun, TheSoundAndTheScreenModeThePlayerPicksAreKept) {
     const TempFolder folder;
     {
-        engine::Scene scene;
-        WindowedRun run(scene, TwoFrames(), folder.path());
+        SettingsScene game(folder.path());
+        WindowedRun run(game.scene, TwoFrames(), game.settings);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         PushKey(SDLK_m);
         PushKey(SDLK_F11);
@@ -68,8 +79,8 @@ TEST(WindowedRun, CommandLineChoicesAreForThisRunOnly) {
     options.muted = true;
     options.fullscreen = false;
     {
-        engine::Scene scene;
-        WindowedRun run(scene, options, folder.path());
+        SettingsScene game(folder.path(), options.muted);
+        WindowedRun run(game.scene, options, game.settings);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         run.Run();
     }
@@ -80,8 +91,8 @@ TEST(WindowedRun, AScreenshotIsTheLastFrameAsAPicture) {
     const TempFolder folder;
     LaunchOptions options = TwoFrames();
     options.screenshot = folder / "frame.png";
-    engine::Scene scene;
-    WindowedRun run(scene, options, folder.path());
+    SettingsScene game(folder.path());
+    WindowedRun run(game.scene, options, game.settings);
     EXPECT_EQ(run.WriteScreenshot(),
               std::optional<std::string>("there is no picture to write to " + options.screenshot->string()))
         << "nothing drawn yet";
@@ -107,8 +118,8 @@ TEST(WindowedRun, TheWindowsSizeIsKeptOnlyFromTheWindowAndFullScreenAsItsFlag) {
         SCOPED_TRACE(c.what);
         const TempFolder folder;
         {
-            engine::Scene scene;
-            WindowedRun run(scene, TwoFrames(), folder.path());
+            SettingsScene game(folder.path());
+            WindowedRun run(game.scene, TwoFrames(), game.settings);
             SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
             // The run's window is the newest one SDL has made (ids count up from 1).
             SDL_Window* window = nullptr;
