@@ -6,6 +6,7 @@
 #include "engine/scene/CameraRig.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SettingsReader.hpp"
+#include "engine/scene/Transform.hpp"
 #include "engine/ui/SoundSwitch.hpp"
 
 #include <fmt/format.h>
@@ -29,9 +30,7 @@ void SettingsView::Start() {
     MenuScreen::Start();
     // A browser's page goes full screen by the browser's own controls.
 #if defined(__EMSCRIPTEN__)
-    if (_fullscreen) {
-        _fullscreen->gameObject().SetActive(false);
-    }
+    DropFullscreenRow();
 #endif
     engine::Scene& scene = gameObject().scene();
     Listen(_sound, [&scene] { engine::SoundSwitch::Of(scene).Toggle(); });
@@ -53,6 +52,23 @@ void SettingsView::Start() {
     // The game is rebuilt in this screen's next frame step, outside the press and the tree it ends.
     Listen(_resetConfirm, [this] { _resetDue = true; });
     Refresh();
+}
+
+void SettingsView::DropFullscreenRow() {
+    if (!_fullscreen || !_reset || !_fullscreen->transform().parent()) {
+        return;
+    }
+    // The rows below close up, so that no gap shows where the row was.
+    const engine::Transform& gone = _fullscreen->transform();
+    const float gap = gone.localPosition().y - _reset->transform().localPosition().y;
+    engine::Transform& rows = *gone.parent();
+    for (std::size_t i = 0; i < rows.childCount(); ++i) {
+        engine::Transform& row = rows.GetChild(i);
+        if (row.localPosition().y < gone.localPosition().y) {
+            row.SetLocalPosition(row.localPosition() + engine::Vector3(0.0f, gap, 0.0f));
+        }
+    }
+    _fullscreen->gameObject().SetActive(false);
 }
 
 void SettingsView::Listen(const engine::Ref<engine::Button>& button, std::function<void()> press) {

@@ -49,6 +49,7 @@ protected:
     void OnClosed() override;
 
 private:
+    void DropFullscreenRow();
     void Listen(const engine::Ref<engine::Button>& button, std::function<void()> press);
     void Pulse();
     void ShowQuestion(bool shown);
