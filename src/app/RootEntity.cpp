@@ -2,9 +2,9 @@
 
 #include "app/ContentLoader.hpp"
 #include "app/DataModelsPM.hpp"
+#include "game/GameEntity.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Services.hpp"
-#include "game/GameEntity.hpp"
 #include "ui/MenuScreen.hpp"
 #include "ui/UIEntity.hpp"
 
@@ -56,16 +56,10 @@ namespace Pellworth {
 
 void RootEntity::CreateGameEntity() {
     _gameEntity = AddUnsafe(std::make_shared<GameEntity>(
-        GameEntity::ctx{_contentLoader, _levelIndex,
-                        levelCounter,   _gameState,
-                        Start,          GameOver,
-                        Finish,         _destroy,
-                        saveGame,       playerData,
-                        onClick,        shopCurrencyAmount,
-                        showCanvasText, _onCustomEventRaised,
-                        _onRatingSet,   _onRatingCancel,
-                        _ctx.canvas,    carsCount,
-                        _ctx.observer,  [] { return MenuScreen::AnyOpen(engine::Scene::Current()); }}));
+        GameEntity::ctx{_contentLoader, _levelIndex, levelCounter, _gameState, Start, GameOver, Finish, _destroy,
+                        saveGame, playerData, onClick, shopCurrencyAmount, showCanvasText, _onCustomEventRaised,
+                        _onRatingSet, _onRatingCancel, _ctx.canvas, carsCount, _ctx.observer,
+                        [] { return MenuScreen::AnyOpen(engine::Scene::Current()); }}));
 }
 
 }  // namespace Pellworth
