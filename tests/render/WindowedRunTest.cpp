@@ -3,6 +3,7 @@
 #include "../engine/platform/TempFolder.hpp"
 #include "app/PlayerSettings.hpp"
 #include "app/PlayerSettingsStore.hpp"
+#include "engine/platform/SoundHaptics.hpp"
 #include "engine/platform/Window.hpp"
 #include "engine/scene/Scene.hpp"
 #include "run/LaunchOptions.hpp"
@@ -145,6 +146,46 @@ TEST(WindowedRun, TheWindowsSizeIsKeptOnlyFromTheWindowAndFullScreenAsItsFlag) {
                     size == std::pair(270, 480))
             << size.first << "x" << size.second;
     }
+}
+
+}  // namespace
+}  // namespace Pellworth
+
+namespace Pellworth {
+namespace {
+
+// The window plays at the volume the settings hold from its start, and follows a change of them
+// at once: the volume for the next sound, full screen switched as F11 switches it.
+TEST(WindowedRun, TheSettingsReachTheWindowAtOnce) {
+    const TempFolder folder;
+    PlayerSettings saved;
+    saved.volume = 0.5;
+    TempFolder::WriteFile(PlayerSettings::FileIn(folder.path()), saved.ToJson());
+    {
+        SettingsScene game(folder.path());
+        WindowedRun run(game.scene, TwoFrames(), game.settings);
+        const auto* sound = dynamic_cast<const engine::SoundHaptics*>(game.scene.services().haptics.get());
+        ASSERT_NE(sound, nullptr);
+        EXPECT_EQ(sound->volume(), 0.5f);
+        game.settings.Change([](PlayerSettings& s) {
+            s.volume = 0.2;
+            s.fullscreen = true;
+        });
+        EXPECT_EQ(sound->volume(), 0.2f);
+        SDL_Window* window = nullptr;  // the newest one SDL has made
+        for (Uint32 id = 1; id < 4096; ++id) {
+            if (SDL_Window* made = SDL_GetWindowFromID(id)) {
+                window = made;
+            }
+        }
+        ASSERT_NE(window, nullptr);
+        EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u) << "switched at once";
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        run.Run();
+    }
+    const PlayerSettings kept = PlayerSettings::Load(PlayerSettings::FileIn(folder.path()));
+    EXPECT_EQ(kept.volume, 0.2);
+    EXPECT_TRUE(kept.fullscreen);
 }
 
 }  // namespace
