@@ -1,8 +1,10 @@
 #include "app/RootEntity.hpp"
 
 #include "app/ContentLoader.hpp"
+#include "app/DataModelsPM.hpp"
 #include "game/GameEntity.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/scene/Services.hpp"
 #include "ui/MenuScreen.hpp"
 #include "ui/UIEntity.hpp"
 
@@ -65,13 +67,37 @@ void RootEntity::CreateGameEntity() {
 namespace Pellworth {
 
 void RootEntity::CreateUIEntity() {
-    _uIEntity = AddUnsafe(std::make_shared<UIEntity>(
-        UIEntity::ctx{_contentLoader, _gameState, _ctx.gameInfoView, _levelIndex, levelCounter, _destroy, Finish,
-                      GameOver, _ctx.coinsCounterView, shopCurrencyAmount, _ctx.canvas, showCanvasText, _ctx.tutor,
-                      onClick, [this]() -> const LevelPm* {
-                          const GameLogicEntity* world = _gameEntity ? _gameEntity->gameLogic().get() : nullptr;
-                          return world && world->levelEntity() ? &world->levelEntity()->pm() : nullptr;
-                      }}));
+    _uIEntity = AddUnsafe(std::make_shared<UIEntity>(UIEntity::ctx{
+        .contentLoader = _contentLoader,
+        .gameState = _gameState,
+        .gameInfoView = _ctx.gameInfoView,
+        ._levelIndex = _levelIndex,
+        .levelCounter = levelCounter,
+        ._destroy = _destroy,
+        .Finish = Finish,
+        .GameOver = GameOver,
+        .coinsCounterView = _ctx.coinsCounterView,
+        .shopCurrencyAmount = shopCurrencyAmount,
+        .canvas = _ctx.canvas,
+        .showCanvasText = showCanvasText,
+        .tutor = _ctx.tutor,
+        .onClick = onClick,
+        .level = [this]() -> const LevelPm* {
+            const GameLogicEntity* world = _gameEntity ? _gameEntity->gameLogic().get() : nullptr;
+            return world && world->levelEntity() ? &world->levelEntity()->pm() : nullptr;
+        },
+        .playerSettings = _ctx.playerSettings,
+        // The store forgets the progress first, so that a crash before the rebuild still starts
+        // afresh; the rebuild then reads it back like a first start, and nothing held in memory
+        // from before can write the old progress again.
+        .resetProgress =
+            [rebuild = _ctx.rebuildGame] {
+                DataModelsPM::ResetProgress(*engine::Services::Current().preferences);
+                if (rebuild) {
+                    rebuild();
+                }
+            },
+    }));
 }
 
 }  // namespace Pellworth

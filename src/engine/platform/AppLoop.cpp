@@ -107,14 +107,7 @@ bool AppLoop::PumpEvents(bool pointerInput) {
                 if (key == SDLK_ESCAPE) {
                     _quit = _options.escapeQuits;
                 } else if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
-                    _window.SetFullscreen(!_window.fullscreen());
-                    if (_window.fullscreen()) {
-                        NoteFullscreenSize();
-                    }
-                    UpdateViewSize();
-                    if (_hooks.fullscreenChanged) {
-                        _hooks.fullscreenChanged(_window.fullscreen());
-                    }
+                    SetFullscreen(!_window.fullscreen());
                 } else if (key == SDLK_m && !alt && _hooks.muteToggled) {
                     _hooks.muteToggled();
                 } else if (key == SDLK_p && !alt) {
@@ -167,6 +160,20 @@ bool AppLoop::PumpEvents(bool pointerInput) {
         }
     }
     return !_quit;
+}
+
+void AppLoop::SetFullscreen(const bool fullscreen) {
+    if (fullscreen == _window.fullscreen()) {
+        return;
+    }
+    _window.SetFullscreen(fullscreen);
+    if (_window.fullscreen()) {
+        NoteFullscreenSize();
+    }
+    UpdateViewSize();
+    if (_hooks.fullscreenChanged) {
+        _hooks.fullscreenChanged(_window.fullscreen());
+    }
 }
 
 AppLoop::Pass AppLoop::RunPass(const std::int64_t measuredMicroseconds) {

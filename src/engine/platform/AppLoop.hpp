@@ -67,6 +67,11 @@ public:
     // pointer input comes from the script); false once the player asked to quit.
     bool PumpEvents(bool pointerInput);
 
+    // The player's settings changed while the game runs. Full screen switches as F11 does, and
+    // tells the fullscreenChanged hook the same way.
+    void SetFullscreen(bool fullscreen);
+    void SetPauseOnFocusLoss(bool pause) noexcept { _options.pauseOnFocusLoss = pause; }
+
     bool quitRequested() const noexcept { return _quit; }
     // Paused for any reason: by the player or by the focus.
     bool paused() const;
