@@ -64,8 +64,8 @@ TEST(Keys, KeysPressedWhileThePauseLastsReachNoLevel) {
 }
 
 // Esc on the level pauses: no frame runs, Esc goes on again. Pausing, QUIT asks; a press beside
-// the question is no answer; Esc takes the question back and the pause stays; KEEP PLAYING too; QUIT then QUIT ends the run at once, as
-// closing the window does, with the progress saved.
+// the question is no answer; Esc takes the question back and the pause stays; KEEP PLAYING too;
+// QUIT then QUIT ends the run at once, as closing the window does, with the progress saved.
 TEST(Keys, EscapePausesAndTheQuitOfThePauseAsksFirst) {
     const HeadlessGame game;
     game.SaveProgress(R"({"level":0,"levelCounter":0,"coins":4})");
