@@ -19,12 +19,11 @@ void PauseSwitch::SetPausedByPlayer(bool paused) {
 }
 
 Subscription PauseSwitch::SetPausedInput(PausedInput handler) {
-    _pausedInput = std::move(handler);
-    const std::uint64_t version = ++_pausedInputVersion;
-    // A later handler has replaced this one if the versions differ; its handle must not remove it.
-    return MakeSubscription([this, version] {
-        if (_pausedInputVersion == version) {
-            _pausedInput = {};
+    _pausedInput = std::make_shared<PausedInput>(std::move(handler));
+    // Empties only its own handler: one that replaced it keeps working.
+    return MakeSubscription([held = std::weak_ptr<PausedInput>(_pausedInput)] {
+        if (const auto alive = held.lock()) {
+            *alive = {};
         }
     });
 }
@@ -34,7 +33,7 @@ bool PauseSwitch::PressWhilePaused(Vector2 screenPoint) {
         return false;
     }
     // A copy: the handler may replace itself (the game ends the level's display in answer).
-    const auto press = _pausedInput.press;
+    const auto press = _pausedInput->press;
     if (!(press && press(screenPoint))) {
         SetPausedByPlayer(false);
     }
@@ -45,7 +44,7 @@ bool PauseSwitch::KeyWhilePaused(Key key) {
     if (!_byPlayer) {
         return false;
     }
-    const auto handler = _pausedInput.key;
+    const auto handler = _pausedInput->key;
     if (handler && handler(key)) {
         return true;
     }

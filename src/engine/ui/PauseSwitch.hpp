@@ -6,8 +6,8 @@
 #include "engine/rx/Observable.hpp"
 #include "engine/rx/Subject.hpp"
 
-#include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace engine {
 
@@ -64,8 +64,8 @@ private:
     bool _byPlayer = false;
     bool _focusLost = false;
     Subject<bool> _byPlayerChanged;
-    PausedInput _pausedInput;
-    std::uint64_t _pausedInputVersion = 0;  // which handler a handle removes
+    // Shared with the handle only weakly, so a handle kept past the scene touches nothing.
+    std::shared_ptr<PausedInput> _pausedInput = std::make_shared<PausedInput>();
 };
 
 }  // namespace engine
