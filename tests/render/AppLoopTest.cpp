@@ -386,3 +386,35 @@ TEST_F(AppLoopTest, AControllerSteersAPointerThatPressesAsTheMouseDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A controller plugged in is opened by the loop, and its own button presses (not pushed events)
+// reach the game; unplugged, it is closed again and the loop goes on without it.
+TEST_F(AppLoopTest, AControllerPluggedInIsOpenedAndItsButtonsReachTheGame) {
+    // The virtual display gives no window the focus, and SDL keeps a pad's presses from an
+    // unfocused game unless told otherwise.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_VirtualJoystickDesc pad{};
+    pad.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    pad.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    pad.naxes = SDL_CONTROLLER_AXIS_MAX;
+    pad.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    pad.name = "Couch pad";
+    const int device = SDL_JoystickAttachVirtualEx(&pad);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    loop->Run(1);
+    SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+    ASSERT_NE(joystick, nullptr) << "the loop did not open the controller";
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_B, SDL_PRESSED);
+    loop->Run(2);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_B, SDL_RELEASED);
+    loop->Run(1);
+    EXPECT_EQ(keys->heard, (std::vector<engine::Key>{engine::Key::Escape}));
+    EXPECT_TRUE(engine::PointerCursor::Of(scene).shown());
+    SDL_JoystickDetachVirtual(device);
+    EXPECT_EQ(loop->Run(2), 2);
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+}
+
+}  // namespace
