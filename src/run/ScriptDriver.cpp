@@ -239,10 +239,6 @@ engine::FrameGenerator ScriptDriver::PlayStep(const ClickStep& click, const std:
     co_yield engine::FrameDue{};
 }
 
-}  // namespace Pellworth
-
-namespace Pellworth {
-
 engine::FrameGenerator ScriptDriver::PlayStep(const KeyStep& key, std::size_t) {
     // While paused the key is the pause's, as the window's loop hands it.
     if (!engine::PauseSwitch::Of(_scene).KeyWhilePaused(key.key)) {
