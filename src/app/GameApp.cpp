@@ -147,7 +147,8 @@ int GameApp::Run() {
         });
     } else {
         Guarded([&session, this] {
-            for (int frame = 0; frame < _options.frames; ++frame) {
+            // The game's own quit (the pause's QUIT) ends a headless run as it ends a window's.
+            for (int frame = 0; frame < _options.frames && !session.scene->quitRequested(); ++frame) {
                 session.scene->Tick();
             }
             return false;
@@ -327,7 +328,7 @@ GameApp::Pass GameApp::RunPass(const std::int64_t measuredMicroseconds) {
                     return true;
             }
         }
-        if (session.headlessFrames >= _options.frames) {
+        if (session.headlessFrames >= _options.frames || session.scene->quitRequested()) {
             return false;
         }
         session.scene->Tick();
