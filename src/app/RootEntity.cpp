@@ -1,6 +1,7 @@
 #include "app/RootEntity.hpp"
 
 #include "app/ContentLoader.hpp"
+#include "app/LevelMapPm.hpp"
 #include "game/GameEntity.hpp"
 #include "engine/scene/Scene.hpp"
 #include "ui/MenuScreen.hpp"
@@ -34,6 +35,8 @@ RootEntity::RootEntity(const ctx& context)
       _observerScope(_ctx.observer, *this) {
     CreateContentLoader();
     CreateDataModelsEntity();
+    // After the progress is loaded, which seeds the furthest level reached.
+    CreateLevelMap();
     CreateGameEntity();
     // Last: the display must count the first level start before the hint looks at the counter.
     CreateUIEntity();
@@ -46,6 +49,10 @@ void RootEntity::CreateContentLoader() {
 void RootEntity::CreateDataModelsEntity() {
     _dataModelsEntity = AddUnsafe(std::make_shared<DataModelsEntity>(DataModelsEntity::ctx{
         _contentLoader, playerData, _levelIndex, levelCounter, saveGame, shopCurrencyAmount, roundCounter}));
+}
+
+void RootEntity::CreateLevelMap() {
+    _levelMap = AddUnsafe(std::make_shared<LevelMapPm>(LevelMapPm::ctx{._levelIndex = _levelIndex}));
 }
 
 }  // namespace Pellworth
@@ -71,7 +78,8 @@ void RootEntity::CreateUIEntity() {
                       onClick, [this]() -> const LevelPm* {
                           const GameLogicEntity* world = _gameEntity ? _gameEntity->gameLogic().get() : nullptr;
                           return world && world->levelEntity() ? &world->levelEntity()->pm() : nullptr;
-                      }}));
+                      },
+                      Start, _levelMap ? _levelMap->furthest() : nullptr}));
 }
 
 }  // namespace Pellworth

@@ -33,6 +33,7 @@ using AnalyticsParameters = std::map<std::string, AnalyticsValue>;
 // store, the game and the user interface. The order is load-bearing: progress is loaded before the
 // first level is built, and the first level is started before the user interface counts it.
 class GameEntity;
+class LevelMapPm;
 class UIEntity;
 
 class RootEntity final : public Tamber::Framework::BaseDisposable {
@@ -70,6 +71,7 @@ public:
 private:
     void CreateContentLoader();
     void CreateDataModelsEntity();
+    void CreateLevelMap();
     void CreateGameEntity();
     void CreateUIEntity();
 
@@ -77,6 +79,7 @@ private:
     std::shared_ptr<GameEntity> _gameEntity;
     std::shared_ptr<UIEntity> _uIEntity;
     std::shared_ptr<DataModelsEntity> _dataModelsEntity;
+    std::shared_ptr<LevelMapPm> _levelMap;
     std::shared_ptr<IContent> _contentLoader;
 
     Trigger _destroy;

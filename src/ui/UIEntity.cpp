@@ -1,6 +1,7 @@
 #include "ui/UIEntity.hpp"
 
 #include "engine/scene/GameObject.hpp"
+#include "ui/LevelMapView.hpp"
 #include "ui/RouteHintEntity.hpp"
 #include "ui/StartMenuView.hpp"
 #include "ui/TutorEntity.hpp"
@@ -53,6 +54,10 @@ UIEntity::UIEntity(const ctx& context) : _ctx(context) {
     engine::GameObject* canvas = _ctx.canvas ? &_ctx.canvas->gameObject() : nullptr;
     if (auto* startMenu = canvas ? canvas->GetComponentInChildren<StartMenuView>(true) : nullptr) {
         startMenu->SetMain(StartMenuView::ctx{.gameState = _ctx.gameState});
+    }
+    if (auto* levelMap = canvas ? canvas->GetComponentInChildren<LevelMapView>(true) : nullptr) {
+        levelMap->SetMain(LevelMapView::ctx{
+            ._levelIndex = _ctx._levelIndex, .furthest = _ctx.furthestLevel, .Start = _ctx.Start});
     }
     if (_ctx.coinsCounterView) {
         _ctx.coinsCounterView->SetMain(CoinsCounterView::ctx{_ctx.shopCurrencyAmount});

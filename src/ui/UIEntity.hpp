@@ -42,6 +42,10 @@ public:
         Trigger onClick;
         // The presenter of the level being played, or none between levels; read, never changed.
         std::function<const LevelPm*()> level;
+        // The map of levels: the trigger that starts the level at `_levelIndex`, and the furthest
+        // level reached.
+        Trigger Start;
+        std::shared_ptr<engine::ReactiveProperty<int>> furthestLevel;
     };
 
     explicit UIEntity(const ctx& context);
