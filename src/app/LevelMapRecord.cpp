@@ -18,10 +18,10 @@ LevelMapRecord LevelMapRecord::Load(engine::IPreferenceStore& store, int progres
             record = FromJson(text);
         } catch (const std::runtime_error& error) {
             store.SetString(kCorruptKey, text);
-            engine::Log::Warning(fmt::format(
-                "The saved level map is unreadable ({}); it is kept under \"{}\" and the map offers the "
-                "levels up to the saved progress.",
-                error.what(), kCorruptKey));
+            engine::Log::Warning(
+                fmt::format("The saved level map is unreadable ({}); it is kept under \"{}\" and the map offers the "
+                            "levels up to the saved progress.",
+                            error.what(), kCorruptKey));
         }
     }
     record.Reach(progressLevel);

@@ -56,7 +56,8 @@ int LevelMapView::rowCount() const { return _columns > 0 ? (levelCount() + _colu
 
 engine::Vector2 LevelMapView::screenSize() const {
     const auto* rect = gameObject().GetComponent<engine::RectTransform>();
-    return rect ? rect->sizeDelta() : engine::Vector2(engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight);
+    return rect ? rect->sizeDelta()
+                : engine::Vector2(engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight);
 }
 
 float LevelMapView::viewTop() const { return screenSize().y * 0.5f - kBarHeight; }
