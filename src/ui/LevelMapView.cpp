@@ -148,6 +148,8 @@ void LevelMapView::ReadFingers() {
                 _fingerStart = touch.position;
                 _lastFingerY = touch.position.y;
                 _scrollAtPress = _scroll;
+                // A finger that lands on a grid still gliding stops it; that is no press of a cell.
+                _dragged = _velocity != 0.0f;
                 _velocity = 0.0f;
             }
             continue;
@@ -296,19 +298,47 @@ void LevelMapView::Layout() {
             _cells[i].level = -1;
         }
     }
-    if (_ring) {
-        const bool shown = currentAt.has_value();
-        if (_ring->gameObject().activeSelf() != shown) {
-            _ring->gameObject().SetActive(shown);
-        }
-        if (shown) {
-            // A gentle breath, so the eye finds where the player stands.
-            constexpr float kTwoPi = 6.2831853f;
-            const float breath = 1.03f + 0.03f * std::sin(engine::Time::time() * kTwoPi / 1.2f);
-            _ring->SetAnchoredPosition(*currentAt);
-            _ring->SetSizeDelta(engine::Vector2(kCellWidth + 28.0f, kCellHeight + 28.0f) * breath);
-        }
+    PlaceRing(currentAt);
+    PlaceThumb();
+}
+
+void LevelMapView::PlaceRing(std::optional<engine::Vector2> currentAt) {
+    if (!_ring) {
+        return;
     }
+    const bool shown = currentAt.has_value();
+    if (_ring->gameObject().activeSelf() != shown) {
+        _ring->gameObject().SetActive(shown);
+    }
+    if (shown) {
+        // A gentle breath, so the eye finds where the player stands.
+        constexpr float kTwoPi = 6.2831853f;
+        const float breath = 1.03f + 0.03f * std::sin(engine::Time::time() * kTwoPi / 1.2f);
+        _ring->SetAnchoredPosition(*currentAt);
+        _ring->SetSizeDelta(engine::Vector2(kCellWidth + 28.0f, kCellHeight + 28.0f) * breath);
+    }
+}
+
+void LevelMapView::PlaceThumb() {
+    if (!_thumb) {
+        return;
+    }
+    const float most = maxScroll();
+    const bool shown = most > 0.0f;
+    if (_thumb->gameObject().activeSelf() != shown) {
+        _thumb->gameObject().SetActive(shown);
+    }
+    if (!shown) {
+        return;
+    }
+    // As long beside the view as the view is beside the whole list, never too short to see.
+    constexpr float kShortest = 64.0f;
+    const float track = viewTop() - viewBottom() - 2.0f * kGridPadding;
+    const float length = std::max(kShortest, track * track / (track + most));
+    const float travelled = (track - length) * (_scroll / most);
+    const float x = screenSize().x * 0.5f - kMargin * 0.5f;
+    _thumb->SetSizeDelta({_thumb->sizeDelta().x, length});
+    _thumb->SetAnchoredPosition({x, viewTop() - kGridPadding - travelled - length * 0.5f});
 }
 
 LevelMapView::Cell& LevelMapView::MakeCell() {
@@ -387,6 +417,7 @@ void LevelMapView::Deserialize(engine::SettingsReader& settings) {
     settings.ReadComponent("grid", _grid);
     settings.ReadComponent("bar", _bar);
     settings.ReadComponent("ring", _ring);
+    settings.ReadComponent("thumb", _thumb);
 }
 
 void LevelMapView::OnDestroy() {

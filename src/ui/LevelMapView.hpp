@@ -67,7 +67,8 @@ public:
 
     // MenuScreen's settings, and "grid" (the object the cells stand under), "bar" (the strip
     // behind the title and back button that the grid scrolls under) and "ring" (the mark behind the
-    // current level's cell).
+    // current level's cell) and "thumb" (the bar at the right edge showing where in the whole list
+    // the view stands).
     void Deserialize(engine::SettingsReader& settings) override;
 
 protected:
@@ -102,6 +103,8 @@ private:
     void Layout();
     Cell& MakeCell();
     void ShowCell(Cell& cell, int levelIndex, engine::Vector2 centre);
+    void PlaceRing(std::optional<engine::Vector2> currentAt);
+    void PlaceThumb();
     void Press(std::size_t slot);
     bool FingerTravelled() const;
     void Pulse() const;
@@ -110,6 +113,7 @@ private:
     engine::Ref<engine::RectTransform> _grid;
     engine::Ref<engine::RectTransform> _bar;
     engine::Ref<engine::RectTransform> _ring;
+    engine::Ref<engine::RectTransform> _thumb;
     std::vector<Cell> _cells;
     LevelStars _stars;
     int _columns = 0;

@@ -12,6 +12,7 @@
 #include "engine/scene/Transform.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "run/LayoutSnapshot.hpp"
 #include "ui/HudScene.hpp"
 #include "ui/MenuScreen.hpp"
 
@@ -120,6 +121,32 @@ TEST_F(LevelMapViewTest, OpensOnTheCurrentLevelWithCellsForTheRowsInViewOnly) {
     EXPECT_FALSE(ButtonCentre("mapLevel1").has_value());
     EXPECT_FALSE(ButtonCentre("mapLevel500").has_value());
     EXPECT_EQ(haptics->played().size(), 1u) << "opening the map is felt";
+
+    // The trace's layout lists the cells shown, with their numbers, each below the title's bar.
+    engine::JsonDocument layout = engine::JsonDocument::object();
+    LayoutSnapshot().Describe(scene(), layout);
+    std::vector<std::string> cells;
+    float barBottom = 0.0f;
+    for (const engine::JsonDocument& item : layout.at("items")) {
+        if (item.value("name", "") == "bar") {
+            barBottom = item.at("rect").at(1).get<float>();
+        }
+    }
+    ASSERT_GT(barBottom, 1500.0f);
+    for (const engine::JsonDocument& item : layout.at("items")) {
+        const std::string name = item.value("name", "");
+        if (name.rfind("mapLevel", 0) == 0 && item.value("kind", "") != "text") {
+            cells.push_back(name);
+            const auto& rect = item.at("rect");
+            EXPECT_LT(rect.at(1).get<float>() + rect.at(3).get<float>() * 0.5f, barBottom) << name;
+            EXPECT_GT(rect.at(1).get<float>(), 0.0f) << name;
+        }
+        if (name == "number" && item.value("text", "") == "250") {
+            cells.push_back("250");
+        }
+    }
+    EXPECT_EQ(cells.size(), shown.size() + 1);
+    EXPECT_NE(std::find(cells.begin(), cells.end(), "250"), cells.end());
 }
 
 TEST_F(LevelMapViewTest, TheWheelAndTheKeysScrollByRowsAndPages) {
@@ -164,12 +191,17 @@ TEST_F(LevelMapViewTest, ADragScrollsTheGridAndPressesNoCell) {
     EXPECT_TRUE(map->isOpen());
     EXPECT_EQ(hud.root->levelIndex()->Value(), kCurrent);
     EXPECT_GE(FirstShown(), first + 10);
-    // A flick goes on a little and stops.
-    for (int frame = 0; frame < 120; ++frame) {
+    // The flick glides on; a tap stops it there and plays nothing.
+    const int gliding = FirstShown();
+    scene().Tick();
+    Tap(*ButtonCentre("mapLevel" + std::to_string(LastShown() + 1)));
+    EXPECT_TRUE(map->isOpen());
+    EXPECT_EQ(hud.root->levelIndex()->Value(), kCurrent);
+    const int settled = FirstShown();
+    EXPECT_GE(settled, gliding);
+    for (int frame = 0; frame < 60; ++frame) {
         scene().Tick();
     }
-    const int settled = FirstShown();
-    scene().Tick();
     EXPECT_EQ(FirstShown(), settled);
 
     // Down past the top: the grid stops at the first level.
