@@ -2,6 +2,7 @@
 
 #include "app/ContentLoader.hpp"
 #include "app/DataModelsPM.hpp"
+#include "app/LevelMapPm.hpp"
 #include "game/GameEntity.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Services.hpp"
@@ -36,6 +37,8 @@ RootEntity::RootEntity(const ctx& context)
       _observerScope(_ctx.observer, *this) {
     CreateContentLoader();
     CreateDataModelsEntity();
+    // After the progress is loaded, which seeds the furthest level reached.
+    CreateLevelMap();
     CreateGameEntity();
     // Last: the display must count the first level start before the hint looks at the counter.
     CreateUIEntity();
@@ -48,6 +51,10 @@ void RootEntity::CreateContentLoader() {
 void RootEntity::CreateDataModelsEntity() {
     _dataModelsEntity = AddUnsafe(std::make_shared<DataModelsEntity>(DataModelsEntity::ctx{
         _contentLoader, playerData, _levelIndex, levelCounter, saveGame, shopCurrencyAmount, roundCounter}));
+}
+
+void RootEntity::CreateLevelMap() {
+    _levelMap = AddUnsafe(std::make_shared<LevelMapPm>(LevelMapPm::ctx{._levelIndex = _levelIndex}));
 }
 
 }  // namespace Pellworth
@@ -97,6 +104,8 @@ void RootEntity::CreateUIEntity() {
                     rebuild();
                 }
             },
+        .Start = Start,
+        .furthestLevel = _levelMap ? _levelMap->furthest() : nullptr,
     }));
 }
 

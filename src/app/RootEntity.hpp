@@ -35,6 +35,7 @@ using AnalyticsParameters = std::map<std::string, AnalyticsValue>;
 // first level is built, and the first level is started before the user interface counts it.
 class GameEntity;
 class PlayerSettingsStore;
+class LevelMapPm;
 class UIEntity;
 
 class RootEntity final : public Tamber::Framework::BaseDisposable {
@@ -76,6 +77,7 @@ public:
 private:
     void CreateContentLoader();
     void CreateDataModelsEntity();
+    void CreateLevelMap();
     void CreateGameEntity();
     void CreateUIEntity();
 
@@ -83,6 +85,7 @@ private:
     std::shared_ptr<GameEntity> _gameEntity;
     std::shared_ptr<UIEntity> _uIEntity;
     std::shared_ptr<DataModelsEntity> _dataModelsEntity;
+    std::shared_ptr<LevelMapPm> _levelMap;
     std::shared_ptr<IContent> _contentLoader;
 
     Trigger _destroy;

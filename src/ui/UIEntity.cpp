@@ -1,6 +1,7 @@
 #include "ui/UIEntity.hpp"
 
 #include "engine/scene/GameObject.hpp"
+#include "ui/LevelMapView.hpp"
 #include "ui/RouteHintEntity.hpp"
 #include "ui/SettingsView.hpp"
 #include "ui/StartMenuView.hpp"
@@ -58,6 +59,10 @@ UIEntity::UIEntity(const ctx& context) : _ctx(context) {
     if (auto* settingsScreen = canvas ? canvas->GetComponentInChildren<SettingsView>(true) : nullptr) {
         settingsScreen->SetMain(
             SettingsView::ctx{.playerSettings = _ctx.playerSettings, .resetProgress = _ctx.resetProgress});
+    }
+    if (auto* levelMap = canvas ? canvas->GetComponentInChildren<LevelMapView>(true) : nullptr) {
+        levelMap->SetMain(LevelMapView::ctx{
+            ._levelIndex = _ctx._levelIndex, .furthest = _ctx.furthestLevel, .Start = _ctx.Start});
     }
     if (_ctx.coinsCounterView) {
         _ctx.coinsCounterView->SetMain(CoinsCounterView::ctx{_ctx.shopCurrencyAmount});

@@ -47,6 +47,10 @@ public:
         // For the settings screen: the player's settings, and the reset of all progress.
         std::shared_ptr<PlayerSettingsStore> playerSettings;
         std::function<void()> resetProgress;
+        // The map of levels: the trigger that starts the level at `_levelIndex`, and the furthest
+        // level reached.
+        Trigger Start;
+        std::shared_ptr<engine::ReactiveProperty<int>> furthestLevel;
     };
 
     explicit UIEntity(const ctx& context);
