@@ -232,6 +232,10 @@ void LevelMapView::ScrollTo(float scroll) {
         // A flick stops at either end rather than pressing on.
         _velocity = 0.0f;
     }
+    // The trace hears of each row that scrolls in or out, not of every frame of a glide.
+    if (std::floor(clamped / kPitchY) != std::floor(_scroll / kPitchY)) {
+        Changed();
+    }
     _scroll = clamped;
 }
 
