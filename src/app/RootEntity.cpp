@@ -2,6 +2,7 @@
 
 #include "app/ContentLoader.hpp"
 #include "game/GameEntity.hpp"
+#include "game/LevelEntity.hpp"
 #include "engine/scene/Scene.hpp"
 #include "ui/MenuScreen.hpp"
 #include "ui/UIEntity.hpp"
@@ -30,10 +31,13 @@ RootEntity::RootEntity(const ctx& context)
       showCanvasText(std::make_shared<ReactiveEvent<CnavasTextObject>>()),
       roundCounter(std::make_shared<engine::ReactiveProperty<int>>()),
       carsCount(std::make_shared<engine::ReactiveProperty<int>>()),
+      _starsWon(std::make_shared<ReactiveEvent<LevelStarsPm::Win>>()),
       // The shared values are never adopted: they live exactly as long as this object.
       _observerScope(_ctx.observer, *this) {
     CreateContentLoader();
     CreateDataModelsEntity();
+    // Before the game and the display: a win's stars are kept before anything shows the win.
+    CreateLevelStars();
     CreateGameEntity();
     // Last: the display must count the first level start before the hint looks at the counter.
     CreateUIEntity();
@@ -46,6 +50,25 @@ void RootEntity::CreateContentLoader() {
 void RootEntity::CreateDataModelsEntity() {
     _dataModelsEntity = AddUnsafe(std::make_shared<DataModelsEntity>(DataModelsEntity::ctx{
         _contentLoader, playerData, _levelIndex, levelCounter, saveGame, shopCurrencyAmount, roundCounter}));
+}
+
+}  // namespace Pellworth
+
+namespace Pellworth {
+
+void RootEntity::CreateLevelStars() {
+    _levelStars = AddUnsafe(std::make_shared<LevelStarsPm>(LevelStarsPm::ctx{
+        .gameState = _gameState,
+        .levelIndex = _levelIndex,
+        .shopCurrencyAmount = shopCurrencyAmount,
+        // The level being played, as built: asking the content again would load its scene again.
+        .coinsInLevel =
+            [this] {
+                const GameLogicEntity* world = _gameEntity ? _gameEntity->gameLogic().get() : nullptr;
+                const LevelEntity* level = world ? world->levelEntity().get() : nullptr;
+                return level && !level->isDisposed() ? static_cast<int>(level->pm().level().coins.size()) : 0;
+            },
+        .won = _starsWon}));
 }
 
 }  // namespace Pellworth
@@ -65,13 +88,26 @@ void RootEntity::CreateGameEntity() {
 namespace Pellworth {
 
 void RootEntity::CreateUIEntity() {
-    _uIEntity = AddUnsafe(std::make_shared<UIEntity>(
-        UIEntity::ctx{_contentLoader, _gameState, _ctx.gameInfoView, _levelIndex, levelCounter, _destroy, Finish,
-                      GameOver, _ctx.coinsCounterView, shopCurrencyAmount, _ctx.canvas, showCanvasText, _ctx.tutor,
-                      onClick, [this]() -> const LevelPm* {
-                          const GameLogicEntity* world = _gameEntity ? _gameEntity->gameLogic().get() : nullptr;
-                          return world && world->levelEntity() ? &world->levelEntity()->pm() : nullptr;
-                      }}));
+    _uIEntity = AddUnsafe(std::make_shared<UIEntity>(UIEntity::ctx{
+        .contentLoader = _contentLoader,
+        .gameState = _gameState,
+        .gameInfoView = _ctx.gameInfoView,
+        ._levelIndex = _levelIndex,
+        .levelCounter = levelCounter,
+        ._destroy = _destroy,
+        .Finish = Finish,
+        .GameOver = GameOver,
+        .coinsCounterView = _ctx.coinsCounterView,
+        .shopCurrencyAmount = shopCurrencyAmount,
+        .canvas = _ctx.canvas,
+        .showCanvasText = showCanvasText,
+        .tutor = _ctx.tutor,
+        .onClick = onClick,
+        .level = [this]() -> const LevelPm* {
+            const GameLogicEntity* world = _gameEntity ? _gameEntity->gameLogic().get() : nullptr;
+            return world && world->levelEntity() ? &world->levelEntity()->pm() : nullptr;
+        },
+        .stars = [this] { return _levelStars ? _levelStars->lastWin() : std::nullopt; }}));
 }
 
 }  // namespace Pellworth

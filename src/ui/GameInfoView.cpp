@@ -29,6 +29,9 @@ namespace Pellworth {
 namespace {
 const engine::Vector4 kWinAccent{0.184f, 0.749f, 0.357f, 1.0f};   // #2FBF5B
 const engine::Vector4 kLossAccent{0.910f, 0.271f, 0.235f, 1.0f};  // #E8453C
+const engine::Vector4 kStarGold{1.0f, 0.784f, 0.196f, 1.0f};      // #FFC832
+// An earned star lands large and settles to its size.
+constexpr float kStarPopScale = 1.6f;
 constexpr float kPanelRise = 80.0f;
 constexpr float kPanelInSeconds = 0.25f;
 // The result panel's room above its title, under its last line and between its lines.
@@ -128,6 +131,11 @@ std::string GameInfoView::CoinsLine(int earned) {
     return fmt::format("+{} {}", earned, earned == 1 ? "COIN" : "COINS");
 }
 
+std::string GameInfoView::StarsNote(const LevelStarsPm::Win& win) {
+    // The first win of a level is not news; beating an earlier win is.
+    return win.bestBefore > 0 && win.newBest() ? "NEW BEST" : "";
+}
+
 void GameInfoView::SetMain(const ctx& context) {
     // Binding again replaces the old binding rather than adding a second one.
     _subscriptions.clear();
@@ -159,7 +167,7 @@ void GameInfoView::SetMain(const ctx& context) {
     }
     _resting.clear();
     for (engine::GameObject* object :
-         {winBack.get(), failBack.get(), resultTitle ? &resultTitle->gameObject() : nullptr,
+         {winBack.get(), failBack.get(), resultStars.get(), resultTitle ? &resultTitle->gameObject() : nullptr,
           resultLine ? &resultLine->gameObject() : nullptr, resultNote ? &resultNote->gameObject() : nullptr}) {
         if (!object) {
             continue;
@@ -183,6 +191,18 @@ void GameInfoView::SetMain(const ctx& context) {
     if (resultLine) {
         if (const auto* rect = resultLine->gameObject().GetComponent<engine::RectTransform>()) {
             _lineRowHeight = rect->sizeDelta().y;
+        }
+    }
+    _starImages.clear();
+    if (resultStars) {
+        const engine::Transform& row = resultStars->transform();
+        for (std::size_t i = 0; i < row.childCount(); ++i) {
+            if (auto* image = row.GetChild(i).gameObject().GetComponent<engine::Image>()) {
+                _starImages.emplace_back(image);
+            }
+        }
+        if (!_starImages.empty()) {
+            _emptyStarColor = _starImages.front()->color();
         }
     }
     _progression = engine::Services::Current().progressionAnalytics;
@@ -226,7 +246,9 @@ void GameInfoView::ReactGameState(GameState _state) {
             SetVisible(winBack.get(), "winBack", true);
             std::string coins =
                 CoinsLine((_ctx.shopCurrencyAmount ? _ctx.shopCurrencyAmount->Value() : 0) - coinsAtStart);
-            ShowResult(winBack.get(), "LEVEL COMPLETE", kWinAccent, {{std::move(coins), std::nullopt}}, "");
+            const std::optional<LevelStarsPm::Win> stars = _ctx.stars ? _ctx.stars() : std::nullopt;
+            ShowResult(winBack.get(), "LEVEL COMPLETE", kWinAccent, {{std::move(coins), std::nullopt}},
+                       stars ? StarsNote(*stars) : "", stars);
             SendGAProgressionEvent(engine::ProgressionStatus::Complete);
             break;
         }
@@ -310,6 +332,7 @@ void GameInfoView::Deserialize(engine::SettingsReader& settings) {
     settings.ReadComponent("soundToggle", soundToggle);
     settings.ReadComponent("pause", pause);
     settings.Read("pausedBack", pausedBack);
+    settings.Read("resultStars", resultStars);
 }
 
 void GameInfoView::OnDestroy() {
@@ -332,10 +355,14 @@ void GameInfoView::SetPrompt(std::string_view text) {
 }
 
 void GameInfoView::ShowResult(engine::GameObject* panel, std::string_view title, const engine::Vector4& accent,
-                              std::vector<engine::TextRun> line, std::string note) {
+                              std::vector<engine::TextRun> line, std::string note,
+                              const std::optional<LevelStarsPm::Win>& stars) {
     HideResult();
     if (panel) {
         panel->SetActive(true);
+    }
+    if (stars) {
+        ShowStars(*stars);
     }
     if (resultTitle) {
         resultTitle->SetText(std::string(title));
@@ -354,6 +381,71 @@ void GameInfoView::ShowResult(engine::GameObject* panel, std::string_view title,
         FitPanel(*panel);
         StartCoroutine(PanelIn(panel));
     }
+    if (stars && resultStars && resultStars->activeSelf()) {
+        StartCoroutine(StarsIn(stars->stars, _decision));
+    }
+}
+
+void GameInfoView::ShowStars(const LevelStarsPm::Win& /*win*/) {
+    if (!resultStars || _starImages.empty()) {
+        return;
+    }
+    HideStars();
+    resultStars->SetActive(true);
+}
+
+void GameInfoView::HideStars() {
+    for (const engine::Ref<engine::Image>& star : _starImages) {
+        if (star) {
+            star->SetSprite("starEmpty");
+            star->SetColor(_emptyStarColor);
+            star->gameObject().transform().SetLocalScale(engine::Vector3(1.0f));
+        }
+    }
+    if (resultStars) {
+        resultStars->SetActive(false);
+    }
+}
+
+void GameInfoView::PopStar(std::size_t index) {
+    const engine::Ref<engine::Image>& star = _starImages[index];
+    if (!star) {
+        return;
+    }
+    star->SetSprite("star");
+    star->SetColor(kStarGold);
+    star->gameObject().transform().SetLocalScale(engine::Vector3(kStarPopScale));
+    if (const auto& haptics = gameObject().scene().services().haptics) {
+        haptics->Play(kStarPulses[std::min(index, kStarPulses.size() - 1)]);
+    }
+}
+
+engine::Task GameInfoView::StarsIn(int earned, int decision) {
+    const std::size_t count = std::min(static_cast<std::size_t>(std::max(earned, 0)), _starImages.size());
+    const float last = kFirstStarSeconds + kStarGapSeconds * static_cast<float>(count) + kStarPopSeconds;
+    std::size_t popped = 0;
+    // Summed frame times drift by a hair; a moment is met within a millisecond of it.
+    constexpr float kTolerance = 0.001f;
+    float elapsed = kTolerance;
+    // Each star pops in the frame its moment comes, drawn and heard in that same frame.
+    while (decision == _decision && resultStars && resultStars->activeSelf()) {
+        while (popped < count && elapsed >= kFirstStarSeconds + kStarGapSeconds * static_cast<float>(popped)) {
+            PopStar(popped++);
+        }
+        for (std::size_t i = 0; i < popped; ++i) {
+            const float since = elapsed - (kFirstStarSeconds + kStarGapSeconds * static_cast<float>(i));
+            const float settled = engine::Easing::OutCubic(engine::Easing::Clamp01(since / kStarPopSeconds));
+            if (const engine::Ref<engine::Image>& star = _starImages[i]) {
+                star->gameObject().transform().SetLocalScale(
+                    engine::Vector3(kStarPopScale + (1.0f - kStarPopScale) * settled));
+            }
+        }
+        if (popped == count && elapsed >= last) {
+            break;
+        }
+        co_await engine::NextFrame();
+        elapsed += engine::Time::deltaTime();
+    }
 }
 
 void GameInfoView::FitPanel(engine::GameObject& panel) {
@@ -367,6 +459,12 @@ void GameInfoView::FitPanel(engine::GameObject& panel) {
     };
     std::vector<Row> rows;
     for (const engine::Ref<engine::Text>& text : {resultTitle, resultLine, resultNote}) {
+        // The stars stand right under the title.
+        if (text == resultLine && resultStars && resultStars->activeSelf()) {
+            if (const auto* rect = resultStars->GetComponent<engine::RectTransform>()) {
+                rows.push_back({&resultStars->transform(), rect->sizeDelta().y});
+            }
+        }
         auto* rect = text ? text->gameObject().GetComponent<engine::RectTransform>() : nullptr;
         if (!rect || text->text().empty()) {
             continue;
@@ -446,6 +544,7 @@ void GameInfoView::HideResult() {
     if (failBack) {
         failBack->SetActive(false);
     }
+    HideStars();
     for (const engine::Ref<engine::Text>& text : {resultTitle, resultLine, resultNote}) {
         if (text) {
             text->gameObject().SetActive(false);

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Pellworth {
 
@@ -42,6 +43,8 @@ public:
         Trigger onClick;
         // The presenter of the level being played, or none between levels; read, never changed.
         std::function<const LevelPm*()> level;
+        // The stars of the level just won, for the win panel.
+        std::function<std::optional<LevelStarsPm::Win>()> stars{};
     };
 
     explicit UIEntity(const ctx& context);
