@@ -362,7 +362,7 @@ void GameInfoView::ShowResult(engine::GameObject* panel, std::string_view title,
         panel->SetActive(true);
     }
     if (stars) {
-        ShowStars(*stars);
+        ShowStars();
     }
     if (resultTitle) {
         resultTitle->SetText(std::string(title));
@@ -386,7 +386,7 @@ void GameInfoView::ShowResult(engine::GameObject* panel, std::string_view title,
     }
 }
 
-void GameInfoView::ShowStars(const LevelStarsPm::Win& /*win*/) {
+void GameInfoView::ShowStars() {
     if (!resultStars || _starImages.empty()) {
         return;
     }
@@ -422,7 +422,8 @@ void GameInfoView::PopStar(std::size_t index) {
 
 engine::Task GameInfoView::StarsIn(int earned, int decision) {
     const std::size_t count = std::min(static_cast<std::size_t>(std::max(earned, 0)), _starImages.size());
-    const float last = kFirstStarSeconds + kStarGapSeconds * static_cast<float>(count) + kStarPopSeconds;
+    const float last =
+        count == 0 ? 0.0f : kFirstStarSeconds + kStarGapSeconds * static_cast<float>(count - 1) + kStarPopSeconds;
     std::size_t popped = 0;
     // Summed frame times drift by a hair; a moment is met within a millisecond of it.
     constexpr float kTolerance = 0.001f;

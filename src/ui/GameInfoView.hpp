@@ -141,7 +141,7 @@ private:
     // The panel, its title and its line rise 80 points into place and fade in.
     engine::Task PanelIn(engine::Ref<engine::GameObject> panel);
     // The row of stars under the title, all empty; the earned ones then pop in.
-    void ShowStars(const LevelStarsPm::Win& win);
+    void ShowStars();
     void HideStars();
     engine::Task StarsIn(int earned, int decision);
     void PopStar(std::size_t index);
