@@ -18,6 +18,7 @@
 #include "ui/CoinsCounterView.hpp"
 #include "ui/GameInfoView.hpp"
 #include "ui/RouteHintView.hpp"
+#include "ui/SettingsView.hpp"
 #include "ui/StartMenuView.hpp"
 #include "ui/TutorView.hpp"
 #include "vehicles/CarObject.hpp"
@@ -51,6 +52,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<CanvasTextView>("CanvasTextView");
     registry.Register<CarCounterUIView>("CarCounterUIView");
     registry.Register<StartMenuView>("StartMenuView");
+    registry.Register<SettingsView>("SettingsView");
     registry.Register<SceneManagement::InputManager>("InputManager");
     registry.Register<SceneManagement::CameraOrbit>("CameraOrbit");
 }

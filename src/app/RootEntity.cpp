@@ -1,9 +1,11 @@
 #include "app/RootEntity.hpp"
 
 #include "app/ContentLoader.hpp"
+#include "app/DataModelsPM.hpp"
 #include "game/GameEntity.hpp"
 #include "game/LevelEntity.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/scene/Services.hpp"
 #include "ui/MenuScreen.hpp"
 #include "ui/UIEntity.hpp"
 
@@ -107,7 +109,19 @@ void RootEntity::CreateUIEntity() {
             const GameLogicEntity* world = _gameEntity ? _gameEntity->gameLogic().get() : nullptr;
             return world && world->levelEntity() ? &world->levelEntity()->pm() : nullptr;
         },
-        .stars = [this] { return _levelStars ? _levelStars->lastWin() : std::nullopt; }}));
+        .playerSettings = _ctx.playerSettings,
+        // The store forgets the progress first, so that a crash before the rebuild still starts
+        // afresh; the rebuild then reads it back like a first start, and nothing held in memory
+        // from before can write the old progress again.
+        .resetProgress =
+            [rebuild = _ctx.rebuildGame] {
+                DataModelsPM::ResetProgress(*engine::Services::Current().preferences);
+                if (rebuild) {
+                    rebuild();
+                }
+            },
+        .stars = [this] { return _levelStars ? _levelStars->lastWin() : std::nullopt; },
+    }));
 }
 
 }  // namespace Pellworth

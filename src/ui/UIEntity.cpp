@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.hpp"
 #include "ui/RouteHintEntity.hpp"
+#include "ui/SettingsView.hpp"
 #include "ui/StartMenuView.hpp"
 #include "ui/TutorEntity.hpp"
 #include "ui/UIpm.hpp"
@@ -54,6 +55,10 @@ UIEntity::UIEntity(const ctx& context) : _ctx(context) {
     engine::GameObject* canvas = _ctx.canvas ? &_ctx.canvas->gameObject() : nullptr;
     if (auto* startMenu = canvas ? canvas->GetComponentInChildren<StartMenuView>(true) : nullptr) {
         startMenu->SetMain(StartMenuView::ctx{.gameState = _ctx.gameState});
+    }
+    if (auto* settingsScreen = canvas ? canvas->GetComponentInChildren<SettingsView>(true) : nullptr) {
+        settingsScreen->SetMain(
+            SettingsView::ctx{.playerSettings = _ctx.playerSettings, .resetProgress = _ctx.resetProgress});
     }
     if (_ctx.coinsCounterView) {
         _ctx.coinsCounterView->SetMain(CoinsCounterView::ctx{_ctx.shopCurrencyAmount});

@@ -20,6 +20,8 @@
 
 namespace Pellworth {
 
+class PlayerSettingsStore;
+
 // Wires the user interface of the main scene to the shared game values: the floating labels, the
 // heads-up display, the coin counter and, last, the first-level hint and the route hint.
 class UIEntity final : public Tamber::Framework::BaseDisposable {
@@ -43,6 +45,9 @@ public:
         Trigger onClick;
         // The presenter of the level being played, or none between levels; read, never changed.
         std::function<const LevelPm*()> level;
+        // For the settings screen: the player's settings, and the reset of all progress.
+        std::shared_ptr<PlayerSettingsStore> playerSettings;
+        std::function<void()> resetProgress;
         // The stars of the level just won, for the win panel.
         std::function<std::optional<LevelStarsPm::Win>()> stars{};
     };
