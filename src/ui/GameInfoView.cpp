@@ -5,6 +5,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/scene/Camera.hpp"
+#include "engine/scene/CameraRig.hpp"
 #include "engine/render/ScreenLayout.hpp"
 #include "engine/render/TextMeasure.hpp"
 #include "engine/render/UiOverlay.hpp"
@@ -412,6 +413,11 @@ void GameInfoView::HideStars() {
     }
 }
 
+float GameInfoView::StarPopScale() const {
+    // With reduced motion a star lands at its size: still one after another, and still heard.
+    return engine::CameraRig::ReducedMotion(gameObject().scene()) ? 1.0f : kStarPopScale;
+}
+
 void GameInfoView::PopStar(std::size_t index) {
     const engine::Ref<engine::Image>& star = _starImages[index];
     if (!star) {
@@ -419,7 +425,7 @@ void GameInfoView::PopStar(std::size_t index) {
     }
     star->SetSprite("star");
     star->SetColor(kStarGold);
-    star->gameObject().transform().SetLocalScale(engine::Vector3(kStarPopScale));
+    star->gameObject().transform().SetLocalScale(engine::Vector3(StarPopScale()));
     if (const auto& haptics = gameObject().scene().services().haptics) {
         haptics->Play(kStarPulses[std::min(index, kStarPulses.size() - 1)]);
     }
@@ -443,7 +449,7 @@ engine::Task GameInfoView::StarsIn(int earned, int decision) {
             const float settled = engine::Easing::OutCubic(engine::Easing::Clamp01(since / kStarPopSeconds));
             if (const engine::Ref<engine::Image>& star = _starImages[i]) {
                 star->gameObject().transform().SetLocalScale(
-                    engine::Vector3(kStarPopScale + (1.0f - kStarPopScale) * settled));
+                    engine::Vector3(StarPopScale() + (1.0f - StarPopScale()) * settled));
             }
         }
         if (popped == count && elapsed >= last) {

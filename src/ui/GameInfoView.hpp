@@ -159,6 +159,7 @@ private:
     void HideStars();
     engine::Task StarsIn(int earned, int decision);
     void PopStar(std::size_t index);
+    float StarPopScale() const;
 
     ctx _ctx;
     engine::Ref<engine::Text> levelnumText;

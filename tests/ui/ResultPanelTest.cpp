@@ -6,6 +6,7 @@
 #include "engine/core/RecordingHaptics.hpp"
 #include "engine/input/ScriptInputSource.hpp"
 #include "engine/scene/Camera.hpp"
+#include "engine/scene/CameraRig.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Screen.hpp"
 #include "engine/scene/Transform.hpp"
@@ -486,6 +487,28 @@ TEST(WinStars, TheEarnedStarsPopInOneAfterAnotherEachSeenAndHeardInItsFrame) {
         EXPECT_FALSE(game.hud->resultStarsWidget()->activeInHierarchy());
         EXPECT_EQ(filled(), 0);
     }
+}
+
+// With reduced motion the stars land at their size, still one after another and each heard.
+TEST(WinStars, WithReducedMotionTheStarsLandAtTheirSize) {
+    Game game(Track{.coins = 2});
+    engine::CameraRig::SetReducedMotion(game.scene->scene(), true);
+    game.Tap();
+    game.Draw(game.finishZ + 5.0f);
+    game.RunUntilNot(GameState::PLAY);
+    ASSERT_EQ(game.State(), GameState::FINISH);
+    const std::size_t heard = game.haptics->played().size();
+    int popped = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        game.Tick();
+        for (const auto& star : game.hud->starImages()) {
+            EXPECT_FLOAT_EQ(star->gameObject().transform().localScale().x, 1.0f);
+        }
+        popped = static_cast<int>(std::count_if(game.hud->starImages().begin(), game.hud->starImages().end(),
+                                                [](const auto& star) { return star->sprite() == "star"; }));
+    }
+    EXPECT_EQ(popped, 3);
+    EXPECT_EQ(game.haptics->played().size() - heard, 3u);
 }
 
 // A level played again keeps its best: more stars raise it with "NEW BEST", fewer leave it and
