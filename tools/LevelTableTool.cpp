@@ -48,12 +48,14 @@ int Run(const std::filesystem::path& content) {
                  "routes it played in the game and how many of them won, and whether the straight line from the car\n"
                  "to the finish wins. *Blind* is the share of a fixed, seeded set of naive routes (scribbles towards\n"
                  "the finish, straight tours through random gates) that win: the lower, the harder the level feels.\n"
-                 "*Coins* is the most coins a winning route took, of the level's total. *Slack* is the clearance the\n"
-                 "hint keeps from what is in its way (its middle line's least distance, less half the car's width);\n"
-                 "*sturdy* hints still win drawn a unit to either side. *Phantom* lists gates that changed the count\n"
-                 "on a winning route that never came within a car's width of them. *Release* is, for a level with a\n"
-                 "moving obstacle, the share of moments of lifting the finger over one period that win, and the\n"
-                 "hint's hold in frames. Made by `scripts/levels-doc.sh`; do not edit by hand.\n\n"
+                 "*Coins* is the most coins a winning route took, of the level's total, with *3 stars* where a win\n"
+                 "takes them all (on a level without coins, any win); the level's `coinRoute` is then such a win.\n"
+                 "*Slack* is the clearance the hint keeps from what is in its way (its middle line's least distance,\n"
+                 "less half the car's width); *sturdy* hints still win drawn a unit to either side. *Phantom* lists\n"
+                 "gates that changed the count on a winning route that never came within a car's width of them.\n"
+                 "*Release* is, for a level with a moving obstacle, the share of moments of lifting the finger over\n"
+                 "one period that win, and the hint's hold in frames. Made by `scripts/levels-doc.sh`; do not edit\n"
+                 "by hand.\n\n"
                  "| Level | Idea | Cars | Hint's gates | Tried | Winning | Share | Straight line wins | Blind | Coins "
                  "| Slack | Phantom | Release |\n"
                  "|---:|---|---|---|---:|---:|---:|---|---:|---:|---:|---|---|\n";
@@ -92,7 +94,8 @@ int Run(const std::filesystem::path& content) {
                   << " | " << (winnable ? (gates.empty() ? "none" : gates) : "not winnable") << " | " << tried << " | "
                   << winning << " | " << share << " | " << (report.at("straightWins").get<bool>() ? "yes" : "no")
                   << " | " << Percent(report.value("blind", engine::JsonDocument())) << " | "
-                  << report.value("coins", 0) << " / " << report.value("coinsTotal", 0) << " | " << slack << " | "
+                  << report.value("coins", 0) << " / " << report.value("coinsTotal", 0)
+                  << (report.value("threeStars", false) ? ", 3 stars" : "") << " | " << slack << " | "
                   << (phantom.empty() ? "none" : phantom) << " | " << release << " |\n";
         ++rows;
     }

@@ -246,7 +246,8 @@ std::shared_ptr<const LevelContainer> ReadLevel(const ContentFile& file, int sce
     }
     RefuseUnknownKeys(file, json, "",
                       {"startCarCount", "needCarCount", "sceneNum", "homePosition", "finishPosition", "countChangers",
-                       "obstacles", "coinObjects", "hintRoute", "hintHold", "idea", "lesson"});
+                       "obstacles", "coinObjects", "hintRoute", "hintHold", "coinRoute", "coinHold", "idea",
+                       "lesson"});
     auto level = std::make_shared<LevelContainer>();
     level->file = file.name;
     level->startCarCount = ReadCount(file, json, "", "startCarCount");
@@ -318,14 +319,21 @@ std::shared_ptr<const LevelContainer> ReadLevel(const ContentFile& file, int sce
             level->coinObjects.push_back(std::move(coin));
         }
     }
-    level->hintRoute = ReadOptionalRoute(file, json, "hintRoute");
-    if (json.contains("hintHold")) {
-        level->hintHold = ReadCount(file, json, "", "hintHold");
-        if (level->hintHold > ContentFolder::kMaxHintHoldFrames) {
-            throw ContentError(file.shownName, "hintHold",
+    const auto readHold = [&](const char* key) {
+        if (!json.contains(key)) {
+            return 0;
+        }
+        const int hold = ReadCount(file, json, "", key);
+        if (hold > ContentFolder::kMaxHintHoldFrames) {
+            throw ContentError(file.shownName, key,
                                fmt::format("expected at most {} frames", ContentFolder::kMaxHintHoldFrames));
         }
-    }
+        return hold;
+    };
+    level->hintRoute = ReadOptionalRoute(file, json, "hintRoute");
+    level->hintHold = readHold("hintHold");
+    level->coinRoute = ReadOptionalRoute(file, json, "coinRoute");
+    level->coinHold = readHold("coinHold");
     level->idea = ReadOptionalText(file, json, "idea", ContentFolder::kMaxIdeaLength);
     level->lesson = ReadOptionalText(file, json, "lesson", ContentFolder::kMaxLessonLength);
     return level;

@@ -68,6 +68,10 @@ struct LevelContainer {
     // Frames the hint's finger holds still at the route's end before it lifts, so that the convoy
     // sets off when a moving obstacle lets it through; 0 lifts at once.
     int hintHold = 0;
+    // A winning route that takes every coin, as the solver found it (and its hold), for the
+    // shipped-levels test; empty where the level has no coin or no route takes them all.
+    std::vector<engine::Vector2> coinRoute;
+    int coinHold = 0;
     // What the level teaches, in a few words, for the level table.
     std::string idea;
     // The one-line lesson shown at the level's start, for the first level of an idea; may be empty.

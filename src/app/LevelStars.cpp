@@ -45,10 +45,12 @@ int LevelStars::Best(int levelIndex) const {
 }
 
 bool LevelStars::Record(int levelIndex, int stars) {
-    if (levelIndex < 0 || stars <= Best(levelIndex)) {
+    // Clamped first: a count over three must not read as beating a best of three.
+    const int kept = std::min(stars, kMostStars);
+    if (levelIndex < 0 || kept <= Best(levelIndex)) {
         return false;
     }
-    _best[engine::SaturatingAdd(levelIndex, 1)] = std::min(stars, kMostStars);
+    _best[engine::SaturatingAdd(levelIndex, 1)] = kept;
     return true;
 }
 

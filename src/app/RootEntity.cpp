@@ -4,6 +4,7 @@
 #include "app/DataModelsPM.hpp"
 #include "app/LevelMapPm.hpp"
 #include "game/GameEntity.hpp"
+#include "game/LevelEntity.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Services.hpp"
 #include "ui/MenuScreen.hpp"
@@ -33,12 +34,15 @@ RootEntity::RootEntity(const ctx& context)
       showCanvasText(std::make_shared<ReactiveEvent<CnavasTextObject>>()),
       roundCounter(std::make_shared<engine::ReactiveProperty<int>>()),
       carsCount(std::make_shared<engine::ReactiveProperty<int>>()),
+      _starsWon(std::make_shared<ReactiveEvent<LevelStarsPm::Win>>()),
       // The shared values are never adopted: they live exactly as long as this object.
       _observerScope(_ctx.observer, *this) {
     CreateContentLoader();
     CreateDataModelsEntity();
     // After the progress is loaded, which seeds the furthest level reached.
     CreateLevelMap();
+    // Before the game and the display: a win's stars are kept before anything shows the win.
+    CreateLevelStars();
     CreateGameEntity();
     // Last: the display must count the first level start before the hint looks at the counter.
     CreateUIEntity();
@@ -55,6 +59,25 @@ void RootEntity::CreateDataModelsEntity() {
 
 void RootEntity::CreateLevelMap() {
     _levelMap = AddUnsafe(std::make_shared<LevelMapPm>(LevelMapPm::ctx{._levelIndex = _levelIndex}));
+}
+
+}  // namespace Pellworth
+
+namespace Pellworth {
+
+void RootEntity::CreateLevelStars() {
+    _levelStars = AddUnsafe(std::make_shared<LevelStarsPm>(LevelStarsPm::ctx{
+        .gameState = _gameState,
+        .levelIndex = _levelIndex,
+        .shopCurrencyAmount = shopCurrencyAmount,
+        // The level being played, as built: asking the content again would load its scene again.
+        .coinsInLevel =
+            [this] {
+                const GameLogicEntity* world = _gameEntity ? _gameEntity->gameLogic().get() : nullptr;
+                const LevelEntity* level = world ? world->levelEntity().get() : nullptr;
+                return level && !level->isDisposed() ? static_cast<int>(level->pm().level().coins.size()) : 0;
+            },
+        .won = _starsWon}));
 }
 
 }  // namespace Pellworth
@@ -106,6 +129,7 @@ void RootEntity::CreateUIEntity() {
             },
         .Start = Start,
         .furthestLevel = _levelMap ? _levelMap->furthest() : nullptr,
+        .stars = [this] { return _levelStars ? _levelStars->lastWin() : std::nullopt; },
     }));
 }
 

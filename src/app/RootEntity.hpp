@@ -14,6 +14,7 @@
 #include "framework/BaseDisposable.hpp"
 #include "framework/ReactiveEvent.hpp"
 #include "framework/ReactiveTrigger.hpp"
+#include "game/LevelStarsPm.hpp"
 #include "ui/CoinsCounterView.hpp"
 #include "ui/GameInfoView.hpp"
 #include "ui/TutorView.hpp"
@@ -71,6 +72,11 @@ public:
     const Property<int>& carsCountProperty() const noexcept { return carsCount; }
     const Trigger& tap() const noexcept { return onClick; }
     const Property<GameState>& gameStateProperty() const noexcept { return _gameState; }
+    // Each win with the stars it earned, once the best is kept; the keeper of the stars.
+    const std::shared_ptr<Tamber::Reactive::ReactiveEvent<LevelStarsPm::Win>>& starsWon() const noexcept {
+        return _starsWon;
+    }
+    const std::shared_ptr<LevelStarsPm>& levelStars() const noexcept { return _levelStars; }
     // The main scene's user-interface objects the game was started with.
     const ctx& startUpReferences() const noexcept { return _ctx; }
 
@@ -78,6 +84,7 @@ private:
     void CreateContentLoader();
     void CreateDataModelsEntity();
     void CreateLevelMap();
+    void CreateLevelStars();
     void CreateGameEntity();
     void CreateUIEntity();
 
@@ -87,6 +94,7 @@ private:
     std::shared_ptr<DataModelsEntity> _dataModelsEntity;
     std::shared_ptr<LevelMapPm> _levelMap;
     std::shared_ptr<IContent> _contentLoader;
+    std::shared_ptr<LevelStarsPm> _levelStars;
 
     Trigger _destroy;
     Trigger Start;
@@ -105,6 +113,7 @@ private:
     std::shared_ptr<Tamber::Reactive::ReactiveEvent<CnavasTextObject>> showCanvasText;
     Property<int> roundCounter;
     Property<int> carsCount;
+    std::shared_ptr<Tamber::Reactive::ReactiveEvent<LevelStarsPm::Win>> _starsWon;
     // Last, so that an outside watch ends before any value above is freed.
     RootObserverScope _observerScope;
 };

@@ -99,6 +99,7 @@ LevelSolution LevelSolver::Solve(const Level& level, int levelIndex) const {
     solution.winning = static_cast<int>(winners.size());
     solution.winnable = !winners.empty();
     CountCoinsAndPhantoms(level, winners, solution);
+    solution.threeStars = solution.winnable && solution.coins >= solution.coinsTotal;
     if (solution.winnable) {
         PickHint(level, levelIndex, winners, solution);
         if (period > 0.0f) {
@@ -196,6 +197,7 @@ void LevelSolver::CountCoinsAndPhantoms(const Level& level, const std::vector<Wi
         if (each.play.coins > solution.coins) {
             solution.coins = each.play.coins;
             solution.coinRoute = each.candidate.route;
+            solution.coinHold = each.hold;
         }
         for (const std::size_t gate :
              RouteMeasures::Phantoms(level, _footprints, each.candidate.route, each.play.gatesCounted)) {
@@ -307,6 +309,7 @@ engine::JsonDocument LevelSolver::Report(int levelIndex, const LevelContainer& c
     report["coins"] = solution.coins;
     report["coinsTotal"] = solution.coinsTotal;
     report["coinRoute"] = RouteJson(solution.coinRoute);
+    report["threeStars"] = solution.threeStars;
     report["phantom"] = std::move(phantom);
     report["blind"] = {{"share", share(solution.blindWon, solution.blindTried)},
                        {"won", solution.blindWon},
@@ -321,7 +324,8 @@ engine::JsonDocument LevelSolver::Report(int levelIndex, const LevelContainer& c
 }
 
 void LevelSolver::WriteHint(const std::filesystem::path& levelFile, const std::vector<Vector2>& route,
-                            std::optional<int> hold) {
+                            std::optional<int> hold, const std::vector<Vector2>& coinRoute,
+                            std::optional<int> coinHold) {
     const auto fail = [&](const std::filesystem::path& file, int error) {
         throw std::runtime_error("cannot write the hint into " + file.string() + ": " + std::strerror(error));
     };
@@ -337,6 +341,15 @@ void LevelSolver::WriteHint(const std::filesystem::path& levelFile, const std::v
     level["hintRoute"] = RouteJson(route);
     if (hold) {
         level["hintHold"] = *hold;
+    }
+    // A route that no longer takes every coin is not kept as if it did.
+    level.erase("coinRoute");
+    level.erase("coinHold");
+    if (!coinRoute.empty()) {
+        level["coinRoute"] = RouteJson(coinRoute);
+        if (coinHold) {
+            level["coinHold"] = *coinHold;
+        }
     }
     const std::string text = level.dump(2) + '\n';
     struct stat status{};
@@ -441,8 +454,12 @@ int LevelSolver::Run(const std::filesystem::path& contentFolder, std::optional<i
             interruption.ThrowIfInterrupted();
             std::cout << Report(index, container, solution).dump() << std::endl;
             if (writeHints && solution.winnable) {
+                const bool moves = solution.releaseTried > 0;
+                const bool coinRoute = solution.threeStars && solution.coinsTotal > 0;
                 WriteHint(contentFolder / container.file, solution.route,
-                          solution.releaseTried > 0 ? std::optional<int>(solution.hintHold) : std::nullopt);
+                          moves ? std::optional<int>(solution.hintHold) : std::nullopt,
+                          coinRoute ? solution.coinRoute : std::vector<Vector2>{},
+                          coinRoute && moves ? std::optional<int>(solution.coinHold) : std::nullopt);
             }
         } catch (const SolveInterruption::Interrupted& stopped) {
             return SolveInterruption::ExitCode(stopped.signal());

@@ -27,6 +27,8 @@ struct LevelSolution {
     int coins = 0;        // the most coins a winning route took
     int coinsTotal = 0;
     std::vector<engine::Vector2> coinRoute;  // the route that took them
+    int coinHold = 0;                        // the frames its finger held still before it lifted
+    bool threeStars = false;                 // a win can take every coin (a level without coins: any win)
     std::vector<std::size_t> phantom;        // gates that counted on a winning route that did not pass them
     int blindTried = 0;
     int blindWon = 0;
@@ -68,13 +70,16 @@ public:
     static int Run(const std::filesystem::path& contentFolder, std::optional<int> level, bool writeHints = false,
                    std::filesystem::path binary = {});
 
-    // Sets the level file's hint route (and, for a level with a moving obstacle, its hold), keeping
+    // Sets the level file's hint route (and, for a level with a moving obstacle, its hold), and its
+    // coin route where a win takes every coin (removed where none is given), keeping
     // the rest of the file and its mode as they are. A symlinked level is written at the link's
     // target; a file with more than one hard link is rewritten in place, so every name of it keeps
     // seeing the same level; any other is written beside itself under a fresh name and moved over,
     // so it is never left half written.
     static void WriteHint(const std::filesystem::path& levelFile, const std::vector<engine::Vector2>& route,
-                          std::optional<int> hold = std::nullopt);
+                          std::optional<int> hold = std::nullopt,
+                          const std::vector<engine::Vector2>& coinRoute = {},
+                          std::optional<int> coinHold = std::nullopt);
 
 private:
     // A candidate as it was played: at the first hold that won it, or at the first hold tried.

@@ -105,6 +105,14 @@ void TraceWriter::OnSharedValuesCreated(RootEntity& root) {
             }
         });
     }
+    // After the state and the outcome of the same win: the keeper of the stars is built after us.
+    _subscriptions.push_back(root.starsWon()->SubscribeWithSkip([this](const LevelStarsPm::Win& win) {
+        engine::JsonDocument event = Event("stars");
+        event["level"] = engine::SaturatingAdd(win.levelIndex, 1);
+        event["stars"] = win.stars;
+        event["best"] = win.best;
+        Write(std::move(event));
+    }));
     _subscriptions.push_back(root.carsCountProperty()->AsObservable().Skip(1).Subscribe([this](const int& count) {
         engine::JsonDocument event = Event("cars_count");
         event["value"] = count;

@@ -5,6 +5,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/scene/Camera.hpp"
+#include "engine/scene/CameraRig.hpp"
 #include "engine/render/ScreenLayout.hpp"
 #include "engine/render/TextMeasure.hpp"
 #include "engine/render/UiOverlay.hpp"
@@ -29,6 +30,9 @@ namespace Pellworth {
 namespace {
 const engine::Vector4 kWinAccent{0.184f, 0.749f, 0.357f, 1.0f};   // #2FBF5B
 const engine::Vector4 kLossAccent{0.910f, 0.271f, 0.235f, 1.0f};  // #E8453C
+const engine::Vector4 kStarGold{1.0f, 0.784f, 0.196f, 1.0f};      // #FFC832
+// An earned star lands large and settles to its size.
+constexpr float kStarPopScale = 1.6f;
 constexpr float kPanelRise = 80.0f;
 constexpr float kPanelInSeconds = 0.25f;
 // The result panel's room above its title, under its last line and between its lines.
@@ -128,6 +132,11 @@ std::string GameInfoView::CoinsLine(int earned) {
     return fmt::format("+{} {}", earned, earned == 1 ? "COIN" : "COINS");
 }
 
+std::string GameInfoView::StarsNote(const LevelStarsPm::Win& win) {
+    // The first win of a level is not news; beating an earlier win is.
+    return win.bestBefore > 0 && win.newBest() ? "NEW BEST" : "";
+}
+
 void GameInfoView::SetMain(const ctx& context) {
     // Binding again replaces the old binding rather than adding a second one.
     _subscriptions.clear();
@@ -160,7 +169,7 @@ void GameInfoView::SetMain(const ctx& context) {
     }
     _resting.clear();
     for (engine::GameObject* object :
-         {winBack.get(), failBack.get(), resultTitle ? &resultTitle->gameObject() : nullptr,
+         {winBack.get(), failBack.get(), resultStars.get(), resultTitle ? &resultTitle->gameObject() : nullptr,
           resultLine ? &resultLine->gameObject() : nullptr, resultNote ? &resultNote->gameObject() : nullptr}) {
         if (!object) {
             continue;
@@ -184,6 +193,18 @@ void GameInfoView::SetMain(const ctx& context) {
     if (resultLine) {
         if (const auto* rect = resultLine->gameObject().GetComponent<engine::RectTransform>()) {
             _lineRowHeight = rect->sizeDelta().y;
+        }
+    }
+    _starImages.clear();
+    if (resultStars) {
+        const engine::Transform& row = resultStars->transform();
+        for (std::size_t i = 0; i < row.childCount(); ++i) {
+            if (auto* image = row.GetChild(i).gameObject().GetComponent<engine::Image>()) {
+                _starImages.emplace_back(image);
+            }
+        }
+        if (!_starImages.empty()) {
+            _emptyStarColor = _starImages.front()->color();
         }
     }
     _progression = engine::Services::Current().progressionAnalytics;
@@ -227,7 +248,9 @@ void GameInfoView::ReactGameState(GameState _state) {
             SetVisible(winBack.get(), "winBack", true);
             std::string coins =
                 CoinsLine((_ctx.shopCurrencyAmount ? _ctx.shopCurrencyAmount->Value() : 0) - coinsAtStart);
-            ShowResult(winBack.get(), "LEVEL COMPLETE", kWinAccent, {{std::move(coins), std::nullopt}}, "");
+            const std::optional<LevelStarsPm::Win> stars = _ctx.stars ? _ctx.stars() : std::nullopt;
+            ShowResult(winBack.get(), "LEVEL COMPLETE", kWinAccent, {{std::move(coins), std::nullopt}},
+                       stars ? StarsNote(*stars) : "", stars);
             SendGAProgressionEvent(engine::ProgressionStatus::Complete);
             break;
         }
@@ -315,6 +338,7 @@ void GameInfoView::Deserialize(engine::SettingsReader& settings) {
     settings.Read("quitAsk", quitAsk);
     settings.ReadComponent("quitConfirm", quitConfirm);
     settings.ReadComponent("quitCancel", quitCancel);
+    settings.Read("resultStars", resultStars);
 }
 
 void GameInfoView::OnDestroy() {
@@ -337,10 +361,14 @@ void GameInfoView::SetPrompt(std::string_view text) {
 }
 
 void GameInfoView::ShowResult(engine::GameObject* panel, std::string_view title, const engine::Vector4& accent,
-                              std::vector<engine::TextRun> line, std::string note) {
+                              std::vector<engine::TextRun> line, std::string note,
+                              const std::optional<LevelStarsPm::Win>& stars) {
     HideResult();
     if (panel) {
         panel->SetActive(true);
+    }
+    if (stars) {
+        ShowStars();
     }
     if (resultTitle) {
         resultTitle->SetText(std::string(title));
@@ -359,6 +387,77 @@ void GameInfoView::ShowResult(engine::GameObject* panel, std::string_view title,
         FitPanel(*panel);
         StartCoroutine(PanelIn(panel));
     }
+    if (stars && resultStars && resultStars->activeSelf()) {
+        StartCoroutine(StarsIn(stars->stars, _decision));
+    }
+}
+
+void GameInfoView::ShowStars() {
+    if (!resultStars || _starImages.empty()) {
+        return;
+    }
+    HideStars();
+    resultStars->SetActive(true);
+}
+
+void GameInfoView::HideStars() {
+    for (const engine::Ref<engine::Image>& star : _starImages) {
+        if (star) {
+            star->SetSprite("starEmpty");
+            star->SetColor(_emptyStarColor);
+            star->gameObject().transform().SetLocalScale(engine::Vector3(1.0f));
+        }
+    }
+    if (resultStars) {
+        resultStars->SetActive(false);
+    }
+}
+
+float GameInfoView::StarPopScale() const {
+    // With reduced motion a star lands at its size: still one after another, and still heard.
+    return engine::CameraRig::ReducedMotion(gameObject().scene()) ? 1.0f : kStarPopScale;
+}
+
+void GameInfoView::PopStar(std::size_t index) {
+    const engine::Ref<engine::Image>& star = _starImages[index];
+    if (!star) {
+        return;
+    }
+    star->SetSprite("star");
+    star->SetColor(kStarGold);
+    star->gameObject().transform().SetLocalScale(engine::Vector3(StarPopScale()));
+    if (const auto& haptics = gameObject().scene().services().haptics) {
+        haptics->Play(kStarPulses[std::min(index, kStarPulses.size() - 1)]);
+    }
+}
+
+engine::Task GameInfoView::StarsIn(int earned, int decision) {
+    const std::size_t count = std::min(static_cast<std::size_t>(std::max(earned, 0)), _starImages.size());
+    const float last =
+        count == 0 ? 0.0f : kFirstStarSeconds + kStarGapSeconds * static_cast<float>(count - 1) + kStarPopSeconds;
+    std::size_t popped = 0;
+    // Summed frame times drift by a hair; a moment is met within a millisecond of it.
+    constexpr float kTolerance = 0.001f;
+    float elapsed = kTolerance;
+    // Each star pops in the frame its moment comes, drawn and heard in that same frame.
+    while (decision == _decision && resultStars && resultStars->activeSelf()) {
+        while (popped < count && elapsed >= kFirstStarSeconds + kStarGapSeconds * static_cast<float>(popped)) {
+            PopStar(popped++);
+        }
+        for (std::size_t i = 0; i < popped; ++i) {
+            const float since = elapsed - (kFirstStarSeconds + kStarGapSeconds * static_cast<float>(i));
+            const float settled = engine::Easing::OutCubic(engine::Easing::Clamp01(since / kStarPopSeconds));
+            if (const engine::Ref<engine::Image>& star = _starImages[i]) {
+                star->gameObject().transform().SetLocalScale(
+                    engine::Vector3(StarPopScale() + (1.0f - StarPopScale()) * settled));
+            }
+        }
+        if (popped == count && elapsed >= last) {
+            break;
+        }
+        co_await engine::NextFrame();
+        elapsed += engine::Time::deltaTime();
+    }
 }
 
 void GameInfoView::FitPanel(engine::GameObject& panel) {
@@ -372,6 +471,12 @@ void GameInfoView::FitPanel(engine::GameObject& panel) {
     };
     std::vector<Row> rows;
     for (const engine::Ref<engine::Text>& text : {resultTitle, resultLine, resultNote}) {
+        // The stars stand right under the title.
+        if (text == resultLine && resultStars && resultStars->activeSelf()) {
+            if (const auto* rect = resultStars->GetComponent<engine::RectTransform>()) {
+                rows.push_back({&resultStars->transform(), rect->sizeDelta().y});
+            }
+        }
         auto* rect = text ? text->gameObject().GetComponent<engine::RectTransform>() : nullptr;
         if (!rect || text->text().empty()) {
             continue;
@@ -451,6 +556,7 @@ void GameInfoView::HideResult() {
     if (failBack) {
         failBack->SetActive(false);
     }
+    HideStars();
     for (const engine::Ref<engine::Text>& text : {resultTitle, resultLine, resultNote}) {
         if (text) {
             text->gameObject().SetActive(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/GameState.hpp"
+#include "engine/core/HapticKind.hpp"
 #include "engine/core/IProgressionAnalytics.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Subscription.hpp"
@@ -16,11 +17,14 @@
 #include "engine/ui/Text.hpp"
 #include "framework/ReactiveTrigger.hpp"
 #include "game/LevelOutcome.hpp"
+#include "game/LevelStarsPm.hpp"
 #include "ui/WidgetVisibility.hpp"
 
 #include <cstdint>
 #include <functional>
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +60,8 @@ public:
         std::function<RouteProgress()> route;
         // The lesson of the level being played, read at its start; empty for none.
         std::function<std::string()> lesson;
+        // The stars the level just won earned, read when the state turns to FINISH.
+        std::function<std::optional<LevelStarsPm::Win>()> stars{};
     };
 
     // The loss panel's title: what went wrong, in two words.
@@ -70,6 +76,14 @@ public:
     static std::string_view ObstacleWords(ObstacleType type);
     // The panel's line under "LEVEL COMPLETE"; empty when the level earned no coin.
     static std::string CoinsLine(int earned);
+    // The win panel's note: "NEW BEST" when a level won before was won with more stars.
+    static std::string StarsNote(const LevelStarsPm::Win& win);
+    // The stars pop in one after another once the panel is in, each with a rising pulse.
+    static constexpr float kFirstStarSeconds = 0.3f;
+    static constexpr float kStarGapSeconds = 0.2f;
+    static constexpr float kStarPopSeconds = 0.18f;
+    static constexpr std::array kStarPulses{engine::HapticKind::LightImpact, engine::HapticKind::MediumImpact,
+                                            engine::HapticKind::Success};
     // How long the player sees a crash before the loss panel comes.
     static constexpr std::int64_t kWreckMilliseconds = 1000;
 
@@ -89,6 +103,9 @@ public:
     const engine::Ref<engine::Text>& resultTitleWidget() const noexcept { return resultTitle; }
     const engine::Ref<engine::Text>& resultLineWidget() const noexcept { return resultLine; }
     const engine::Ref<engine::Text>& resultNoteWidget() const noexcept { return resultNote; }
+    // The win panel's row of three stars and its images, left to right.
+    const engine::Ref<engine::GameObject>& resultStarsWidget() const noexcept { return resultStars; }
+    const std::vector<engine::Ref<engine::Image>>& starImages() const noexcept { return _starImages; }
     const engine::Ref<engine::Text>& lessonWidget() const noexcept { return lesson; }
     const engine::Ref<engine::Button>& soundToggleWidget() const noexcept { return soundToggle; }
     const engine::Ref<engine::Button>& pauseWidget() const noexcept { return pause; }
@@ -111,7 +128,8 @@ private:
     void SetVisible(engine::GameObject* object, std::string_view widget, bool visible);
     void SetPrompt(std::string_view text);
     void ShowResult(engine::GameObject* panel, std::string_view title, const engine::Vector4& accent,
-                    std::vector<engine::TextRun> line, std::string note);
+                    std::vector<engine::TextRun> line, std::string note,
+                    const std::optional<LevelStarsPm::Win>& stars = std::nullopt);
     void ShowLoss(const LevelOutcome& outcome);
     // The wreck stays in view before the panel and the prompt come.
     engine::Task LossAfterWreck(LevelOutcome outcome, int decision);
@@ -136,6 +154,12 @@ private:
     void QuitHeard();
     // The panel, its title and its line rise 80 points into place and fade in.
     engine::Task PanelIn(engine::Ref<engine::GameObject> panel);
+    // The row of stars under the title, all empty; the earned ones then pop in.
+    void ShowStars();
+    void HideStars();
+    engine::Task StarsIn(int earned, int decision);
+    void PopStar(std::size_t index);
+    float StarPopScale() const;
 
     ctx _ctx;
     engine::Ref<engine::Text> levelnumText;
@@ -160,6 +184,9 @@ private:
     engine::Ref<engine::GameObject> quitAsk;     // "QUIT THE GAME?"
     engine::Ref<engine::Button> quitConfirm;
     engine::Ref<engine::Button> quitCancel;
+    engine::Ref<engine::GameObject> resultStars;
+    std::vector<engine::Ref<engine::Image>> _starImages;
+    engine::Vector4 _emptyStarColor{1.0f};  // as the scene draws a star not earned
     int coinsAtStart = 0;
     // Counts the game's state changes, so a wait begun for one state knows when another came.
     int _decision = 0;

@@ -49,7 +49,8 @@ UIEntity::UIEntity(const ctx& context) : _ctx(context) {
                 [level] {
                     const LevelPm* pm = level ? level() : nullptr;
                     return pm ? pm->level().lesson : std::string();
-                }});
+                },
+            .stars = _ctx.stars});
     }
     // The screens over the level are found on the canvas they are drawn on.
     engine::GameObject* canvas = _ctx.canvas ? &_ctx.canvas->gameObject() : nullptr;

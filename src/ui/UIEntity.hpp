@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Pellworth {
 
@@ -51,6 +52,8 @@ public:
         // level reached.
         Trigger Start;
         std::shared_ptr<engine::ReactiveProperty<int>> furthestLevel;
+        // The stars of the level just won, for the win panel.
+        std::function<std::optional<LevelStarsPm::Win>()> stars{};
     };
 
     explicit UIEntity(const ctx& context);

@@ -130,6 +130,8 @@ TEST(ContentFolder, AcceptsContentAtItsLimits) {
                  j["idea"] = "draw to the finish";
                  j["lesson"] = std::string(ContentFolder::kMaxLessonLength, 'A');
                  j["hintHold"] = ContentFolder::kMaxHintHoldFrames;
+                 j["coinRoute"] = JsonDocument::parse("[[-15, 60], [15, -10]]");
+                 j["coinHold"] = ContentFolder::kMaxHintHoldFrames;
              });
              c.Edit("levels/level02.json", [](JsonDocument& j) { j["hintRoute"] = JsonDocument::array(); });
          }},
@@ -364,6 +366,19 @@ TEST(ContentFolder, RefusesBrokenContentNamingFileAndField) {
              EditLevel(c, [](JsonDocument& j) { j["lesson"] = std::string(ContentFolder::kMaxLessonLength + 1, 'A'); });
          },
          "levels/level03.json", "lesson"},
+        {"coin route point off the field",
+         [](const ContentCopy& c) {
+             EditLevel(c, [](JsonDocument& j) { j["coinRoute"] = JsonDocument::parse("[[0, 5], [16, 20]]"); });
+         },
+         "levels/level03.json", "coinRoute[1]"},
+        {"coin route as a number",
+         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["coinRoute"] = 3; }); },
+         "levels/level03.json", "coinRoute"},
+        {"a coin route's hold past ten seconds",
+         [](const ContentCopy& c) {
+             EditLevel(c, [](JsonDocument& j) { j["coinHold"] = ContentFolder::kMaxHintHoldFrames + 1; });
+         },
+         "levels/level03.json", "coinHold"},
         {"a hint hold past ten seconds",
          [](const ContentCopy& c) {
              EditLevel(c, [](JsonDocument& j) { j["hintHold"] = ContentFolder::kMaxHintHoldFrames + 1; });

@@ -1,14 +1,18 @@
 // Every shipped level can be won: the hint route each level carries, drawn from the leader and
 // driven through the real binary, reaches the finish. The hint a player is shown must never lose,
 // and a finger that follows it a unit to one side must win too. Where something moves, the moment
-// of lifting the finger is a matter of timing, not of reflex.
+// of lifting the finger is a matter of timing, not of reflex. Every level that can be won with all
+// its coins is won with three stars by the route the solver stored.
 
 #include "support/HeadlessGame.hpp"
 #include "support/ShippedLevels.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -78,12 +82,63 @@ TEST_P(MovingLevelTest, LeavesAWindowOfAThirdToSetOffIn) {
     EXPECT_GE(won * 10, kMoments * 3) << level.file << ": " << won << " of " << kMoments << " moments win";
 }
 
+class ThreeStarLevelTest : public testing::TestWithParam<ShippedLevel> {};
+
+// The levels the solver can win with every coin: those with a stored coin route, and those with no
+// coin at all, where any win is worth three.
+std::vector<ShippedLevel> ThreeStarLevels() {
+    std::vector<ShippedLevel> levels = ShippedLevels();
+    std::erase_if(levels, [](const ShippedLevel& level) { return level.coins > 0 && level.coinRoute.is_null(); });
+    return levels;
+}
+
+// Three stars are there to be won: the stored route that takes every coin (the hint on a level
+// without coins) wins them, as the trace's stars event says.
+TEST_P(ThreeStarLevelTest, ItsCoinRouteWinsThreeStars) {
+    const ShippedLevel& level = GetParam();
+    const bool coinless = level.coinRoute.is_null();
+    const HeadlessGame game;
+    game.SaveProgress(level.Progress());
+    const auto result = game.Run(HintScript(coinless ? level.hintRoute : level.coinRoute,
+                                            coinless ? level.hintHold : level.coinHold));
+    ASSERT_EQ(result.exitCode, 0) << level.file << ": " << result.errors << "ended " << result.End().dump();
+    const auto stars = result.Events("stars");
+    ASSERT_EQ(stars.size(), 1u) << level.file;
+    EXPECT_EQ(stars[0]["level"], level.index + 1);
+    EXPECT_EQ(stars[0]["stars"], 3) << level.file << " took " << result.Events("coins").size() << " of "
+                                    << level.coins << " coins";
+}
+
+// The stored coin routes and the level table come from one solver run: every level the table
+// marks as won with three stars has its route, and no other level has one.
+TEST(ShippedLevelStars, TheLevelTableAndTheStoredCoinRoutesAgree) {
+    std::ifstream table(std::filesystem::path(CONVOY_SOURCE_CONTENT_DIR) / ".." / "docs" / "levels.md");
+    ASSERT_TRUE(table) << "docs/levels.md";
+    std::vector<bool> marked;
+    for (std::string line; std::getline(table, line);) {
+        if (line.starts_with("| ") && line.size() > 2 && std::isdigit(static_cast<unsigned char>(line[2]))) {
+            marked.push_back(line.find(", 3 stars |") != std::string::npos);
+        }
+    }
+    const std::vector<ShippedLevel> levels = ShippedLevels();
+    ASSERT_EQ(marked.size(), levels.size()) << "docs/levels.md has a row a level";
+    for (const ShippedLevel& level : levels) {
+        SCOPED_TRACE(level.file);
+        EXPECT_EQ(marked[static_cast<std::size_t>(level.index)], level.coins == 0 || !level.coinRoute.is_null());
+        if (!level.coinRoute.is_null()) {
+            EXPECT_TRUE(level.coinRoute.is_array() && !level.coinRoute.empty());
+            EXPECT_GT(level.coins, 0) << "a coin route on a level without coins";
+        }
+    }
+}
+
 std::string LevelName(const testing::TestParamInfo<ShippedLevel>& param) {
     return "Level" + std::to_string(param.param.index + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, ShippedLevelTest, testing::ValuesIn(ShippedLevels()), LevelName);
 INSTANTIATE_TEST_SUITE_P(Catalogue, MovingLevelTest, testing::ValuesIn(MovingLevels()), LevelName);
+INSTANTIATE_TEST_SUITE_P(Catalogue, ThreeStarLevelTest, testing::ValuesIn(ThreeStarLevels()), LevelName);
 
 }  // namespace
 }  // namespace Pellworth::test

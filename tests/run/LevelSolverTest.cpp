@@ -40,6 +40,7 @@ TEST(LevelSolver, ReportNamesTheGatesOfTheRouteAndRatesIt) {
               R"({"level":2,"file":"levels/level03.json","winnable":true,"route":[[-5,13],[-5.25,17.5],[0,50],)"
               R"([0.1,55]],"gates":["multiply 2","plus 1"],"tried":12,"winning":3,"straightWins":false,)"
               R"("slack":1.23,"sturdy":true,"coins":1,"coinsTotal":2,"coinRoute":[[1,20],[0,50]],)"
+              R"("threeStars":false,)"
               R"("phantom":[{"index":1,"gate":"multiply 2"}],"blind":{"share":0.125,"won":6,"tried":48},)"
               R"("release":null,"hintHold":0})");
 }
@@ -124,6 +125,25 @@ TEST(LevelSolver, WritingAHintKeepsLinksModesAndOtherFilesAsTheyAre) {
             EXPECT_TRUE(name == "level01.json" || name == "level01.json.new") << "left behind: " << name;
         }
     }
+}
+
+// A level's coin route goes in beside its hint where a win takes every coin, and goes where none does.
+TEST(LevelSolver, WritingAHintKeepsTheCoinRouteOnlyWhereOneTakesEveryCoin) {
+    const TempFolder folder;
+    const auto levelFile = folder / "level01.json";
+    TempFolder::WriteFile(levelFile, R"({"needCarCount": 3, "coinRoute": [[9, 9]], "coinHold": 4})");
+    LevelSolver::WriteHint(levelFile, kHint, 30, {{-5.0f, 10.0f}, {0.0f, 52.0f}}, 45);
+    auto level = engine::Json::Parse(TempFolder::ReadFile(levelFile));
+    EXPECT_EQ(level["coinRoute"], engine::JsonDocument::array({{-5, 10}, {0, 52}}));
+    EXPECT_EQ(level["coinHold"], 45);
+    EXPECT_EQ(level["hintHold"], 30);
+    EXPECT_TRUE(HasHint(levelFile));
+
+    LevelSolver::WriteHint(levelFile, kHint);
+    level = engine::Json::Parse(TempFolder::ReadFile(levelFile));
+    EXPECT_FALSE(level.contains("coinRoute"));
+    EXPECT_FALSE(level.contains("coinHold"));
+    EXPECT_TRUE(HasHint(levelFile));
 }
 
 TEST(LevelSolver, AHintThatCannotBeWrittenSaysWhy) {

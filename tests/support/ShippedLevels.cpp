@@ -23,7 +23,9 @@ std::vector<ShippedLevel> ShippedLevels() {
         }
         levels.push_back({static_cast<int>(levels.size()), file.get<std::string>(),
                           level.value("hintRoute", engine::JsonDocument()), level.value("hintHold", 0),
-                          level.at("homePosition"), level.at("finishPosition"), movingPeriod});
+                          level.at("homePosition"), level.at("finishPosition"), movingPeriod,
+                          static_cast<int>(level.value("coinObjects", engine::JsonDocument::array()).size()),
+                          level.value("coinRoute", engine::JsonDocument()), level.value("coinHold", 0)});
     }
     return levels;
 }

@@ -17,6 +17,9 @@ struct ShippedLevel {
     engine::JsonDocument home;       // [x, y, z]
     engine::JsonDocument finish;     // [x, y, z]
     double movingPeriod = 0.0;       // the longest round trip of its moving obstacles; 0 when none move
+    int coins = 0;                   // the coins the level holds
+    engine::JsonDocument coinRoute;  // a win that takes every coin, as the solver stored it; null when none
+    int coinHold = 0;
 
     // The saved progress of one who reached this level.
     std::string Progress() const;

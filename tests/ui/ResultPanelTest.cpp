@@ -1,9 +1,12 @@
 // The result panels, the dead-end hint, the sound toggle and the layout of the heads-up display, in
 // the real main scene playing a straight test track.
 
+#include "app/LevelStars.hpp"
 #include "engine/core/Json.hpp"
+#include "engine/core/RecordingHaptics.hpp"
 #include "engine/input/ScriptInputSource.hpp"
 #include "engine/scene/Camera.hpp"
+#include "engine/scene/CameraRig.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Screen.hpp"
 #include "engine/scene/Transform.hpp"
@@ -52,6 +55,8 @@ struct Track {
     std::string lesson = {};
     float homeZ = 0.0f;
     float finishZ = 40.0f;
+    int coinsAside = 0;            // far off the straight route, never taken
+    std::string savedStars = {};   // the stars record the player comes with
 };
 
 class Game {
@@ -82,9 +87,16 @@ public:
             for (int i = 0; i < track.coins; ++i) {
                 level["coinObjects"].push_back({{"position", {0, 0, 10 + 5 * i}}});
             }
+            for (int i = 0; i < track.coinsAside; ++i) {
+                level["coinObjects"].push_back({{"position", {12, 0, 10 + 5 * i}}});
+            }
         });
         scene = std::make_unique<test::MainScene>(content.path());
         scene->scene().input().SetSource(fingers);
+        scene->services().haptics = haptics;
+        if (!track.savedStars.empty()) {
+            scene->store().SetString(LevelStars::kKey, track.savedStars);
+        }
         engine::Screen::SetResolution(static_cast<int>(screen.x), static_cast<int>(screen.y));
         scene->Boot();
         root = scene->enterPoint().root()->rootEntity().get();
@@ -147,6 +159,7 @@ public:
     float finishZ;
     test::ContentCopy content;
     std::shared_ptr<engine::ScriptInputSource> fingers = std::make_shared<engine::ScriptInputSource>();
+    std::shared_ptr<engine::RecordingHaptics> haptics = std::make_shared<engine::RecordingHaptics>();
     std::unique_ptr<test::MainScene> scene;
     RootEntity* root = nullptr;
     GameInfoView* hud = nullptr;
@@ -364,12 +377,15 @@ TEST(ResultPanel, EveryTextFitsInsideItsPanelWithAMarginAtEveryWindowShape) {
             ASSERT_TRUE(panel);
             EXPECT_EQ(DrawnLines(result, "resultLine"), c.trailLines);
             std::vector<engine::Rect> drawn;
-            for (const engine::Text* text :
-                 {game.hud->resultTitleWidget().get(), game.hud->resultLineWidget().get(),
-                  game.hud->resultNoteWidget().get()}) {
-                const std::string& name = text->gameObject().name();
-                const auto box = ItemRect(result, name, "text");
+            // The row of stars stands under the title of a win: its stars are drawn in that band.
+            std::vector<const engine::Text*> rows{game.hud->resultTitleWidget().get(), nullptr,
+                                                  game.hud->resultLineWidget().get(),
+                                                  game.hud->resultNoteWidget().get()};
+            for (const engine::Text* text : rows) {
+                const std::string name = text ? text->gameObject().name() : "star2";
+                const auto box = ItemRect(result, name, text ? "text" : "panel");
                 if (!box) {
+                    EXPECT_TRUE(text || game.State() != GameState::FINISH) << "a win shows its stars";
                     continue;
                 }
                 SCOPED_TRACE(name);
@@ -377,7 +393,9 @@ TEST(ResultPanel, EveryTextFitsInsideItsPanelWithAMarginAtEveryWindowShape) {
                 EXPECT_LE(box->x() + box->width(), panel->x() + panel->width() - kMargin + 0.5f);
                 EXPECT_GE(box->y(), panel->y());
                 EXPECT_LE(box->y() + box->height(), panel->y() + panel->height());
-                EXPECT_GE(DrawnSize(result, name), 0.7f * text->fontSize());
+                if (text) {
+                    EXPECT_GE(DrawnSize(result, name), 0.7f * text->fontSize());
+                }
                 drawn.push_back(*box);
             }
             ASSERT_FALSE(drawn.empty());
@@ -389,6 +407,142 @@ TEST(ResultPanel, EveryTextFitsInsideItsPanelWithAMarginAtEveryWindowShape) {
             }
             EXPECT_LT(above - panel->y(), kWidestBand) << "an empty band at the panel's foot";
             EXPECT_FALSE(ItemRect(result, "lesson", "text")) << "the lesson is gone once the convoy set off";
+        }
+    }
+}
+
+// The stars a win earned pop in under the title one after another, each seen large and heard in
+// the frame it pops, the pulses rising; the rest stay empty outlines.
+TEST(WinStars, TheEarnedStarsPopInOneAfterAnotherEachSeenAndHeardInItsFrame) {
+    const struct {
+        const char* what;
+        int taken;
+        int aside;
+        int stars;
+    } cases[] = {
+        {"every coin", 3, 0, 3},
+        {"a level without coins", 0, 0, 3},
+        {"two of three coins", 2, 1, 2},
+        {"one of three coins", 1, 2, 1},
+        {"no coin of two", 0, 2, 1},
+    };
+    const engine::HapticKind pulses[] = {engine::HapticKind::LightImpact, engine::HapticKind::MediumImpact,
+                                         engine::HapticKind::Success};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game game(Track{.coins = c.taken, .coinsAside = c.aside});
+        game.Tap();
+        game.Draw(game.finishZ + 5.0f);
+        game.RunUntilNot(GameState::PLAY);
+        ASSERT_EQ(game.State(), GameState::FINISH);
+        const std::vector<engine::Ref<engine::Image>>& stars = game.hud->starImages();
+        ASSERT_EQ(stars.size(), 3u);
+        ASSERT_TRUE(game.hud->resultStarsWidget()->activeInHierarchy());
+        const auto filled = [&stars] {
+            return static_cast<int>(
+                std::count_if(stars.begin(), stars.end(), [](const auto& star) { return star->sprite() == "star"; }));
+        };
+        EXPECT_EQ(filled(), 0) << "the stars come once the panel is in";
+
+        std::vector<std::int64_t> popFrames;
+        std::size_t heard = game.haptics->played().size();
+        for (int frame = 0; frame < 120; ++frame) {
+            const int before = filled();
+            game.Tick();
+            const int now = filled();
+            std::vector<engine::HapticKind> pulsed(game.haptics->played().begin() + static_cast<long>(heard),
+                                                   game.haptics->played().end());
+            heard = game.haptics->played().size();
+            ASSERT_LE(now - before, 1) << "one star a frame at most";
+            if (now > before) {
+                popFrames.push_back(frame);
+                // Large as it lands, gold, and heard in this very frame.
+                const engine::Image& star = *stars[static_cast<std::size_t>(before)];
+                EXPECT_GT(star.gameObject().transform().localScale().x, 1.2f);
+                EXPECT_GT(star.color().r, 0.9f);
+                EXPECT_EQ(pulsed, std::vector<engine::HapticKind>{pulses[before]});
+            } else {
+                EXPECT_TRUE(pulsed.empty()) << "a pulse with no star at frame " << frame;
+            }
+        }
+        ASSERT_EQ(static_cast<int>(popFrames.size()), c.stars);
+        EXPECT_EQ(filled(), c.stars);
+        for (int i = 0; i < 3; ++i) {
+            // The earned ones from the left, settled to their size.
+            EXPECT_EQ(stars[static_cast<std::size_t>(i)]->sprite(), i < c.stars ? "star" : "starEmpty");
+            EXPECT_FLOAT_EQ(stars[static_cast<std::size_t>(i)]->gameObject().transform().localScale().x, 1.0f);
+        }
+        for (std::size_t i = 1; i < popFrames.size(); ++i) {
+            EXPECT_EQ(popFrames[i] - popFrames[i - 1], 12) << "a fifth of a second apart";
+        }
+        EXPECT_EQ(game.hud->resultLineWidget()->text(), GameInfoView::CoinsLine(10 * c.taken));
+        // Kept at once, in one write of the record.
+        EXPECT_EQ(LevelStars::Load(game.scene->store()).Best(0), c.stars);
+        EXPECT_EQ(game.root->levelStars()->stars().Best(0), c.stars);
+
+        // On to the next level: the panel and its stars go, and come back empty for the next win.
+        game.Tap();
+        game.Tick(2);
+        EXPECT_EQ(game.State(), GameState::START);
+        EXPECT_FALSE(game.hud->resultStarsWidget()->activeInHierarchy());
+        EXPECT_EQ(filled(), 0);
+    }
+}
+
+// With reduced motion the stars land at their size, still one after another and each heard.
+TEST(WinStars, WithReducedMotionTheStarsLandAtTheirSize) {
+    Game game(Track{.coins = 2});
+    engine::CameraRig::SetReducedMotion(game.scene->scene(), true);
+    game.Tap();
+    game.Draw(game.finishZ + 5.0f);
+    game.RunUntilNot(GameState::PLAY);
+    ASSERT_EQ(game.State(), GameState::FINISH);
+    const std::size_t heard = game.haptics->played().size();
+    int popped = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        game.Tick();
+        for (const auto& star : game.hud->starImages()) {
+            EXPECT_FLOAT_EQ(star->gameObject().transform().localScale().x, 1.0f);
+        }
+        popped = static_cast<int>(std::count_if(game.hud->starImages().begin(), game.hud->starImages().end(),
+                                                [](const auto& star) { return star->sprite() == "star"; }));
+    }
+    EXPECT_EQ(popped, 3);
+    EXPECT_EQ(game.haptics->played().size() - heard, 3u);
+}
+
+// A level played again keeps its best: more stars raise it with "NEW BEST", fewer leave it and
+// the record as they were.
+TEST(WinStars, ALevelPlayedAgainOnlyEverRaisesItsBest) {
+    const struct {
+        const char* what;
+        std::string saved;
+        int taken;
+        int best;
+        const char* note;
+        bool written;
+    } cases[] = {
+        {"first win", "", 1, 2, "", true},
+        {"beats one star", R"({"best":{"1":1}})", 2, 3, "NEW BEST", true},
+        {"one star under a best of three", R"({"best":{"1":3,"2":1}})", 0, 3, "", false},
+        {"equals its best", R"({"best":{"1":2}})", 1, 2, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game game(Track{.coins = c.taken, .coinsAside = 2 - c.taken, .savedStars = c.saved});
+        const std::size_t writesBefore = game.scene->store().writes().size();
+        game.Play();
+        ASSERT_EQ(game.State(), GameState::FINISH);
+        EXPECT_EQ(game.hud->resultNoteWidget()->text(), c.note);
+        const LevelStars kept = LevelStars::Load(game.scene->store());
+        EXPECT_EQ(kept.Best(0), c.best);
+        std::size_t starWrites = 0;
+        for (std::size_t i = writesBefore; i < game.scene->store().writes().size(); ++i) {
+            starWrites += game.scene->store().writes()[i].first == LevelStars::kKey ? 1 : 0;
+        }
+        EXPECT_EQ(starWrites, c.written ? 1u : 0u);
+        if (c.saved.find("\"2\":1") != std::string::npos) {
+            EXPECT_EQ(kept.Best(1), 1) << "the other levels' stars stay";
         }
     }
 }
