@@ -17,6 +17,7 @@
 #include "ui/CarCounterUIView.hpp"
 #include "ui/CoinsCounterView.hpp"
 #include "ui/GameInfoView.hpp"
+#include "ui/GarageView.hpp"
 #include "ui/RouteHintView.hpp"
 #include "ui/StartMenuView.hpp"
 #include "ui/TutorView.hpp"
@@ -51,6 +52,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<CanvasTextView>("CanvasTextView");
     registry.Register<CarCounterUIView>("CarCounterUIView");
     registry.Register<StartMenuView>("StartMenuView");
+    registry.Register<GarageView>("GarageView");
     registry.Register<SceneManagement::InputManager>("InputManager");
     registry.Register<SceneManagement::CameraOrbit>("CameraOrbit");
 }

@@ -30,6 +30,8 @@ RootEntity::RootEntity(const ctx& context)
       showCanvasText(std::make_shared<ReactiveEvent<CnavasTextObject>>()),
       roundCounter(std::make_shared<engine::ReactiveProperty<int>>()),
       carsCount(std::make_shared<engine::ReactiveProperty<int>>()),
+      _garage(std::make_shared<engine::ReactiveProperty<GarageRecord>>()),
+      _purchased(std::make_shared<ReactiveEvent<int, int, int>>()),
       // The shared values are never adopted: they live exactly as long as this object.
       _observerScope(_ctx.observer, *this) {
     CreateContentLoader();
@@ -45,7 +47,8 @@ void RootEntity::CreateContentLoader() {
 
 void RootEntity::CreateDataModelsEntity() {
     _dataModelsEntity = AddUnsafe(std::make_shared<DataModelsEntity>(DataModelsEntity::ctx{
-        _contentLoader, playerData, _levelIndex, levelCounter, saveGame, shopCurrencyAmount, roundCounter}));
+        _contentLoader, playerData, _levelIndex, levelCounter, saveGame, shopCurrencyAmount, roundCounter, _garage,
+        _purchased}));
 }
 
 }  // namespace Pellworth
@@ -71,7 +74,9 @@ void RootEntity::CreateUIEntity() {
                       onClick, [this]() -> const LevelPm* {
                           const GameLogicEntity* world = _gameEntity ? _gameEntity->gameLogic().get() : nullptr;
                           return world && world->levelEntity() ? &world->levelEntity()->pm() : nullptr;
-                      }}));
+                      },
+                      _garage,
+                      [this](const int item) { return _dataModelsEntity->pm().PressGarageItem(item); }}));
 }
 
 }  // namespace Pellworth

@@ -64,6 +64,11 @@ public:
     const Property<int>& carsCountProperty() const noexcept { return carsCount; }
     const Trigger& tap() const noexcept { return onClick; }
     const Property<GameState>& gameStateProperty() const noexcept { return _gameState; }
+    // What the garage holds, and each purchase as the item, its price and the coins left.
+    const Property<GarageRecord>& garage() const noexcept { return _garage; }
+    const std::shared_ptr<Tamber::Reactive::ReactiveEvent<int, int, int>>& purchased() const noexcept {
+        return _purchased;
+    }
     // The main scene's user-interface objects the game was started with.
     const ctx& startUpReferences() const noexcept { return _ctx; }
 
@@ -96,6 +101,8 @@ private:
     std::shared_ptr<Tamber::Reactive::ReactiveEvent<CnavasTextObject>> showCanvasText;
     Property<int> roundCounter;
     Property<int> carsCount;
+    Property<GarageRecord> _garage;
+    std::shared_ptr<Tamber::Reactive::ReactiveEvent<int, int, int>> _purchased;
     // Last, so that an outside watch ends before any value above is freed.
     RootObserverScope _observerScope;
 };

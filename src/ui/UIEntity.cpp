@@ -1,6 +1,7 @@
 #include "ui/UIEntity.hpp"
 
 #include "engine/scene/GameObject.hpp"
+#include "ui/GarageView.hpp"
 #include "ui/RouteHintEntity.hpp"
 #include "ui/StartMenuView.hpp"
 #include "ui/TutorEntity.hpp"
@@ -53,6 +54,12 @@ UIEntity::UIEntity(const ctx& context) : _ctx(context) {
     engine::GameObject* canvas = _ctx.canvas ? &_ctx.canvas->gameObject() : nullptr;
     if (auto* startMenu = canvas ? canvas->GetComponentInChildren<StartMenuView>(true) : nullptr) {
         startMenu->SetMain(StartMenuView::ctx{.gameState = _ctx.gameState});
+    }
+    if (auto* garage = canvas ? canvas->GetComponentInChildren<GarageView>(true) : nullptr) {
+        garage->SetMain(GarageView::ctx{.catalogue = _ctx.contentLoader ? _ctx.contentLoader->GetGarage() : nullptr,
+                                        .garage = _ctx.garage,
+                                        .coins = _ctx.shopCurrencyAmount,
+                                        .press = _ctx.pressGarageItem});
     }
     if (_ctx.coinsCounterView) {
         _ctx.coinsCounterView->SetMain(CoinsCounterView::ctx{_ctx.shopCurrencyAmount});

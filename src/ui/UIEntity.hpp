@@ -2,6 +2,7 @@
 
 #include "app/CnavasTextObject.hpp"
 #include "app/GameState.hpp"
+#include "app/GarageRecord.hpp"
 #include "app/IContent.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
@@ -42,6 +43,9 @@ public:
         Trigger onClick;
         // The presenter of the level being played, or none between levels; read, never changed.
         std::function<const LevelPm*()> level;
+        // The garage's record, and a press on one of its item cards.
+        std::shared_ptr<engine::ReactiveProperty<GarageRecord>> garage = nullptr;
+        std::function<GarageRecord::Press(int)> pressGarageItem = {};
     };
 
     explicit UIEntity(const ctx& context);
