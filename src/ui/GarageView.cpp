@@ -4,6 +4,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/scene/Camera.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Services.hpp"
 #include "engine/scene/SettingsReader.hpp"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 
@@ -46,6 +48,8 @@ constexpr float kViewFromAboveDegrees = 22.0f;
 // The turning car with its plinth, as wide and as high as the free part of the screen must hold.
 constexpr float kStageWidth = 4.0f;
 constexpr float kStageHeight = 3.0f;
+// The pause shade still covers everything, the garage too.
+constexpr const char* kPauseShade = "Paused";
 
 void Play(const engine::HapticKind kind) {
     if (const auto& haptics = engine::Services::Current().haptics) {
@@ -259,7 +263,61 @@ void GarageView::Animate() {
     }
 }
 
+void GarageView::HideTheLevelsOverlay() {
+    // The stage covers the level, so the level's labels and HUD would float over it; they are
+    // put away while the garage is open and come back as they were.
+    const engine::Transform* canvas = transform().parent();
+    if (!canvas) {
+        return;
+    }
+    for (std::size_t i = 0; i < canvas->childCount(); ++i) {
+        engine::GameObject& object = canvas->GetChild(i).gameObject();
+        const bool screen = std::any_of(object.components().begin(), object.components().end(), [](const auto& c) {
+            return dynamic_cast<const MenuScreen*>(c.get()) != nullptr;
+        });
+        if (screen || object.name() == kPauseShade || !object.activeSelf()) {
+            continue;
+        }
+        object.SetActive(false);
+        _hidden.emplace_back(&object);
+    }
+    // The labels standing over the level's objects (the finish's count, the gates' values).
+    const std::function<void(const engine::GameObject&)> silence = [this, &silence](const engine::GameObject& object) {
+        if (&object == _showroom.get() || object.GetComponent<engine::Canvas>() != nullptr) {
+            return;
+        }
+        for (const auto& component : object.components()) {
+            if (auto* label = dynamic_cast<engine::Text*>(component.get()); label && label->enabled()) {
+                label->SetEnabled(false);
+                _silenced.emplace_back(label);
+            }
+        }
+        for (std::size_t i = 0; i < object.transform().childCount(); ++i) {
+            silence(object.transform().GetChild(i).gameObject());
+        }
+    };
+    for (const engine::GameObject* root : gameObject().scene().rootObjects()) {
+        silence(*root);
+    }
+}
+
+void GarageView::ShowTheLevelsOverlay() {
+    for (const engine::Ref<engine::GameObject>& object : _hidden) {
+        if (object) {
+            object->SetActive(true);
+        }
+    }
+    _hidden.clear();
+    for (const engine::Ref<engine::Text>& label : _silenced) {
+        if (label) {
+            label->SetEnabled(true);
+        }
+    }
+    _silenced.clear();
+}
+
 void GarageView::OnOpened() {
+    HideTheLevelsOverlay();
     Refresh();
     LayOut();
     if (_showroomTemplate && !_showroom) {
@@ -281,6 +339,7 @@ void GarageView::OnOpened() {
 }
 
 void GarageView::OnClosed() {
+    ShowTheLevelsOverlay();
     _showroomLook.reset();
     if (_showroom) {
         engine::Destroy(*_showroom);
@@ -293,6 +352,8 @@ void GarageView::LateUpdate() {
     if (!isOpen()) {
         return;
     }
+    // Labels a level adds while the garage is open go the same way.
+    HideTheLevelsOverlay();
     LayOut();
     Animate();
     PlaceShowroom();
@@ -326,7 +387,7 @@ void GarageView::PlaceShowroom() {
     const engine::Ray ray = camera->ScreenPointToRay(engine::Vector2(width * 0.5f, (top + bottom) * 0.5f));
     const engine::Transform& eye = camera->transform();
     const engine::Quaternion facing = Sketchway::LookRotation(ray.direction, eye.up()) *
-                                      engine::Euler(kViewFromAboveDegrees, 0.0f, 0.0f);
+                                      engine::Euler(-kViewFromAboveDegrees, 0.0f, 0.0f);
     engine::Transform& stage = _showroom->transform();
     stage.SetRotation(facing);
     // The stage's centre, half the car's height up, sits on the ray.

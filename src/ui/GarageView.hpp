@@ -71,6 +71,8 @@ private:
     void LayOut();
     void Animate();
     void PlaceShowroom();
+    void HideTheLevelsOverlay();
+    void ShowTheLevelsOverlay();
 
     ctx _ctx;
     engine::Ref<engine::Text> _balance;
@@ -82,6 +84,9 @@ private:
     std::vector<Card> _cards;
     std::vector<engine::Subscription> _subscriptions;
     engine::Subscription _showroomLook;  // while the stage stands
+    // The level's overlay and labels, put away while the garage is open.
+    std::vector<engine::Ref<engine::GameObject>> _hidden;
+    std::vector<engine::Ref<engine::Text>> _silenced;
 };
 
 }  // namespace Pellworth
