@@ -120,6 +120,8 @@ void TraceWriter::OnSharedValuesCreated(RootEntity& root) {
         event["price"] = price;
         event["coins"] = coins;
         Write(std::move(event));
+        // The card the purchase swapped to the car's own, as the player now sees it.
+        _layoutDue = true;
     }));
     // The main scene's widgets exist before the game binds them, so every change is seen.
     const RootEntity::ctx& start = root.startUpReferences();
