@@ -12,9 +12,10 @@ namespace Pellworth {
 struct GarageItem {
     std::string name;
     std::string body;  // the car shape's mesh name, e.g. "car_pickup"
-    engine::Vector4 paint{0.94f, 0.28f, 0.24f, 1.0f};
+    // The starting car's paints, as its templates have them.
+    engine::Vector4 paint{0.9f, 0.2f, 0.15f, 1.0f};
     // The followers' paint: lighter or other than the leader's, so the leader stands out.
-    engine::Vector4 followerPaint{1.0f, 0.78f, 0.24f, 1.0f};
+    engine::Vector4 followerPaint{0.95f, 0.75f, 0.1f, 1.0f};
     int price = 0;
 };
 

@@ -440,7 +440,7 @@ Mesh ProceduralMeshes::Jeep() {
     b.Frustum(sill, sill + 0.06f, {-0.62f, 0.62f}, {-1.16f, 0.35f}, {-0.62f, 0.62f}, {-1.16f, 0.33f}, false);
     b.paint = kGlass;
     b.Frustum(sill + 0.06f, sill + 0.38f, {-0.62f, 0.62f}, {-1.16f, 0.33f}, {-0.6f, 0.6f}, {-1.14f, 0.26f}, false);
-    b.paint = kBumper;
+    b.paint = kTinted;
     b.Frustum(sill + 0.38f, kCarTop, {-0.6f, 0.6f}, {-1.14f, 0.26f}, {-0.6f, 0.6f}, {-1.14f, 0.26f}, false);
     // Wheel arches standing out of the body over each tyre.
     b.paint = kBumper;
