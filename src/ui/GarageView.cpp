@@ -4,7 +4,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/scene/Camera.hpp"
-#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Services.hpp"
 #include "engine/scene/SettingsReader.hpp"
@@ -264,53 +264,38 @@ void GarageView::Animate() {
 }
 
 void GarageView::HideTheLevelsOverlay() {
-    // The stage covers the level, so the level's labels and HUD would float over it; they are
-    // put away while the garage is open and come back as they were.
-    const engine::Transform* canvas = transform().parent();
-    if (!canvas) {
-        return;
-    }
-    for (std::size_t i = 0; i < canvas->childCount(); ++i) {
-        engine::GameObject& object = canvas->GetChild(i).gameObject();
+    // The stage covers the level, so the level's HUD and the labels over its objects would float
+    // over it: they are put out of sight and reach while the garage is open, and come back as they
+    // were. Only their pictures, texts and buttons are switched off, never their objects, so the
+    // views that own them carry on (their waits and motions keep running).
+    const std::function<void(engine::GameObject&)> silence = [this, &silence](engine::GameObject& object) {
         const bool screen = std::any_of(object.components().begin(), object.components().end(), [](const auto& c) {
             return dynamic_cast<const MenuScreen*>(c.get()) != nullptr;
         });
-        if (screen || object.name() == kPauseShade || !object.activeSelf()) {
-            continue;
-        }
-        object.SetActive(false);
-        _hidden.emplace_back(&object);
-    }
-    // The labels standing over the level's objects (the finish's count, the gates' values).
-    const std::function<void(const engine::GameObject&)> silence = [this, &silence](const engine::GameObject& object) {
-        if (&object == _showroom.get() || object.GetComponent<engine::Canvas>() != nullptr) {
+        if (screen || &object == _showroom.get() || object.name() == kPauseShade) {
             return;
         }
         for (const auto& component : object.components()) {
-            if (auto* label = dynamic_cast<engine::Text*>(component.get()); label && label->enabled()) {
-                label->SetEnabled(false);
-                _silenced.emplace_back(label);
+            const bool shown = dynamic_cast<engine::Graphic*>(component.get()) != nullptr ||
+                               dynamic_cast<engine::Button*>(component.get()) != nullptr;
+            if (shown && component->enabled()) {
+                component->SetEnabled(false);
+                _silenced.emplace_back(component.get());
             }
         }
         for (std::size_t i = 0; i < object.transform().childCount(); ++i) {
             silence(object.transform().GetChild(i).gameObject());
         }
     };
-    for (const engine::GameObject* root : gameObject().scene().rootObjects()) {
+    for (engine::GameObject* root : gameObject().scene().rootObjects()) {
         silence(*root);
     }
 }
 
 void GarageView::ShowTheLevelsOverlay() {
-    for (const engine::Ref<engine::GameObject>& object : _hidden) {
-        if (object) {
-            object->SetActive(true);
-        }
-    }
-    _hidden.clear();
-    for (const engine::Ref<engine::Text>& label : _silenced) {
-        if (label) {
-            label->SetEnabled(true);
+    for (const engine::Ref<engine::Component>& component : _silenced) {
+        if (component) {
+            component->SetEnabled(true);
         }
     }
     _silenced.clear();

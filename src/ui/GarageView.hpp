@@ -84,9 +84,8 @@ private:
     std::vector<Card> _cards;
     std::vector<engine::Subscription> _subscriptions;
     engine::Subscription _showroomLook;  // while the stage stands
-    // The level's overlay and labels, put away while the garage is open.
-    std::vector<engine::Ref<engine::GameObject>> _hidden;
-    std::vector<engine::Ref<engine::Text>> _silenced;
+    // The level's HUD and labels, put away while the garage is open.
+    std::vector<engine::Ref<engine::Component>> _silenced;
 };
 
 }  // namespace Pellworth
