@@ -142,9 +142,17 @@ GarageRecord::Press DataModelsPM::PressGarageItem(const int item) {
             const std::string owned = press.record.ToJson();
             const engine::IPreferenceStore::Entry entries[] = {{kSavedKey, saved}, {kGarageKey, owned}};
             store.SetStrings(entries);
-            _purchaseSaved = true;
-            _ctx.shopCurrencyAmount->SetValue(press.coins);
-            _purchaseSaved = false;
+            {
+                // Everyone watching the amount sees the new balance; its record is written already,
+                // and later changes are saved as ever, however this call ends.
+                struct Release {
+                    bool& flag;
+                    ~Release() { flag = false; }
+                };
+                _purchaseSaved = true;
+                const Release release{_purchaseSaved};
+                _ctx.shopCurrencyAmount->SetValue(press.coins);
+            }
             _ctx.garage->SetValue(press.record);
             _ctx.purchased->Notify(item, price, press.coins);
             break;

@@ -57,6 +57,13 @@ void Play(const engine::HapticKind kind) {
     }
 }
 
+// A card's part, the child named after the card: `garageItem3Name` of `garageItem3`.
+template <class T>
+engine::Ref<T> Part(const engine::GameObject& card, const std::string& suffix) {
+    const engine::Transform* found = card.transform().Find(card.name() + suffix);
+    return found ? engine::Ref<T>(found->gameObject().GetComponent<T>()) : engine::Ref<T>();
+}
+
 }  // namespace
 
 void GarageView::Deserialize(engine::SettingsReader& settings) {
@@ -96,20 +103,15 @@ void GarageView::FindCards() {
     const engine::Transform& grid = _grid->transform();
     for (std::size_t i = 0; i < grid.childCount(); ++i) {
         engine::GameObject& object = grid.GetChild(i).gameObject();
-        const std::string name = object.name();
-        const auto part = [&object, &name]<class T>(const char* suffix, T*) -> engine::Ref<T> {
-            const engine::Transform* found = object.transform().Find(name + suffix);
-            return found ? engine::Ref<T>(found->gameObject().GetComponent<T>()) : engine::Ref<T>();
-        };
         _cards.push_back(Card{
             .object = &object,
             .button = object.GetComponent<engine::Button>(),
             .face = object.GetComponent<engine::Image>(),
-            .name = part("Name", static_cast<engine::Text*>(nullptr)),
-            .state = part("State", static_cast<engine::Text*>(nullptr)),
-            .coin = part("Coin", static_cast<engine::Image*>(nullptr)),
-            .lock = part("Lock", static_cast<engine::Image*>(nullptr)),
-            .swatch = part("Swatch", static_cast<engine::Image*>(nullptr)),
+            .name = Part<engine::Text>(object, "Name"),
+            .state = Part<engine::Text>(object, "State"),
+            .coin = Part<engine::Image>(object, "Coin"),
+            .lock = Part<engine::Image>(object, "Lock"),
+            .swatch = Part<engine::Image>(object, "Swatch"),
         });
     }
 }
