@@ -444,12 +444,15 @@ engine::Vector4 ReadColour(const ContentFile& file, const JsonDocument& object, 
                            std::string_view key) {
     const JsonDocument& raw = Require(file, object, location, key, "a colour \"#RRGGBB\"");
     const std::string text = raw.is_string() ? raw.get<std::string>() : std::string();
-    const bool hex = text.size() == 7 && text[0] == '#' &&
-                     std::all_of(text.begin() + 1, text.end(), [](const char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+    const bool hex = text.size() == 7 && text[0] == '#' && std::all_of(text.begin() + 1, text.end(), [](const char c) {
+                         return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+                     });
     if (!hex) {
         throw ContentError(file.shownName, FieldName(location, key), "expected a colour \"#RRGGBB\"");
     }
-    const auto channel = [&text](const std::size_t at) { return static_cast<float>(std::stoi(text.substr(at, 2), nullptr, 16)) / 255.0f; };
+    const auto channel = [&text](const std::size_t at) {
+        return static_cast<float>(std::stoi(text.substr(at, 2), nullptr, 16)) / 255.0f;
+    };
     return {channel(1), channel(3), channel(5), 1.0f};
 }
 
@@ -494,11 +497,13 @@ std::shared_ptr<const GarageCatalogue> ReadGarage(const ContentFile& file) {
         item.followerPaint = ReadColour(file, entry, location, "followerPaint");
         item.price = ReadInt(file, entry, location, "price");
         if (i == 0 && item.price != 0) {
-            throw ContentError(file.shownName, location + ".price", "expected 0: the first car is the one every player starts with");
+            throw ContentError(file.shownName, location + ".price",
+                               "expected 0: the first car is the one every player starts with");
         }
         if (i > 0 && (item.price < 1 || item.price > GarageCatalogue::kMaxPrice)) {
-            throw ContentError(file.shownName, location + ".price",
-                               fmt::format("expected a whole number of coins from 1 to {}", GarageCatalogue::kMaxPrice));
+            throw ContentError(
+                file.shownName, location + ".price",
+                fmt::format("expected a whole number of coins from 1 to {}", GarageCatalogue::kMaxPrice));
         }
         garage->items.push_back(std::move(item));
     }

@@ -4,12 +4,12 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/scene/Camera.hpp"
-#include "engine/ui/Graphic.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Services.hpp"
 #include "engine/scene/SettingsReader.hpp"
 #include "engine/scene/Transform.hpp"
 #include "engine/time/Time.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "vehicles/ChosenCar.hpp"
 #include "vehicles/Motion.hpp"
 
@@ -178,8 +178,8 @@ void GarageView::Refresh() {
         const CardState state = StateOf(static_cast<int>(i));
         const bool locked = state == CardState::Affordable || state == CardState::TooDear;
         if (card.face) {
-            card.face->SetColor(state == CardState::Chosen  ? kChosenFace
-                                : state == CardState::Owned ? kOwnedFace
+            card.face->SetColor(state == CardState::Chosen       ? kChosenFace
+                                : state == CardState::Owned      ? kOwnedFace
                                 : state == CardState::Affordable ? kLockedFace
                                                                  : kTooDearFace);
         }
@@ -314,12 +314,13 @@ void GarageView::OnOpened() {
         _turntable = table ? &table->gameObject() : nullptr;
         if (engine::Transform* car = stage.transform().Find("Turntable/Car")) {
             ChosenCar::Dress(car->gameObject(), ChosenCar::Of(gameObject().scene()).item(), true);
-            _showroomLook = ChosenCar::Of(gameObject().scene()).Subscribe(
-                [body = engine::Ref<engine::GameObject>(&car->gameObject())](const GarageItem& item) {
-                    if (body) {
-                        ChosenCar::Dress(*body, item, true);
-                    }
-                });
+            _showroomLook =
+                ChosenCar::Of(gameObject().scene())
+                    .Subscribe([body = engine::Ref<engine::GameObject>(&car->gameObject())](const GarageItem& item) {
+                        if (body) {
+                            ChosenCar::Dress(*body, item, true);
+                        }
+                    });
         }
         PlaceShowroom();
     }
@@ -373,8 +374,8 @@ void GarageView::PlaceShowroom() {
                                     kStageWidth / (0.85f * camera->aspect() * 2.0f * tanHalf));
     const engine::Ray ray = camera->ScreenPointToRay(engine::Vector2(width * 0.5f, (top + bottom) * 0.5f));
     const engine::Transform& eye = camera->transform();
-    const engine::Quaternion facing = Sketchway::LookRotation(ray.direction, eye.up()) *
-                                      engine::Euler(-kViewFromAboveDegrees, 0.0f, 0.0f);
+    const engine::Quaternion facing =
+        Sketchway::LookRotation(ray.direction, eye.up()) * engine::Euler(-kViewFromAboveDegrees, 0.0f, 0.0f);
     engine::Transform& stage = _showroom->transform();
     stage.SetRotation(facing);
     // The stage's centre, half the car's height up, sits on the ray.

@@ -283,11 +283,12 @@ class DataModelsPMGarageTest : public ::testing::Test, protected Rig {
 protected:
     DataModelsPMGarageTest() {
         auto prefabs = std::make_shared<PrefabsInfo>();
-        prefabs->garage = std::make_shared<const GarageCatalogue>(GarageCatalogue{.items = {
-            GarageItem{.name = "CLASSIC", .body = "car", .price = 0},
-            GarageItem{.name = "PICKUP", .body = "car_pickup", .price = 40},
-            GarageItem{.name = "BUS", .body = "car_bus", .price = 500},
-        }});
+        prefabs->garage = std::make_shared<const GarageCatalogue>(
+            GarageCatalogue{.items = {
+                                GarageItem{.name = "CLASSIC", .body = "car", .price = 0},
+                                GarageItem{.name = "PICKUP", .body = "car_pickup", .price = 40},
+                                GarageItem{.name = "BUS", .body = "car_bus", .price = 500},
+                            }});
         content = std::make_shared<ContentLoader>(ContentLoader::ctx{prefabs});
     }
 };
@@ -298,8 +299,9 @@ TEST_F(DataModelsPMGarageTest, APurchaseSavesTheCoinsAndTheCarInOneCommitAndNoth
     seeded = store->writes().size();
     const int batchesBefore = store->batches();
     std::vector<std::vector<int>> told;
-    const auto watch = purchased->SubscribeWithSkip(
-        [&told](const int& item, const int& price, const int& left) { told.push_back({item, price, left}); });
+    const auto watch = purchased->SubscribeWithSkip([&told](const int& item, const int& price, const int& left) {
+        told.push_back({item, price, left});
+    });
 
     const GarageRecord::Press press = pm->PressGarageItem(1);
     EXPECT_EQ(press.outcome, GarageRecord::Outcome::Bought);

@@ -410,14 +410,12 @@ Mesh ProceduralMeshes::Bus() {
     // One tall block end to end with a band of windows all round, a white stripe under them.
     b.Frustum(bottom + 0.14f, bottom + 0.5f, {-0.66f, 0.66f}, {-1.31f, 1.31f}, {-0.66f, 0.66f}, {-1.31f, 1.31f});
     b.paint = kWhite;
-    b.Frustum(bottom + 0.5f, bottom + 0.58f, {-0.66f, 0.66f}, {-1.31f, 1.31f}, {-0.66f, 0.66f}, {-1.31f, 1.31f},
-              false);
+    b.Frustum(bottom + 0.5f, bottom + 0.58f, {-0.66f, 0.66f}, {-1.31f, 1.31f}, {-0.66f, 0.66f}, {-1.31f, 1.31f}, false);
     b.paint = kTinted;
     b.Frustum(bottom + 0.58f, bottom + 0.64f, {-0.66f, 0.66f}, {-1.31f, 1.31f}, {-0.66f, 0.66f}, {-1.31f, 1.31f},
               false);
     b.paint = kGlass;
-    b.Frustum(bottom + 0.64f, bottom + 1.08f, {-0.66f, 0.66f}, {-1.31f, 1.31f}, {-0.65f, 0.65f}, {-1.3f, 1.3f},
-              false);
+    b.Frustum(bottom + 0.64f, bottom + 1.08f, {-0.66f, 0.66f}, {-1.31f, 1.31f}, {-0.65f, 0.65f}, {-1.3f, 1.3f}, false);
     b.paint = kTinted;
     b.Frustum(bottom + 1.08f, kCarTop, {-0.65f, 0.65f}, {-1.3f, 1.3f}, {-0.6f, 0.6f}, {-1.25f, 1.25f}, false);
     // Window posts break the band into panes.

@@ -146,7 +146,8 @@ TEST_P(PreferenceStoreContract, AnyTextIsStoredVerbatim) {
 
 TEST_P(PreferenceStoreContract, ABatchWritesEveryEntryAndTheLastOfARepeatedKeyWins) {
     _store->SetString("saved", "coins 300");
-    const IPreferenceStore::Entry purchase[] = {{"saved", "coins 50"}, {"garage", "owned 0,3"}, {"garage", "owned 0,4"}};
+    const IPreferenceStore::Entry purchase[] = {
+        {"saved", "coins 50"}, {"garage", "owned 0,3"}, {"garage", "owned 0,4"}};
     _store->SetStrings(purchase);
     EXPECT_EQ(_store->GetString("saved"), "coins 50");
     EXPECT_EQ(_store->GetString("garage"), "owned 0,4");

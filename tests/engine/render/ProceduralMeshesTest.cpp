@@ -1,10 +1,10 @@
 #include "engine/render/ProceduralMeshes.hpp"
 
-#include <glm/glm.hpp>
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <glm/glm.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
