@@ -1,5 +1,6 @@
 #include "app/DataModelsPM.hpp"
 
+#include "engine/core/IPreferenceStore.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Services.hpp"
@@ -70,6 +71,15 @@ std::shared_ptr<PlayerData> DataModelsPM::PrepareLoadedPlayerData(const std::str
     }
     _ctx.playerData->SetValue(data);
     return data;
+}
+
+void DataModelsPM::ResetProgress(engine::IPreferenceStore& store) {
+    for (const char* key : kProgressRecordKeys) {
+        store.DeleteKey(key);
+    }
+    store.SetString(kSavedKey, PlayerData{}.ToJson());
+    store.Save();
+    engine::Log::Info("All progress reset.");
 }
 
 std::shared_ptr<PlayerData> DataModelsPM::CreateNewPlayerData() { return std::make_shared<PlayerData>(); }

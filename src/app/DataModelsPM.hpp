@@ -2,14 +2,20 @@
 
 #include "app/GarageRecord.hpp"
 #include "app/IContent.hpp"
+#include "app/LevelStars.hpp"
 #include "app/PlayerData.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
 #include "framework/BaseDisposable.hpp"
 #include "framework/ReactiveEvent.hpp"
 #include "framework/ReactiveTrigger.hpp"
 
+#include <array>
 #include <memory>
 #include <string>
+
+namespace engine {
+class IPreferenceStore;
+}
 
 namespace Pellworth {
 
@@ -36,8 +42,17 @@ public:
     static constexpr const char* kGarageKey = "garage";
     static constexpr const char* kGarageCorruptKey = "garage.corrupt";
 
+    // The records of the player's progress kept beside "saved" (stars, the level map, the garage).
+    // A new record of progress adds its key here, so that a reset of all progress takes it too.
+    static constexpr std::array<const char*, 3> kProgressRecordKeys = {LevelStars::kKey, "levelMap", "garage"};
+
     explicit DataModelsPM(const ctx& context);
 
+    // Brings the saved progress back to a first start's: level 1, no coins, no level started, and
+    // none of the records beside it. The player's settings are not in the store and stay. Each
+    // write is committed on its own: the records beside go first and the fresh "saved" last, so a
+    // crash half way still finds the progress whole and the player can reset again.
+    static void ResetProgress(engine::IPreferenceStore& store);
     // A press on the garage's item card: chooses an owned car, buys and chooses one the coins
     // cover, or changes nothing. A purchase is saved before it shows; a store that fails throws
     // and leaves coins and garage as they were.

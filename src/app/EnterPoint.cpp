@@ -42,7 +42,14 @@ void EnterPoint::Start() {
     }
     engine::Time::SetTargetFrameRate(60);
     try {
-        _root = Root::CreateRoot(Root::ctx{prefabs, gameInfoView, coinsCounterView, canvas, tutor, _observer});
+        _root = Root::CreateRoot(Root::ctx{.prefabs = prefabs,
+                                           .gameInfoView = gameInfoView,
+                                           .coinsCounterView = coinsCounterView,
+                                           .canvas = canvas,
+                                           .tutor = tutor,
+                                           .observer = _observer,
+                                           .playerSettings = _playerSettings,
+                                           .rebuildGame = {}});
     } catch (const std::exception& error) {
         // Still logged by the scene's boundary; kept so the run can stop instead of showing no level.
         _startFailure = error.what();

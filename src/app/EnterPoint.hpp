@@ -25,6 +25,8 @@ public:
     // Lets an outside watcher (the headless trace) see the game from its first value on; set before
     // the first frame.
     void SetRootObserver(std::shared_ptr<IRootObserver> observer) { _observer = std::move(observer); }
+    // The player's settings, for the settings screen; set before the first frame.
+    void SetPlayerSettings(std::shared_ptr<PlayerSettingsStore> settings) { _playerSettings = std::move(settings); }
 
 protected:
     void Start() override;
@@ -42,6 +44,7 @@ private:
     engine::Ref<TutorView> tutor;
     std::shared_ptr<Root> _root;
     std::shared_ptr<IRootObserver> _observer;
+    std::shared_ptr<PlayerSettingsStore> _playerSettings;
     std::optional<std::string> _startFailure;
 };
 

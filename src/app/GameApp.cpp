@@ -4,6 +4,7 @@
 #include "app/EnterPoint.hpp"
 #include "app/GameComponents.hpp"
 #include "app/GameSettings.hpp"
+#include "app/PlayerSettingsStore.hpp"
 #include "engine/core/ContentError.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/RecordingHaptics.hpp"
@@ -103,6 +104,8 @@ struct GameApp::Session {
     std::optional<engine::DataFolderLock> dataFolderLock;
     // Outlives the scene, so that saves kept from a locked file get their last chance at quit.
     std::shared_ptr<engine::PreferenceStore> preferences;
+    // The player's settings, in a window and headless alike; the settings screen changes them.
+    std::shared_ptr<PlayerSettingsStore> playerSettings;
     std::unique_ptr<engine::Scene> scene;
     std::shared_ptr<engine::ScriptInputSource> input;
     std::unique_ptr<WindowedRun> window;
@@ -144,7 +147,8 @@ int GameApp::Run() {
         });
     } else {
         Guarded([&session, this] {
-            for (int frame = 0; frame < _options.frames; ++frame) {
+            // The game's own quit (the pause's QUIT) ends a headless run as it ends a window's.
+            for (int frame = 0; frame < _options.frames && !session.scene->quitRequested(); ++frame) {
                 session.scene->Tick();
             }
             return false;
@@ -236,10 +240,12 @@ std::optional<int> GameApp::Start() {
         haptics->SetListener([trace](engine::HapticKind kind) { trace->Haptic(kind); });
         scene.services().haptics = std::move(haptics);
     }
+    session.playerSettings = std::make_shared<PlayerSettingsStore>(paths.config);
+    session.playerSettings->Attach(scene, _options.muted);
     // The window comes before the content, so that the level is laid out for its size.
     if (!_options.headless) {
         try {
-            session.window = std::make_unique<WindowedRun>(scene, _options, paths.config);
+            session.window = std::make_unique<WindowedRun>(scene, _options, *session.playerSettings);
         } catch (const engine::WindowError& error) {
             return refuse(error.what());
         }
@@ -257,6 +263,7 @@ std::optional<int> GameApp::Start() {
         return refuse("the main scene has no EnterPoint to start the game with");
     }
     session.enterPoint->SetRootObserver(trace);
+    session.enterPoint->SetPlayerSettings(session.playerSettings);
     scene.AddFrameStep(engine::FramePhase::Render, [startUp = engine::Ref<EnterPoint>(session.enterPoint)] {
         if (const EnterPoint* alive = startUp.get(); alive && alive->startFailure()) {
             throw GameStartError("the game could not start: " + *alive->startFailure());
@@ -321,7 +328,7 @@ GameApp::Pass GameApp::RunPass(const std::int64_t measuredMicroseconds) {
                     return true;
             }
         }
-        if (session.headlessFrames >= _options.frames) {
+        if (session.headlessFrames >= _options.frames || session.scene->quitRequested()) {
             return false;
         }
         session.scene->Tick();
@@ -368,7 +375,12 @@ void GameApp::Close() {
     // The main scene's EnterPoint disposes the whole game before the saved data is closed.
     session.enterPoint = nullptr;
     session.input.reset();
+    if (session.playerSettings) {
+        session.playerSettings->Detach();
+    }
     session.scene.reset();
+    // Every change the player made is on disk before the game ends.
+    session.playerSettings.reset();
     if (session.preferences) {
         // Quitting waits a little for a lock another program holds, rather than losing the save.
         try {

@@ -18,7 +18,9 @@
 #include "ui/CoinsCounterView.hpp"
 #include "ui/GameInfoView.hpp"
 #include "ui/GarageView.hpp"
+#include "ui/LevelMapView.hpp"
 #include "ui/RouteHintView.hpp"
+#include "ui/SettingsView.hpp"
 #include "ui/StartMenuView.hpp"
 #include "ui/TutorView.hpp"
 #include "vehicles/CarObject.hpp"
@@ -53,6 +55,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<CarCounterUIView>("CarCounterUIView");
     registry.Register<StartMenuView>("StartMenuView");
     registry.Register<GarageView>("GarageView");
+    registry.Register<SettingsView>("SettingsView");
+    registry.Register<LevelMapView>("LevelMapView");
     registry.Register<SceneManagement::InputManager>("InputManager");
     registry.Register<SceneManagement::CameraOrbit>("CameraOrbit");
 }

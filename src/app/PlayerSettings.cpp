@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace Pellworth {
@@ -67,7 +69,24 @@ PlayerSettings PlayerSettings::Load(const std::filesystem::path& file) {
                 fmt::format("have \"{}\" that is not a whole number from {} to {}", key, kSmallestSide, kLargestSide));
         }
     }
+    if (json->contains("volume")) {
+        const auto& field = (*json)["volume"];
+        if (!field.is_number() || !(field.get<double>() >= 0.0 && field.get<double>() <= 1.0)) {
+            return broken("have \"volume\" that is not a number from 0 to 1");
+        }
+        settings.volume = field.get<double>();
+    }
     return settings;
+}
+
+double PlayerSettings::SteppedVolume(const double volume, const int steps) {
+    // Divided, not multiplied, so that three tenths is written as 0.3.
+    const double step = std::round(std::clamp(volume, 0.0, 1.0) * kVolumeSteps) + steps;
+    return std::clamp(step, 0.0, static_cast<double>(kVolumeSteps)) / kVolumeSteps;
+}
+
+int PlayerSettings::VolumePercent(const double volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * 100.0));
 }
 
 std::string PlayerSettings::ToJson() const {
@@ -78,6 +97,7 @@ std::string PlayerSettings::ToJson() const {
     json["windowHeight"] = windowHeight;
     json["pauseOnFocusLoss"] = pauseOnFocusLoss;
     json["reducedMotion"] = reducedMotion;
+    json["volume"] = volume;
     return json.dump(2) + "\n";
 }
 

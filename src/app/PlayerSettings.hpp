@@ -6,8 +6,8 @@
 namespace Pellworth {
 
 // What the player changes while playing in the window, kept in player-settings.json in the
-// settings folder: the sound, full screen, the window's size, whether losing the focus pauses and
-// whether the camera keeps its motion down (no shake, cuts instead of glides).
+// settings folder: the sound and its volume, full screen, the window's size, whether losing the
+// focus pauses and whether the camera keeps its motion down (no shake, cuts instead of glides).
 // A missing file means the defaults; a broken one means the defaults too, with one log line.
 struct PlayerSettings {
     static constexpr const char* kFileName = "player-settings.json";
@@ -15,6 +15,8 @@ struct PlayerSettings {
     static constexpr int kDefaultHeight = 960;
     static constexpr int kSmallestSide = 160;
     static constexpr int kLargestSide = 16384;
+    // The settings screen moves the volume by tenths, from silent to full.
+    static constexpr int kVolumeSteps = 10;
 
     bool muted = false;
     bool fullscreen = false;
@@ -22,12 +24,18 @@ struct PlayerSettings {
     int windowHeight = kDefaultHeight;
     bool pauseOnFocusLoss = true;
     bool reducedMotion = false;
+    double volume = 1.0;  // 0 is silent, yet the sound stays on
 
     static std::filesystem::path FileIn(const std::filesystem::path& settingsFolder) {
         return settingsFolder / kFileName;
     }
     static PlayerSettings Load(const std::filesystem::path& file);
     std::string ToJson() const;
+
+    // The volume one step up or down (`steps` tenths), held from 0 to 1 and on a step.
+    static double SteppedVolume(double volume, int steps);
+    // The volume as the screen shows it: 0 to 100.
+    static int VolumePercent(double volume);
 
     bool operator==(const PlayerSettings&) const = default;
 };

@@ -29,9 +29,20 @@ void Root::RecreatRootEntity() {
     CreateRootEntity();
 }
 
-void Root::CreateRootEntity() { _rootEntity = AddUnsafe(std::make_shared<RootEntity>(RootEntity::ctx(_ctx))); }
+void Root::CreateRootEntity() {
+    RootEntity::ctx context = _ctx;
+    // Called from a screen of the game that may outlive this root; it must not rebuild a root that
+    // has ended. Never call it from inside the tree it rebuilds (a trigger, a subscription).
+    context.rebuildGame = [this, alive = std::weak_ptr<bool>(_alive)] {
+        if (alive.lock()) {
+            RecreatRootEntity();
+        }
+    };
+    _rootEntity = AddUnsafe(std::make_shared<RootEntity>(context));
+}
 
 void Root::OnDispose() {
+    _alive.reset();
     if (_instance == this) {
         _instance = nullptr;
     }

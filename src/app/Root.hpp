@@ -32,6 +32,7 @@ private:
 
     ctx _ctx;
     std::shared_ptr<RootEntity> _rootEntity;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);  // guards the rebuild handed down
 
     static Root* _instance;
 };

@@ -1,8 +1,11 @@
 #include "app/RootEntity.hpp"
 
 #include "app/ContentLoader.hpp"
+#include "app/DataModelsPM.hpp"
+#include "app/LevelMapPm.hpp"
 #include "game/GameEntity.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/scene/Services.hpp"
 #include "ui/MenuScreen.hpp"
 #include "ui/UIEntity.hpp"
 
@@ -36,6 +39,8 @@ RootEntity::RootEntity(const ctx& context)
       _observerScope(_ctx.observer, *this) {
     CreateContentLoader();
     CreateDataModelsEntity();
+    // After the progress is loaded, which seeds the furthest level reached.
+    CreateLevelMap();
     CreateGameEntity();
     // Last: the display must count the first level start before the hint looks at the counter.
     CreateUIEntity();
@@ -49,6 +54,10 @@ void RootEntity::CreateDataModelsEntity() {
     _dataModelsEntity = AddUnsafe(std::make_shared<DataModelsEntity>(DataModelsEntity::ctx{
         _contentLoader, playerData, _levelIndex, levelCounter, saveGame, shopCurrencyAmount, roundCounter, _garage,
         _purchased}));
+}
+
+void RootEntity::CreateLevelMap() {
+    _levelMap = AddUnsafe(std::make_shared<LevelMapPm>(LevelMapPm::ctx{._levelIndex = _levelIndex}));
 }
 
 }  // namespace Pellworth
@@ -68,15 +77,41 @@ void RootEntity::CreateGameEntity() {
 namespace Pellworth {
 
 void RootEntity::CreateUIEntity() {
-    _uIEntity = AddUnsafe(std::make_shared<UIEntity>(
-        UIEntity::ctx{_contentLoader, _gameState, _ctx.gameInfoView, _levelIndex, levelCounter, _destroy, Finish,
-                      GameOver, _ctx.coinsCounterView, shopCurrencyAmount, _ctx.canvas, showCanvasText, _ctx.tutor,
-                      onClick, [this]() -> const LevelPm* {
-                          const GameLogicEntity* world = _gameEntity ? _gameEntity->gameLogic().get() : nullptr;
-                          return world && world->levelEntity() ? &world->levelEntity()->pm() : nullptr;
-                      },
-                      _garage,
-                      [this](const int item) { return _dataModelsEntity->pm().PressGarageItem(item); }}));
+    _uIEntity = AddUnsafe(std::make_shared<UIEntity>(UIEntity::ctx{
+        .contentLoader = _contentLoader,
+        .gameState = _gameState,
+        .gameInfoView = _ctx.gameInfoView,
+        ._levelIndex = _levelIndex,
+        .levelCounter = levelCounter,
+        ._destroy = _destroy,
+        .Finish = Finish,
+        .GameOver = GameOver,
+        .coinsCounterView = _ctx.coinsCounterView,
+        .shopCurrencyAmount = shopCurrencyAmount,
+        .canvas = _ctx.canvas,
+        .showCanvasText = showCanvasText,
+        .tutor = _ctx.tutor,
+        .onClick = onClick,
+        .level = [this]() -> const LevelPm* {
+            const GameLogicEntity* world = _gameEntity ? _gameEntity->gameLogic().get() : nullptr;
+            return world && world->levelEntity() ? &world->levelEntity()->pm() : nullptr;
+        },
+        .playerSettings = _ctx.playerSettings,
+        // The store forgets the progress first, so that a crash before the rebuild still starts
+        // afresh; the rebuild then reads it back like a first start, and nothing held in memory
+        // from before can write the old progress again.
+        .resetProgress =
+            [rebuild = _ctx.rebuildGame] {
+                DataModelsPM::ResetProgress(*engine::Services::Current().preferences);
+                if (rebuild) {
+                    rebuild();
+                }
+            },
+        .Start = Start,
+        .furthestLevel = _levelMap ? _levelMap->furthest() : nullptr,
+        .garage = _garage,
+        .pressGarageItem = [this](const int item) { return _dataModelsEntity->pm().PressGarageItem(item); },
+    }));
 }
 
 }  // namespace Pellworth

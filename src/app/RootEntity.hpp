@@ -18,6 +18,7 @@
 #include "ui/GameInfoView.hpp"
 #include "ui/TutorView.hpp"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,6 +34,8 @@ using AnalyticsParameters = std::map<std::string, AnalyticsValue>;
 // store, the game and the user interface. The order is load-bearing: progress is loaded before the
 // first level is built, and the first level is started before the user interface counts it.
 class GameEntity;
+class PlayerSettingsStore;
+class LevelMapPm;
 class UIEntity;
 
 class RootEntity final : public Tamber::Framework::BaseDisposable {
@@ -44,6 +47,10 @@ public:
         engine::Ref<engine::Transform> canvas;
         engine::Ref<TutorView> tutor;
         std::shared_ptr<IRootObserver> observer;  // none in a normal run
+        // The player's settings for the settings screen; none in tests that need no screen.
+        std::shared_ptr<PlayerSettingsStore> playerSettings;
+        // Builds the whole game again from what is saved, as at a start (the root fills it in).
+        std::function<void()> rebuildGame;
     };
 
     template <class T>
@@ -75,6 +82,7 @@ public:
 private:
     void CreateContentLoader();
     void CreateDataModelsEntity();
+    void CreateLevelMap();
     void CreateGameEntity();
     void CreateUIEntity();
 
@@ -82,6 +90,7 @@ private:
     std::shared_ptr<GameEntity> _gameEntity;
     std::shared_ptr<UIEntity> _uIEntity;
     std::shared_ptr<DataModelsEntity> _dataModelsEntity;
+    std::shared_ptr<LevelMapPm> _levelMap;
     std::shared_ptr<IContent> _contentLoader;
 
     Trigger _destroy;

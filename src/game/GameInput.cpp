@@ -2,7 +2,10 @@
 
 #include "engine/input/Input.hpp"
 #include "engine/rx/EveryUpdate.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/ui/EventSystem.hpp"
+#include "engine/ui/PauseSwitch.hpp"
+#include "ui/MenuScreen.hpp"
 
 namespace Pellworth {
 
@@ -10,6 +13,32 @@ GameInput::GameInput(const ctx& context) : _ctx(context) {
     AddUnsafe(engine::EveryUpdate()
                   .Where([](const std::int64_t&) { return engine::Input::GetMouseButtonDown(0); })
                   .Subscribe([this](const std::int64_t&) { Click(true); }));
+    AddUnsafe(engine::EveryUpdate().Subscribe([this](const std::int64_t&) { Keys(); }));
+}
+
+void GameInput::Keys() {
+    using engine::Input;
+    using engine::Key;
+    // Asked before Esc closes a screen, so the Esc that closes it does not let a Space through.
+    const bool taken = _ctx.tapsTaken && _ctx.tapsTaken();
+    engine::Scene& scene = engine::Scene::Current();
+    if (Input::GetKeyDown(Key::Escape)) {
+        if (MenuScreen* top = MenuScreen::Topmost(scene)) {
+            top->Close();
+        } else {
+            engine::PauseSwitch::Of(scene).SetPausedByPlayer(true);
+        }
+    }
+    if (Input::GetKeyDown(Key::P)) {
+        engine::PauseSwitch::Of(scene).SetPausedByPlayer(true);
+    }
+    // A key that paused this frame leaves the rest of the frame's keys to nobody.
+    if (engine::PauseSwitch::Of(scene).pausedByPlayer()) {
+        return;
+    }
+    if (!taken && (Input::GetKeyDown(Key::Space) || Input::GetKeyDown(Key::Enter))) {
+        _ctx._onClick->Notify();
+    }
 }
 
 void GameInput::Click(bool /*state*/) {

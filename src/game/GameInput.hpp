@@ -11,7 +11,9 @@
 namespace Pellworth {
 
 // Turns touches into taps: every finger that is down in a frame in which the primary pointer went
-// down is one tap, unless it presses a selected user-interface element.
+// down is one tap, unless it presses a selected user-interface element. Space or Enter is one tap
+// a press. Esc leaves the topmost screen over the level, or on the level pauses (the pause offers
+// to quit); P pauses.
 class GameInput final : public Tamber::Framework::BaseDisposable {
 public:
     struct ctx {
@@ -25,6 +27,7 @@ public:
 
 private:
     void Click(bool state);
+    void Keys();
 
     ctx _ctx;
 };

@@ -58,9 +58,18 @@ private:
     std::size_t _index;
 };
 
+// What a key step may name: "one of \"space\", \"enter\", ...".
+std::string KeyNames() {
+    std::string names;
+    for (int k = 0; k <= static_cast<int>(engine::Key::End); ++k) {
+        names += fmt::format("{}\"{}\"", names.empty() ? "" : ", ", engine::KeyName(static_cast<engine::Key>(k)));
+    }
+    return "one of the keys " + names;
+}
+
 ScriptStep ReadStep(const JsonDocument& json, const StepReader& reader) {
     if (!json.is_object() || json.size() != 1) {
-        reader.Fail("", "an object with exactly one of wait, tap, press, move, release, stroke, until, quit, click");
+        reader.Fail("", "an object with exactly one of wait, tap, press, move, release, stroke, until, quit, click, key");
     }
     const std::string key = json.begin().key();
     const JsonDocument& value = json.begin().value();
@@ -158,7 +167,15 @@ ScriptStep ReadStep(const JsonDocument& json, const StepReader& reader) {
         }
         return ClickStep{value.get<std::string>()};
     }
-    reader.Fail(key, "one of wait, tap, press, move, release, stroke, until, quit, click");
+    if (key == "key") {
+        const auto pressed = value.is_string() ? engine::KeyFromName(value.get<std::string>()) : std::nullopt;
+        if (!pressed) {
+            reader.Fail(key, value.is_string() ? fmt::format("{}, not \"{}\"", KeyNames(), value.get<std::string>())
+                                               : KeyNames());
+        }
+        return KeyStep{*pressed};
+    }
+    reader.Fail(key, "one of wait, tap, press, move, release, stroke, until, quit, click, key");
 }
 
 }  // namespace

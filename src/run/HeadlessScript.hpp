@@ -2,6 +2,7 @@
 
 #include "app/GameState.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/input/Key.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -49,9 +50,13 @@ struct QuitStep {};
 struct ClickStep {
     std::string button;  // the name of a shown button of the user interface
 };
+// One press of a key, as a keyboard in the window makes it.
+struct KeyStep {
+    engine::Key key = engine::Key::Space;
+};
 
 using ScriptStep =
-    std::variant<WaitStep, TapStep, PressStep, MoveStep, ReleaseStep, StrokeStep, UntilStep, QuitStep, ClickStep>;
+    std::variant<WaitStep, TapStep, PressStep, MoveStep, ReleaseStep, StrokeStep, UntilStep, QuitStep, ClickStep, KeyStep>;
 
 struct HeadlessScript {
     std::vector<ScriptStep> steps;

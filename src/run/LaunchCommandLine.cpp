@@ -17,11 +17,13 @@ namespace {
 
 // The window's keys, from the loop that handles them; a player who asks for help wants these most.
 constexpr const char* kKeys = R"(Keys in the window:
-  Esc              quit
+  Space, Enter     what a tap does: start, next level, try again
+  Esc              leave a screen; on the level, pause (its QUIT button ends the game)
   F11, Alt+Enter   switch between full screen and a window
   M                sound off and on
   P                pause and go on
-Draw the route with the mouse, or with a finger on a touch screen.)";
+Draw the route with the mouse, a finger on a touch screen, or a game controller (the stick moves
+the pointer, A draws and presses, B is Esc, Start is P).)";
 
 // "540x960" to a size; anything else is refused by the validator below.
 std::optional<LaunchOptions::Size> ParseSize(const std::string& text) {

@@ -21,7 +21,14 @@ constexpr int kFinger = 0;
 }  // namespace
 
 ScriptDriver::ScriptDriver(engine::Scene& scene, std::shared_ptr<engine::ScriptInputSource> input, Hooks hooks)
-    : _scene(scene), _input(std::move(input)), _hooks(std::move(hooks)) {}
+    : _scene(scene), _input(std::move(input)), _hooks(std::move(hooks)) {
+    _pauseWatch = engine::PauseSwitch::Of(_scene).pausedByPlayerChanged().Subscribe([this](const bool& paused) {
+        if (paused && _input->IsPressed(kFinger)) {
+            _input->Cancel(kFinger);
+            _pressGoesOn = true;
+        }
+    });
+}
 
 ScriptDriver::Outcome ScriptDriver::Run(const HeadlessScript& script) {
     Begin(script);
@@ -47,6 +54,9 @@ engine::FrameGenerator ScriptDriver::Play(const HeadlessScript& script) {
         try {
             // The frame runs here, inside the step, so that a fault in it is named after the step too.
             for (auto step = PlayStep(script.steps[i], i); step.Next();) {
+                if (_scene.quitRequested()) {
+                    co_return;
+                }
                 Frame();
                 co_yield engine::FrameDue{};
             }
@@ -54,7 +64,7 @@ engine::FrameGenerator ScriptDriver::Play(const HeadlessScript& script) {
             // A finger asked to do what a real finger cannot, such as pressing twice.
             throw ScriptError(fmt::format("steps[{}]: {}", i, error.what()));
         }
-        if (_outcome == Outcome::TimedOut) {
+        if (_outcome == Outcome::TimedOut || _scene.quitRequested()) {
             co_return;
         }
     }
@@ -69,10 +79,9 @@ void ScriptDriver::Frame() {
 }
 
 void ScriptDriver::Press(engine::Vector2 point) {
-    engine::PauseSwitch& pause = engine::PauseSwitch::Of(_scene);
-    if (pause.pausedByPlayer()) {
-        // A press while paused goes on, and the finger stays away from the game until it lifts.
-        pause.SetPausedByPlayer(false);
+    // A press while paused is the pause's (it goes on, or the quit button takes it), and the
+    // finger stays away from the game until it lifts.
+    if (engine::PauseSwitch::Of(_scene).PressWhilePaused(point)) {
         _pressGoesOn = true;
         return;
     }
@@ -227,6 +236,14 @@ engine::FrameGenerator ScriptDriver::PlayStep(const ClickStep& click, const std:
     Press(*point);
     co_yield engine::FrameDue{};
     Release();
+    co_yield engine::FrameDue{};
+}
+
+engine::FrameGenerator ScriptDriver::PlayStep(const KeyStep& key, std::size_t) {
+    // While paused the key is the pause's, as the window's loop hands it.
+    if (!engine::PauseSwitch::Of(_scene).KeyWhilePaused(key.key)) {
+        _input->PressKey(key.key);
+    }
     co_yield engine::FrameDue{};
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/GameState.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/core/Subscription.hpp"
 #include "engine/time/FrameGenerator.hpp"
 #include "run/HeadlessScript.hpp"
 
@@ -20,8 +21,10 @@ namespace Pellworth {
 
 // Plays a headless script: turns each step into finger 0's presses, moves and lifts, frame by
 // frame, on the screen points of the ground points the script names. While the player's pause
-// lasts (the "pause" button, or P in a window) its frames do not run, and the next press goes on
-// instead of reaching the game, with the moves and the lift that belong to it.
+// lasts (the "pause" button, P or Esc) its frames do not run, and the next press goes on instead
+// of reaching the game, with the moves and the lift that belong to it, unless the pause takes it
+// itself (its quit button); keys while paused are the pause's too, as in a window. The script
+// ends when the game asks to quit.
 // A host that runs its own loop pulls the script one frame at a time (Begin, then Step once a
 // frame); Run pulls it to the end in one go, with the same frames and inputs in the same order.
 class ScriptDriver {
@@ -67,6 +70,7 @@ private:
     engine::FrameGenerator PlayStep(const UntilStep& until, std::size_t index);
     engine::FrameGenerator PlayStep(const QuitStep& quit, std::size_t index);
     engine::FrameGenerator PlayStep(const ClickStep& click, std::size_t index);
+    engine::FrameGenerator PlayStep(const KeyStep& key, std::size_t index);
     void Frame();
     void Press(engine::Vector2 point);
     void Move(engine::Vector2 point);
@@ -82,6 +86,8 @@ private:
     std::size_t _stepIndex = 0;  // the step being played, for messages
     bool _pressGoesOn = false;   // the finger down went on from a pause and reaches nothing
     Outcome _outcome = Outcome::Completed;
+    // A finger down when the player's pause begins is let go of, as in the window.
+    engine::Subscription _pauseWatch;
     // Last, so that the script ends before anything it uses.
     engine::FrameGenerator _playing;
 };

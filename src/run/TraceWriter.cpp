@@ -13,6 +13,7 @@
 #include "ui/CarCounterUIView.hpp"
 #include "ui/CoinsCounterView.hpp"
 #include "ui/GameInfoView.hpp"
+#include "ui/MenuScreen.hpp"
 #include "ui/TutorView.hpp"
 
 #include <algorithm>
@@ -285,6 +286,7 @@ void TraceWriter::WatchLayout() {
             moved = glm::dot(change, change) > kStill * kStill;
         }
     }
+    WatchScreens();
     const std::int64_t frame = engine::Time::HasCurrent() ? engine::Time::frameCount() : 0;
     if (!_layoutDue && !(moved && frame - _lastLayoutFrame >= kFramesBetweenMoves)) {
         return;
@@ -295,6 +297,22 @@ void TraceWriter::WatchLayout() {
     engine::JsonDocument event = Event("layout");
     _layout.Describe(engine::Scene::Current(), event);
     Write(std::move(event));
+}
+
+void TraceWriter::WatchScreens() {
+    const MenuScreen* top = MenuScreen::Topmost(engine::Scene::Current());
+    const std::string name = top ? top->screenName() : std::string();
+    const std::uint64_t revision = top ? top->revision() : 0;
+    if (name != _screenShown) {
+        engine::JsonDocument event = Event("screen");
+        event["name"] = name;
+        Write(std::move(event));
+        _screenShown = name;
+        _layoutDue = true;
+    } else if (revision != _screenRevision) {
+        _layoutDue = true;
+    }
+    _screenRevision = revision;
 }
 
 void TraceWriter::Saved(std::string_view text) {

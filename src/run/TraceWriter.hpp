@@ -82,6 +82,9 @@ private:
     // At the end of a frame, once everything has moved: the screen's layout when the game's state
     // has changed, and every tenth frame at most while the camera moves.
     void WatchLayout();
+    // The screen over the level on top (the map, the garage, the settings): a `screen` event when
+    // another one comes or the last one goes, and a new layout when it or what it shows changes.
+    void WatchScreens();
 
     LineSink _sink;
     RootEntity* _root = nullptr;
@@ -95,6 +98,8 @@ private:
     LayoutSnapshot _layout;
     bool _layoutDue = false;
     bool _layoutWatched = false;
+    std::string _screenShown;
+    std::uint64_t _screenRevision = 0;
     std::optional<engine::Matrix4> _lastView;
     std::int64_t _lastLayoutFrame = 0;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);  // the frame step outlives us

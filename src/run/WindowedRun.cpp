@@ -2,31 +2,27 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/platform/AppLoop.hpp"
-#include "engine/platform/BackgroundFileWriter.hpp"
 #include "engine/platform/SdlInputSource.hpp"
 #include "engine/platform/SoundHaptics.hpp"
 #include "engine/platform/Window.hpp"
 #include "engine/render/PngFile.hpp"
 #include "engine/render/Renderer.hpp"
-#include "engine/scene/CameraRig.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/SoundSwitch.hpp"
 
 #include <fmt/format.h>
 
+#include <utility>
+
 namespace Pellworth {
 
-WindowedRun::WindowedRun(engine::Scene& scene, const LaunchOptions& options,
-                         const std::filesystem::path& settingsFolder)
-    : _scene(scene),
-      _options(options),
-      _settingsFile(PlayerSettings::FileIn(settingsFolder)),
-      _settings(PlayerSettings::Load(_settingsFile)),
-      _writer(std::make_unique<engine::BackgroundFileWriter>()) {
+WindowedRun::WindowedRun(engine::Scene& scene, const LaunchOptions& options, PlayerSettingsStore& settings)
+    : _scene(scene), _options(options), _settings(settings), _followed(settings.settings()) {
+    const PlayerSettings& saved = _settings.settings();
     engine::WindowOptions windowOptions;
-    windowOptions.width = options.windowSize ? options.windowSize->width : _settings.windowWidth;
-    windowOptions.height = options.windowSize ? options.windowSize->height : _settings.windowHeight;
-    windowOptions.fullscreen = options.fullscreen.value_or(_settings.fullscreen);
+    windowOptions.width = options.windowSize ? options.windowSize->width : saved.windowWidth;
+    windowOptions.height = options.windowSize ? options.windowSize->height : saved.windowHeight;
+    windowOptions.fullscreen = options.fullscreen.value_or(saved.fullscreen);
     _window = engine::Window::Open(windowOptions);
     // The window shows the sky at once instead of whatever the desktop left there; the shaders are
     // compiled next, before the content loads, so that the first frame only draws.
@@ -38,37 +34,33 @@ WindowedRun::WindowedRun(engine::Scene& scene, const LaunchOptions& options,
     if (!options.script) {
         _scene.input().SetSource(_input);
     }
-    // Every pulse still reaches whatever recorded it before (the trace), and sounds as well.
-    _sound = std::make_shared<engine::SoundHaptics>(_scene.services().haptics, options.muted || _settings.muted);
+    // Every pulse still reaches whatever recorded it before (the trace), and sounds as well. The
+    // key and the on-screen toggles flip the scene's switch; the sound follows the switch.
+    engine::SoundSwitch& soundSwitch = engine::SoundSwitch::Of(_scene);
+    _sound = std::make_shared<engine::SoundHaptics>(_scene.services().haptics, soundSwitch.muted());
+    _sound->SetVolume(static_cast<float>(saved.volume));
     _scene.services().haptics = _sound;
-    engine::CameraRig::SetReducedMotion(_scene, _settings.reducedMotion);
+    _subscriptions.push_back(
+        soundSwitch.mutedChanged().Subscribe([this](const bool& muted) { _sound->SetMuted(muted); }));
 
     engine::AppLoop::Options loopOptions;
     // A screenshot run must not stall because some other window took the focus.
-    loopOptions.pauseOnFocusLoss = _settings.pauseOnFocusLoss && !options.screenshot;
+    loopOptions.pauseOnFocusLoss = saved.pauseOnFocusLoss && !options.screenshot;
     engine::AppLoop::Hooks hooks;
     hooks.fullscreenChanged = [this](bool fullscreen) {
-        _settings.fullscreen = fullscreen;
-        Save();
+        _settings.Change([fullscreen](PlayerSettings& kept) { kept.fullscreen = fullscreen; });
     };
-    // The key and the on-screen toggle flip the same switch; only the switch touches the sound.
-    engine::SoundSwitch& soundSwitch = engine::SoundSwitch::Of(_scene);
-    soundSwitch.SetMuted(_sound->muted());
-    soundSwitch.SetListener([this](bool muted) {
-        _sound->SetMuted(muted);
-        _settings.muted = muted;
-        engine::Log::Info(muted ? "Sound off." : "Sound on.");
-        Save();
-    });
     hooks.muteToggled = [this] { engine::SoundSwitch::Of(_scene).Toggle(); };
     hooks.windowResized = [this](int width, int height) {
         if (width >= PlayerSettings::kSmallestSide && height >= PlayerSettings::kSmallestSide) {
-            _settings.windowWidth = width;
-            _settings.windowHeight = height;
-            Save();
+            _settings.Change([width, height](PlayerSettings& kept) {
+                kept.windowWidth = width;
+                kept.windowHeight = height;
+            });
         }
     };
     _loop = std::make_unique<engine::AppLoop>(_scene, *_window, *_renderer, _input, loopOptions, std::move(hooks));
+    _subscriptions.push_back(_settings.changed().Subscribe([this](const PlayerSettings& now) { Follow(now); }));
     if (options.script) {
         // A script drives the frames itself; between them the window still answers its system.
         std::weak_ptr<bool> alive = _alive;
@@ -81,20 +73,23 @@ WindowedRun::WindowedRun(engine::Scene& scene, const LaunchOptions& options,
 }
 
 WindowedRun::~WindowedRun() {
-    engine::SoundSwitch::Of(_scene).SetListener(nullptr);
+    _subscriptions.clear();
     _alive.reset();
     _loop.reset();
-    _writer->Flush();
-    for (const std::string& failure : _writer->TakeFailures()) {
-        engine::Log::Warning(fmt::format("The player settings were not saved: {}.", failure));
-    }
 }
 
-void WindowedRun::Save() {
-    for (const std::string& failure : _writer->TakeFailures()) {
-        engine::Log::Warning(fmt::format("The player settings were not saved: {}.", failure));
+void WindowedRun::Follow(const PlayerSettings& settings) {
+    // Only what changed: a run told on its command line to open as a window stays one while the
+    // volume moves.
+    const PlayerSettings before = std::exchange(_followed, settings);
+    _sound->SetVolume(static_cast<float>(settings.volume));
+    if (settings.pauseOnFocusLoss != before.pauseOnFocusLoss) {
+        _loop->SetPauseOnFocusLoss(settings.pauseOnFocusLoss && !_options.screenshot);
     }
-    _writer->Write(_settingsFile, _settings.ToJson());
+    if (settings.fullscreen != before.fullscreen) {
+        // Switched as F11 does; the loop tells the settings back, which then match.
+        _loop->SetFullscreen(settings.fullscreen);
+    }
 }
 
 void WindowedRun::Run() {

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "app/PlayerSettings.hpp"
+#include "app/PlayerSettingsStore.hpp"
+#include "engine/core/Subscription.hpp"
 #include "engine/platform/AppLoop.hpp"
 #include "run/LaunchOptions.hpp"
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
-class BackgroundFileWriter;
 class Renderer;
 class Scene;
 class SdlInputSource;
@@ -23,12 +23,14 @@ namespace Pellworth {
 
 // The game in its window: opens it as the launch options and the player's settings say, draws
 // every frame of the scene, plays each haptic pulse as a sound, feeds the mouse and touches to
-// the scene (unless a script does), and keeps what the player changes (sound, full screen, window
-// size) in the player settings, written off the frame's thread.
+// the scene (unless a script does), follows the player's settings as they change (sound and its
+// volume, full screen, the pause in the background) and tells the settings what the player changes
+// in the window itself (full screen, its size).
 class WindowedRun final {
 public:
     // Throws engine::WindowError when no window can be opened.
-    WindowedRun(engine::Scene& scene, const LaunchOptions& options, const std::filesystem::path& settingsFolder);
+    // The settings outlive the run; they are attached to the scene already.
+    WindowedRun(engine::Scene& scene, const LaunchOptions& options, PlayerSettingsStore& settings);
     ~WindowedRun();
     WindowedRun(const WindowedRun&) = delete;
     WindowedRun& operator=(const WindowedRun&) = delete;
@@ -43,21 +45,19 @@ public:
     // Writes the last frame where --screenshot asked; the reason when that failed.
     std::optional<std::string> WriteScreenshot() const;
 
-    const PlayerSettings& settings() const noexcept { return _settings; }
-
 private:
-    void Save();
+    void Follow(const PlayerSettings& settings);
 
     engine::Scene& _scene;
     LaunchOptions _options;
-    std::filesystem::path _settingsFile;
-    PlayerSettings _settings;
-    std::unique_ptr<engine::BackgroundFileWriter> _writer;
+    PlayerSettingsStore& _settings;
+    PlayerSettings _followed;  // as last followed, to tell what a change changed
     std::unique_ptr<engine::Window> _window;
     std::unique_ptr<engine::Renderer> _renderer;
     std::shared_ptr<engine::SdlInputSource> _input;
     std::shared_ptr<engine::SoundHaptics> _sound;
     std::unique_ptr<engine::AppLoop> _loop;
+    std::vector<engine::Subscription> _subscriptions;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);  // guards the frame step it adds
 };
 

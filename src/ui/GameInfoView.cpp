@@ -156,6 +156,7 @@ void GameInfoView::SetMain(const ctx& context) {
             ShowPaused(paused);
         }));
         ShowPaused(pauseSwitch.pausedByPlayer());
+        _subscriptions.push_back(BindQuit(pauseSwitch));
     }
     _resting.clear();
     for (engine::GameObject* object :
@@ -310,6 +311,10 @@ void GameInfoView::Deserialize(engine::SettingsReader& settings) {
     settings.ReadComponent("soundToggle", soundToggle);
     settings.ReadComponent("pause", pause);
     settings.Read("pausedBack", pausedBack);
+    settings.ReadComponent("quit", quit);
+    settings.Read("quitAsk", quitAsk);
+    settings.ReadComponent("quitConfirm", quitConfirm);
+    settings.ReadComponent("quitCancel", quitCancel);
 }
 
 void GameInfoView::OnDestroy() {
@@ -490,6 +495,81 @@ void GameInfoView::ShowPaused(bool paused) {
     // Seen in the frame it happens: the overlay is up before this frame is drawn, and the still
     // frame under it is what the window keeps drawing while the pause lasts.
     SetVisible(pausedBack.get(), "paused", paused);
+    if (!paused) {
+        AskQuit(false);
+    }
+}
+
+engine::Subscription GameInfoView::BindQuit(engine::PauseSwitch& pauseSwitch) {
+#if defined(__EMSCRIPTEN__)
+    // A page is left with the browser's own controls.
+    if (quit) {
+        quit->gameObject().SetActive(false);
+    }
+#endif
+    return pauseSwitch.SetPausedInput(engine::PauseSwitch::PausedInput{
+        .press = [this](engine::Vector2 point) { return QuitPress(point); },
+        .key = [this](engine::Key key) { return QuitKey(key); },
+    });
+}
+
+namespace {
+bool Hits(const engine::Ref<engine::Button>& button, engine::Vector2 point) {
+    if (!button || !button->gameObject().activeInHierarchy() || !button->IsInteractable()) {
+        return false;
+    }
+    const auto* rect = button->gameObject().GetComponent<engine::RectTransform>();
+    return rect && rect->worldRect().Contains(point);
+}
+}  // namespace
+
+bool GameInfoView::QuitPress(engine::Vector2 point) {
+    if (quitAsk && quitAsk->activeSelf()) {
+        if (Hits(quitConfirm, point)) {
+            // Ends the run as closing the window does, which saves on the way out.
+            gameObject().scene().RequestQuit();
+        } else if (Hits(quitCancel, point)) {
+            AskQuit(false);
+            QuitHeard();
+        }
+        // The question waits for its answer: a press beside it neither quits nor goes on.
+        return true;
+    }
+    if (Hits(quit, point)) {
+        AskQuit(true);
+        QuitHeard();
+        return true;
+    }
+    return false;
+}
+
+bool GameInfoView::QuitKey(engine::Key key) {
+    if (quitAsk && quitAsk->activeSelf()) {
+        // Esc takes the question back; P still goes on, since it always does.
+        if (key == engine::Key::Escape) {
+            AskQuit(false);
+            QuitHeard();
+            return true;
+        }
+        return key != engine::Key::P;
+    }
+    return false;
+}
+
+void GameInfoView::QuitHeard() {
+    if (const auto& haptics = gameObject().scene().services().haptics) {
+        haptics->Play(engine::HapticKind::LightImpact);
+    }
+}
+
+void GameInfoView::AskQuit(bool asking) {
+    if (!quitAsk || quitAsk->activeSelf() == asking) {
+        return;
+    }
+    SetVisible(quitAsk.get(), "quitAsk", asking);
+    if (quit) {
+        quit->gameObject().SetActive(!asking);
+    }
 }
 
 }  // namespace Pellworth

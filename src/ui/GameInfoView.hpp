@@ -9,6 +9,7 @@
 #include "engine/rx/Subject.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/GameObject.hpp"
+#include "engine/input/Key.hpp"
 #include "engine/time/Task.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
@@ -23,6 +24,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace engine {
+class PauseSwitch;
+}
 
 namespace Pellworth {
 
@@ -88,6 +93,8 @@ public:
     const engine::Ref<engine::Button>& soundToggleWidget() const noexcept { return soundToggle; }
     const engine::Ref<engine::Button>& pauseWidget() const noexcept { return pause; }
     const engine::Ref<engine::GameObject>& pausedBackWidget() const noexcept { return pausedBack; }
+    const engine::Ref<engine::Button>& quitWidget() const noexcept { return quit; }
+    const engine::Ref<engine::GameObject>& quitAskWidget() const noexcept { return quitAsk; }
 
     // Every time winBack, restart or the "PAUSED" overlay (`paused`) is really shown or hidden.
     engine::Observable<WidgetVisibility> visibilityChanged() const { return _visibility.AsObservable(); }
@@ -120,6 +127,13 @@ private:
     void RestAt(engine::Transform& at, float y);
     void ShowSound(bool muted);
     void ShowPaused(bool paused);
+    // The pause's quit button and the question it asks: no frame runs while paused, so the
+    // pause hands their presses and keys here.
+    [[nodiscard]] engine::Subscription BindQuit(engine::PauseSwitch& pauseSwitch);
+    bool QuitPress(engine::Vector2 screenPoint);
+    bool QuitKey(engine::Key key);
+    void AskQuit(bool asking);
+    void QuitHeard();
     // The panel, its title and its line rise 80 points into place and fade in.
     engine::Task PanelIn(engine::Ref<engine::GameObject> panel);
 
@@ -142,6 +156,10 @@ private:
     engine::Ref<engine::Button> soundToggle;
     engine::Ref<engine::Button> pause;
     engine::Ref<engine::GameObject> pausedBack;  // dims the whole frame under the word "PAUSED"
+    engine::Ref<engine::Button> quit;            // on the pause; a browser's page has none
+    engine::Ref<engine::GameObject> quitAsk;     // "QUIT THE GAME?"
+    engine::Ref<engine::Button> quitConfirm;
+    engine::Ref<engine::Button> quitCancel;
     int coinsAtStart = 0;
     // Counts the game's state changes, so a wait begun for one state knows when another came.
     int _decision = 0;

@@ -22,6 +22,7 @@ void MenuScreen::Open() {
         return;
     }
     _panel->SetActive(true);
+    ++_revision;
     OnOpened();
     _openChanged.OnNext(true);
 }
@@ -31,6 +32,7 @@ void MenuScreen::Close() {
         return;
     }
     _panel->SetActive(false);
+    ++_revision;
     OnClosed();
     _openChanged.OnNext(false);
 }

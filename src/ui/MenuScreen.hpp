@@ -37,8 +37,11 @@ public:
     static bool AnyOpen(const engine::Scene& scene) { return Topmost(scene) != nullptr; }
     static MenuScreen* Find(const engine::Scene& scene, std::string_view name);
 
-    // Every screen opened or closed, by name, for the trace.
+    // Every screen opened or closed, for the trace.
     engine::Observable<bool> openChanged() const { return _openChanged.AsObservable(); }
+    // Counts what the open screen has changed on itself (a scroll, a purchase), so the trace can
+    // tell the screen's new layout.
+    std::uint64_t revision() const noexcept { return _revision; }
 
     const engine::Ref<engine::GameObject>& panelWidget() const noexcept { return _panel; }
     const engine::Ref<engine::Button>& backWidget() const noexcept { return _back; }
@@ -47,6 +50,8 @@ public:
     void Deserialize(engine::SettingsReader& settings) override;
 
 protected:
+    // What the screen shows has changed while it stays open.
+    void Changed() noexcept { ++_revision; }
     virtual void OnOpened() {}
     virtual void OnClosed() {}
     void Start() override;
@@ -59,6 +64,7 @@ private:
     engine::Ref<engine::GameObject> _panel;
     engine::Ref<engine::Button> _back;
     std::uint64_t _openedAt = 0;  // which screen is on top
+    std::uint64_t _revision = 0;
     std::vector<engine::Subscription> _backSubscription;
     engine::Subject<bool> _openChanged;
 };

@@ -23,6 +23,10 @@ void StartMenuView::SetMain(const ctx& context) {
             }
         }));
     }
+    // Hidden in the frame the level starts, before the frame is drawn or described.
+    if (_ctx.gameState) {
+        _subscriptions.push_back(_ctx.gameState->Subscribe([this](const GameState&) { ShowRow(); }));
+    }
     ShowRow();
 }
 

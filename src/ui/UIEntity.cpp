@@ -2,7 +2,9 @@
 
 #include "engine/scene/GameObject.hpp"
 #include "ui/GarageView.hpp"
+#include "ui/LevelMapView.hpp"
 #include "ui/RouteHintEntity.hpp"
+#include "ui/SettingsView.hpp"
 #include "ui/StartMenuView.hpp"
 #include "ui/TutorEntity.hpp"
 #include "ui/UIpm.hpp"
@@ -54,6 +56,14 @@ UIEntity::UIEntity(const ctx& context) : _ctx(context) {
     engine::GameObject* canvas = _ctx.canvas ? &_ctx.canvas->gameObject() : nullptr;
     if (auto* startMenu = canvas ? canvas->GetComponentInChildren<StartMenuView>(true) : nullptr) {
         startMenu->SetMain(StartMenuView::ctx{.gameState = _ctx.gameState});
+    }
+    if (auto* settingsScreen = canvas ? canvas->GetComponentInChildren<SettingsView>(true) : nullptr) {
+        settingsScreen->SetMain(
+            SettingsView::ctx{.playerSettings = _ctx.playerSettings, .resetProgress = _ctx.resetProgress});
+    }
+    if (auto* levelMap = canvas ? canvas->GetComponentInChildren<LevelMapView>(true) : nullptr) {
+        levelMap->SetMain(LevelMapView::ctx{
+            ._levelIndex = _ctx._levelIndex, .furthest = _ctx.furthestLevel, .Start = _ctx.Start});
     }
     if (auto* garage = canvas ? canvas->GetComponentInChildren<GarageView>(true) : nullptr) {
         garage->SetMain(GarageView::ctx{.catalogue = _ctx.contentLoader ? _ctx.contentLoader->GetGarage() : nullptr,

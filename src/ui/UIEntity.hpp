@@ -20,6 +20,8 @@
 
 namespace Pellworth {
 
+class PlayerSettingsStore;
+
 // Wires the user interface of the main scene to the shared game values: the floating labels, the
 // heads-up display, the coin counter and, last, the first-level hint and the route hint.
 class UIEntity final : public Tamber::Framework::BaseDisposable {
@@ -43,6 +45,13 @@ public:
         Trigger onClick;
         // The presenter of the level being played, or none between levels; read, never changed.
         std::function<const LevelPm*()> level;
+        // For the settings screen: the player's settings, and the reset of all progress.
+        std::shared_ptr<PlayerSettingsStore> playerSettings;
+        std::function<void()> resetProgress;
+        // The map of levels: the trigger that starts the level at `_levelIndex`, and the furthest
+        // level reached.
+        Trigger Start;
+        std::shared_ptr<engine::ReactiveProperty<int>> furthestLevel;
         // The garage's record, and a press on one of its item cards.
         std::shared_ptr<engine::ReactiveProperty<GarageRecord>> garage = nullptr;
         std::function<GarageRecord::Press(int)> pressGarageItem = {};

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -352,6 +353,58 @@ TEST_F(DataModelsPMGarageTest, ASavedRecordChoosesTheCarAndABrokenOneIsKeptAside
             EXPECT_EQ(rig.store->GetString("garage"), GarageRecord{}.ToJson()) << "the next start warns no more";
         }
     }
+}
+
+}  // namespace
+}  // namespace Pellworth
+
+namespace Pellworth {
+namespace {
+
+// A store that writes down each change in order, as a crash would cut the sequence.
+class OrderedStore final : public engine::IPreferenceStore {
+public:
+    std::string GetString(std::string_view key) const override { return values.GetString(key); }
+    void SetString(std::string_view key, std::string_view value) override {
+        steps.push_back("set " + std::string(key));
+        values.SetString(key, value);
+    }
+    void SetStrings(std::span<const Entry> entries) override {
+        for (const auto& [key, value] : entries) {
+            SetString(key, value);
+        }
+    }
+    bool HasKey(std::string_view key) const override { return values.HasKey(key); }
+    void DeleteKey(std::string_view key) override {
+        steps.push_back("delete " + std::string(key));
+        values.DeleteKey(key);
+    }
+    void Save() override {}
+
+    engine::RecordingPreferenceStore values;
+    std::vector<std::string> steps;
+};
+
+// All progress goes back to a first start's, every record beside it goes too, and the fresh
+// progress record is written last: a crash half way still finds a whole progress record.
+TEST(DataModelsPM, AResetLeavesTheProgressOfAFirstStartAndWritesItLast) {
+    OrderedStore store;
+    store.values.SetString(DataModelsPM::kSavedKey, R"({"level":6,"levelCounter":9,"coins":120})");
+    for (const char* key : DataModelsPM::kProgressRecordKeys) {
+        store.values.SetString(key, "{}");
+    }
+    store.values.SetString("unrelated", "kept");
+
+    DataModelsPM::ResetProgress(store);
+
+    EXPECT_EQ(store.GetString(DataModelsPM::kSavedKey), kFresh);
+    for (const char* key : DataModelsPM::kProgressRecordKeys) {
+        EXPECT_FALSE(store.HasKey(key)) << key;
+    }
+    EXPECT_EQ(store.GetString("unrelated"), "kept");
+    ASSERT_FALSE(store.steps.empty());
+    EXPECT_EQ(store.steps.back(), std::string("set ") + DataModelsPM::kSavedKey);
+    EXPECT_EQ(store.steps.size(), DataModelsPM::kProgressRecordKeys.size() + 1);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ TEST(PlayerSettings, SavedSettingsComeBack) {
     saved.windowHeight = 1280;
     saved.pauseOnFocusLoss = false;
     saved.reducedMotion = true;
+    saved.volume = 0.3;
     const auto file = PlayerSettings::FileIn(folder.path());
     TempFolder::WriteFile(file, saved.ToJson());
     EXPECT_EQ(PlayerSettings::Load(file), saved);
@@ -51,6 +52,11 @@ TEST(PlayerSettings, ABrokenFileFallsBackToDefaultsWithOneLine) {
         {"height not whole", R"({"windowHeight": 960.5})", "\"windowHeight\""},
         {"pause as number", R"({"pauseOnFocusLoss": 0})", "\"pauseOnFocusLoss\""},
         {"reduced motion as text", R"({"reducedMotion": "on"})", "\"reducedMotion\""},
+        {"volume as text", R"({"volume": "loud"})", "\"volume\""},
+        {"volume below silent", R"({"volume": -0.1})", "\"volume\""},
+        {"volume above full", R"({"volume": 1.5})", "\"volume\""},
+        {"volume as a flag", R"({"volume": true})", "\"volume\""},
+        {"volume empty", R"({"volume": null})", "\"volume\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,6 +95,41 @@ TEST(PlayerSettings, AFileThatCannotBeReadMeansDefaultsWithOneLine) {
         if (fifo) {
             EXPECT_FALSE(fifo->opened());
         }
+    }
+}
+
+TEST(PlayerSettings, AnyVolumeFromSilentToFullIsRead) {
+    const struct {
+        const char* text;
+        double volume;
+    } cases[] = {{"0", 0.0}, {"0.5", 0.5}, {"1", 1.0}, {"1.0", 1.0}, {"0.25", 0.25}, {"1e-1", 0.1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const TempFolder folder;
+        const auto file = PlayerSettings::FileIn(folder.path());
+        TempFolder::WriteFile(file, std::string(R"({"volume": )") + c.text + "}");
+        engine::LogCapture log;
+        EXPECT_EQ(PlayerSettings::Load(file).volume, c.volume);
+        EXPECT_TRUE(log.lines().empty());
+    }
+    EXPECT_EQ(PlayerSettings{}.volume, 1.0) << "full by default";
+}
+
+// The screen's buttons move the volume by tenths and stop at silent and at full; a volume set by
+// hand between two tenths moves from the nearest one.
+TEST(PlayerSettings, TheVolumeStepsByTenthsFromSilentToFull) {
+    const struct {
+        double from;
+        int steps;
+        double to;
+        int percent;
+    } cases[] = {{1.0, -1, 0.9, 90}, {1.0, 1, 1.0, 100}, {0.1, -1, 0.0, 0},  {0.0, -1, 0.0, 0},
+                 {0.0, 1, 0.1, 10},  {0.3, -1, 0.2, 20}, {0.25, 1, 0.4, 40}, {0.7, 3, 1.0, 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.from << " by " << c.steps);
+        const double to = PlayerSettings::SteppedVolume(c.from, c.steps);
+        EXPECT_EQ(to, c.to) << "written as the tenth itself";
+        EXPECT_EQ(PlayerSettings::VolumePercent(to), c.percent);
     }
 }
 

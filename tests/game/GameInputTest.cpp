@@ -6,6 +6,10 @@
 #include "engine/scene/Scene.hpp"
 #include "game/GameEntity.hpp"
 #include "game/GameTestScene.hpp"
+#include "engine/core/Json.hpp"
+#include "engine/scene/SceneAsset.hpp"
+#include "engine/ui/PauseSwitch.hpp"
+#include "ui/MenuScreen.hpp"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +178,79 @@ TEST(GameInput, FingersOfOneFrameAreHandledOneAfterAnotherAgainstTheNewestState)
         EXPECT_EQ(loads, c.loads);
         game->Dispose();
     }
+}
+
+// The keys the game answers, with a screen over the level that can be open.
+class GameInputKeys : public ::testing::Test {
+protected:
+    GameInputKeys() {
+        scene.componentRegistry().Register<MenuScreen>("MenuScreen");
+        scene.sceneManager().SetBuildList({engine::SceneAsset::Parse(
+            engine::Json::Parse(R"({"objects": [{"name": "Map", "components": [
+                {"type": "MenuScreen", "screenName": "map", "panel": "Map/panel"}],
+                "children": [{"name": "panel", "active": false}]}]})"),
+            "Main", "scenes/Main.json", scene.componentRegistry(), {})});
+        scene.sceneManager().LoadScene(0);
+        scene.input().SetSource(keys);
+        subscription = onClick->Subscribe([this] { ++taps; });
+        input = std::make_shared<GameInput>(
+            GameInput::ctx{onClick, std::make_shared<engine::ReactiveProperty<GameState>>(GameState::START),
+                           [this] { return MenuScreen::AnyOpen(scene); }});
+        scene.Tick();
+    }
+    ~GameInputKeys() override { input->Dispose(); }
+
+    // One frame after the keys; the taps it gave.
+    int Press(std::initializer_list<engine::Key> pressed) {
+        for (const engine::Key key : pressed) {
+            keys->PressKey(key);
+        }
+        taps = 0;
+        scene.Tick();
+        return taps;
+    }
+
+    MenuScreen& map() { return *MenuScreen::Find(scene, "map"); }
+    bool paused() { return engine::PauseSwitch::Of(scene).pausedByPlayer(); }
+
+    engine::Scene scene;
+    std::shared_ptr<ScriptInputSource> keys = std::make_shared<ScriptInputSource>();
+    std::shared_ptr<Tamber::Reactive::ReactiveTrigger> onClick = std::make_shared<Tamber::Reactive::ReactiveTrigger>();
+    int taps = 0;
+    engine::Subscription subscription;
+    std::shared_ptr<GameInput> input;
+};
+
+TEST_F(GameInputKeys, SpaceOrEnterIsOneTapAPressOnTheLevel) {
+    using engine::Key;
+    EXPECT_EQ(Press({Key::Space}), 1);
+    EXPECT_EQ(Press({}), 0);
+    EXPECT_EQ(Press({Key::Enter}), 1);
+    EXPECT_EQ(Press({Key::Up, Key::PageDown}), 0);
+    EXPECT_FALSE(paused());
+}
+
+TEST_F(GameInputKeys, EscapeClosesTheOpenScreenWhoseKeysTheyAreAndOnlyThenPauses) {
+    using engine::Key;
+    map().Open();
+    EXPECT_EQ(Press({Key::Space}), 0) << "the screen's Space reached the level";
+    EXPECT_EQ(Press({Key::Escape, Key::Space}), 0) << "the Esc that closed the screen let a Space through";
+    EXPECT_FALSE(map().isOpen());
+    EXPECT_FALSE(paused());
+    EXPECT_EQ(Press({Key::Space}), 1);
+    EXPECT_EQ(Press({Key::Escape}), 0);
+    EXPECT_TRUE(paused());
+}
+
+TEST_F(GameInputKeys, PPausesEvenOverAScreenAndTheKeysAfterItInItsFrameAreNobodys) {
+    using engine::Key;
+    map().Open();
+    EXPECT_EQ(Press({Key::P}), 0);
+    EXPECT_TRUE(paused());
+    EXPECT_TRUE(map().isOpen());
+    engine::PauseSwitch::Of(scene).SetPausedByPlayer(false);
+    map().Close();
+    EXPECT_EQ(Press({Key::P, Key::Space}), 0);
 }
 
 }  // namespace

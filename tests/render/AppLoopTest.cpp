@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/PauseSwitch.hpp"
+#include "engine/ui/PointerCursor.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -27,6 +28,24 @@ protected:
     void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
 };
 
+// The keys as the game reads them in its frames; P pauses, as the game's does.
+class GameKeys final : public engine::Component {
+public:
+    std::vector<engine::Key> heard;
+
+protected:
+    void Update() override {
+        for (const engine::Key key : {engine::Key::Space, engine::Key::Enter, engine::Key::Escape, engine::Key::P}) {
+            if (engine::Input::GetKeyDown(key)) {
+                heard.push_back(key);
+            }
+        }
+        if (engine::Input::GetKeyDown(engine::Key::P)) {
+            engine::PauseSwitch::Of(gameObject().scene()).SetPausedByPlayer(true);
+        }
+    }
+};
+
 class AppLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -39,6 +58,7 @@ protected:
         input = std::make_shared<engine::SdlInputSource>();
         scene.input().SetSource(input);
         probe = &scene.CreateGameObject("Probe").AddComponent<PauseProbe>();
+        keys = &scene.CreateGameObject("Keys").AddComponent<GameKeys>();
         engine::AppLoop::Hooks hooks;
         hooks.muteToggled = [this] { ++muteToggles; };
         hooks.fullscreenChanged = [this](bool fullscreen) { fullscreenChanges.push_back(fullscreen); };
@@ -87,18 +107,25 @@ protected:
     engine::Scene scene;
     std::shared_ptr<engine::SdlInputSource> input;
     PauseProbe* probe = nullptr;
+    GameKeys* keys = nullptr;
     std::unique_ptr<engine::AppLoop> loop;
     int muteToggles = 0;
     std::vector<bool> fullscreenChanges;
     std::vector<std::pair<int, int>> sizesKept;
 };
 
-TEST_F(AppLoopTest, RunsTheFramesAskedForAndEscapeQuits) {
+// Esc is the game's to answer now; the run ends when the game asks, as closing the window does.
+TEST_F(AppLoopTest, RunsTheFramesAskedForAndEndsWhenTheGameAsksToQuit) {
     EXPECT_EQ(loop->Run(3), 3);
     EXPECT_EQ(engine::Time::frameCount(), 3);
     PushKey(SDLK_ESCAPE);
+    EXPECT_EQ(loop->Run(2), 2);
+    EXPECT_FALSE(loop->quitRequested());
+    EXPECT_EQ(keys->heard, (std::vector<engine::Key>{engine::Key::Escape}));
+    scene.RequestQuit();
     EXPECT_EQ(loop->Run(5), 0);
     EXPECT_TRUE(loop->quitRequested());
+    EXPECT_EQ(loop->RunPass(16'000), engine::AppLoop::Pass::Quit);
 }
 
 TEST_F(AppLoopTest, MTogglesTheSoundAndF11OrAltEnterTheFullScreen) {
@@ -106,9 +133,10 @@ TEST_F(AppLoopTest, MTogglesTheSoundAndF11OrAltEnterTheFullScreen) {
     PushKey(SDLK_m, KMOD_LALT);  // Alt+M is not M
     PushKey(SDLK_F11);
     PushKey(SDLK_RETURN, KMOD_LALT);
-    PushKey(SDLK_RETURN);  // Enter alone does nothing
+    PushKey(SDLK_RETURN);  // Enter alone is the game's
     loop->Run(1);
     EXPECT_EQ(muteToggles, 1);
+    EXPECT_EQ(keys->heard, (std::vector<engine::Key>{engine::Key::Enter}));
     ASSERT_EQ(fullscreenChanges.size(), 2u);
     EXPECT_NE(fullscreenChanges[0], fullscreenChanges[1]) << "each press switches";
 }
@@ -143,6 +171,7 @@ namespace {
 TEST_F(AppLoopTest, PPausesUntilThePlayerGoesOnWhateverTheFocusDoes) {
     loop->Run(1);
     PushKey(SDLK_p);
+    loop->Run(1);  // the game hears P in its frame and pauses
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     loop->PumpEvents(true);
@@ -164,7 +193,8 @@ TEST_F(AppLoopTest, PausingWithPLetsGoOfAFingerThatIsDown) {
     loop->Run(1);
     ASSERT_EQ(engine::Input::touchCount(), 1);
     PushKey(SDLK_p);
-    loop->PumpEvents(true);
+    loop->Run(1);
+    ASSERT_TRUE(loop->paused());
     PushKey(SDLK_p);
     loop->Run(2);
     EXPECT_EQ(engine::Input::touchCount(), 0);
@@ -178,21 +208,21 @@ TEST_F(AppLoopTest, APassRunsOneFrameOrNoneWhilePausedAndTellsAQuit) {
     EXPECT_EQ(loop->RunPass(20'000), engine::AppLoop::Pass::Frame);
     EXPECT_EQ(engine::Time::frameCount(), before + 2);
     PushKey(SDLK_p);
+    EXPECT_EQ(loop->RunPass(16'000), engine::AppLoop::Pass::Frame);  // the frame that hears P
     EXPECT_EQ(loop->RunPass(16'000), engine::AppLoop::Pass::Paused);
-    EXPECT_EQ(engine::Time::frameCount(), before + 2);
+    EXPECT_EQ(engine::Time::frameCount(), before + 3);
     PushKey(SDLK_p);
     EXPECT_EQ(loop->RunPass(16'000), engine::AppLoop::Pass::Frame);
-    PushKey(SDLK_ESCAPE);
+    scene.RequestQuit();
     EXPECT_EQ(loop->RunPass(16'000), engine::AppLoop::Pass::Quit);
-    EXPECT_EQ(engine::Time::frameCount(), before + 3);
+    EXPECT_EQ(engine::Time::frameCount(), before + 4);
 }
 
 // A browser's page: its tab hidden pauses as the player would (a finger down is let go of, and the
-// tab shown again does not go on by itself), and Esc does not end the game.
-TEST_F(AppLoopTest, InABrowserAHiddenTabPausesAndEscapeStays) {
+// tab shown again does not go on by itself).
+TEST_F(AppLoopTest, InABrowserAHiddenTabPauses) {
     engine::AppLoop::Options options;
     options.pauseWhenHidden = true;
-    options.escapeQuits = false;
     loop = std::make_unique<engine::AppLoop>(scene, *window, *renderer, input, options, engine::AppLoop::Hooks{});
     loop->Run(1);
     PushMouseButton(SDL_MOUSEBUTTONDOWN, 135, 240);
@@ -200,7 +230,6 @@ TEST_F(AppLoopTest, InABrowserAHiddenTabPausesAndEscapeStays) {
     ASSERT_EQ(engine::Input::touchCount(), 1);
     PushWindowEvent(SDL_WINDOWEVENT_HIDDEN);
     PushWindowEvent(SDL_WINDOWEVENT_SHOWN);
-    PushKey(SDLK_ESCAPE);
     EXPECT_EQ(loop->RunPass(16'000), engine::AppLoop::Pass::Paused);
     EXPECT_TRUE(engine::PauseSwitch::Of(scene).pausedByPlayer());
     EXPECT_FALSE(loop->quitRequested());
@@ -213,8 +242,8 @@ TEST_F(AppLoopTest, InABrowserAHiddenTabPausesAndEscapeStays) {
 // The click that goes on reaches no one, so it can start no stroke; the frames after it run again.
 TEST_F(AppLoopTest, AClickGoesOnFromThePlayersPauseAndIsNoTouch) {
     loop->Run(1);
+    engine::PauseSwitch::Of(scene).SetPausedByPlayer(true);
     const std::int64_t before = engine::Time::frameCount();
-    PushKey(SDLK_p);
     PushClick();
     EXPECT_EQ(loop->Run(1), 1);
     EXPECT_FALSE(loop->paused());
@@ -251,6 +280,141 @@ TEST_F(AppLoopTest, OnlyTheWindowsOwnSizeIsKept) {
         }
     }
     EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{300, 500}, {320, 520}}));
+}
+
+}  // namespace
+
+namespace {
+
+// No frame runs while the player's pause lasts, so what the pause shows answers its presses and
+// keys itself: the loop asks the pause first, and only what it leaves goes on.
+TEST_F(AppLoopTest, WhilePausedThePauseTakesPressesAndKeysBeforeAnyGoOn) {
+    loop->Run(1);
+    engine::PauseSwitch& pause = engine::PauseSwitch::Of(scene);
+    std::vector<engine::Key> keysTaken;
+    int pressesTaken = 0;
+    const engine::Subscription handler = pause.SetPausedInput(engine::PauseSwitch::PausedInput{
+        .press =
+            [&](engine::Vector2 point) {
+                // The left half of the window is a button of the pause.
+                const bool onIt = point.x < static_cast<float>(window->pixelWidth()) / 2.0f;
+                pressesTaken += onIt ? 1 : 0;
+                return onIt;
+            },
+        .key =
+            [&](engine::Key key) {
+                keysTaken.push_back(key);
+                return key == engine::Key::Escape;
+            },
+    });
+    pause.SetPausedByPlayer(true);
+    PushMouseButton(SDL_MOUSEBUTTONDOWN, 40, 240);
+    PushMouseButton(SDL_MOUSEBUTTONUP, 40, 240);
+    PushKey(SDLK_SPACE);   // no frame would read it: dropped
+    PushKey(SDLK_ESCAPE);  // taken
+    EXPECT_EQ(loop->RunPass(16'000), engine::AppLoop::Pass::Paused);
+    EXPECT_EQ(pressesTaken, 1);
+    EXPECT_EQ(keysTaken, (std::vector<engine::Key>{engine::Key::Space, engine::Key::Escape}));
+    EXPECT_TRUE(pause.pausedByPlayer());
+
+    PushClick();  // the window's middle: not the pause's, so it goes on and reaches nothing
+    EXPECT_EQ(loop->RunPass(16'000), engine::AppLoop::Pass::Frame);
+    loop->Run(1);
+    EXPECT_EQ(engine::Input::touchCount(), 0);
+    EXPECT_TRUE(keys->heard.empty()) << "a key pressed while paused reached the game";
+}
+
+void PushControllerAxis(SDL_GameControllerAxis axis, Sint16 value) {
+    SDL_Event event{};
+    event.type = SDL_CONTROLLERAXISMOTION;
+    event.caxis.axis = static_cast<Uint8>(axis);
+    event.caxis.value = value;
+    SDL_PushEvent(&event);
+}
+
+void PushControllerButton(SDL_GameControllerButton button, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    event.cbutton.button = static_cast<Uint8>(button);
+    event.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&event);
+}
+
+// A controller reaches the game as the mouse does: its stick steers a pointer the overlay rings,
+// A is finger 0 at the pointer, B is Esc and Start is P; the mouse taking over hides the ring.
+TEST_F(AppLoopTest, AControllerSteersAPointerThatPressesAsTheMouseDoes) {
+    loop->Run(1);
+    const engine::PointerCursor& cursor = engine::PointerCursor::Of(scene);
+    PushControllerAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    loop->Run(10);
+    ASSERT_TRUE(cursor.shown());
+    const float middle = static_cast<float>(window->pixelWidth()) / 2.0f;
+    EXPECT_GT(cursor.point().x, middle);
+    EXPECT_NEAR(cursor.point().y, static_cast<float>(window->pixelHeight()) / 2.0f, 0.5f);
+    PushControllerAxis(SDL_CONTROLLER_AXIS_LEFTX, 1500);  // inside the dead zone: at rest
+    loop->Run(1);
+    const engine::Vector2 rest = cursor.point();
+    loop->Run(5);
+    EXPECT_EQ(cursor.point(), rest);
+
+    PushControllerButton(SDL_CONTROLLER_BUTTON_A, true);
+    loop->Run(2);
+    ASSERT_EQ(engine::Input::touchCount(), 1);
+    EXPECT_EQ(engine::Input::GetTouch(0).fingerId, 0);
+    EXPECT_NEAR(engine::Input::GetTouch(0).position.x, rest.x, 0.5f);
+    EXPECT_TRUE(cursor.pressed());
+    PushControllerButton(SDL_CONTROLLER_BUTTON_A, false);
+    PushControllerButton(SDL_CONTROLLER_BUTTON_B, true);
+    loop->Run(2);
+    EXPECT_EQ(engine::Input::touchCount(), 0);
+    EXPECT_EQ(keys->heard, (std::vector<engine::Key>{engine::Key::Escape}));
+
+    PushControllerButton(SDL_CONTROLLER_BUTTON_START, true);
+    loop->Run(1);
+    EXPECT_TRUE(engine::PauseSwitch::Of(scene).pausedByPlayer());
+    PushControllerButton(SDL_CONTROLLER_BUTTON_START, true);  // while paused, Start goes on as P does
+    EXPECT_EQ(loop->RunPass(16'000), engine::AppLoop::Pass::Frame);
+
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = window->id();
+    motion.motion.x = 20;
+    motion.motion.y = 20;
+    SDL_PushEvent(&motion);
+    loop->Run(1);
+    EXPECT_FALSE(cursor.shown());
+}
+
+}  // namespace
+
+namespace {
+
+// A controller plugged in is opened by the loop, and its own button presses (not pushed events)
+// reach the game; unplugged, it is closed again and the loop goes on without it.
+TEST_F(AppLoopTest, AControllerPluggedInIsOpenedAndItsButtonsReachTheGame) {
+    // The virtual display gives no window the focus, and SDL keeps a pad's presses from an
+    // unfocused game unless told otherwise.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_VirtualJoystickDesc pad{};
+    pad.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    pad.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    pad.naxes = SDL_CONTROLLER_AXIS_MAX;
+    pad.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    pad.name = "Couch pad";
+    const int device = SDL_JoystickAttachVirtualEx(&pad);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    loop->Run(1);
+    SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+    ASSERT_NE(joystick, nullptr) << "the loop did not open the controller";
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_B, SDL_PRESSED);
+    loop->Run(2);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_B, SDL_RELEASED);
+    loop->Run(1);
+    EXPECT_EQ(keys->heard, (std::vector<engine::Key>{engine::Key::Escape}));
+    EXPECT_TRUE(engine::PointerCursor::Of(scene).shown());
+    SDL_JoystickDetachVirtual(device);
+    EXPECT_EQ(loop->Run(2), 2);
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "../engine/platform/TempFolder.hpp"
 #include "app/PlayerSettings.hpp"
+#include "app/PlayerSettingsStore.hpp"
+#include "engine/platform/SoundHaptics.hpp"
 #include "engine/platform/Window.hpp"
 #include "engine/scene/Scene.hpp"
 #include "run/LaunchOptions.hpp"
@@ -37,6 +39,16 @@ void PushSize(unsigned int window, int width, int height) {
     SDL_PushEvent(&event);
 }
 
+// A scene with the player's settings attached, as the game starts one.
+struct SettingsScene {
+    explicit SettingsScene(const std::filesystem::path& folder, bool mutedForThisRun = false) : settings(folder) {
+        settings.Attach(scene, mutedForThisRun);
+    }
+    ~SettingsScene() { settings.Detach(); }
+    PlayerSettingsStore settings;
+    engine::Scene scene;
+};
+
 LaunchOptions TwoFrames() {
     LaunchOptions options;
     options.headless = false;
@@ -49,8 +61,8 @@ LaunchOptions TwoFrames() {
 TEST(WindowedRun, TheSoundAndTheScreenModeThePlayerPicksAreKept) {
     const TempFolder folder;
     {
-        engine::Scene scene;
-        WindowedRun run(scene, TwoFrames(), folder.path());
+        SettingsScene game(folder.path());
+        WindowedRun run(game.scene, TwoFrames(), game.settings);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         PushKey(SDLK_m);
         PushKey(SDLK_F11);
@@ -68,8 +80,8 @@ TEST(WindowedRun, CommandLineChoicesAreForThisRunOnly) {
     options.muted = true;
     options.fullscreen = false;
     {
-        engine::Scene scene;
-        WindowedRun run(scene, options, folder.path());
+        SettingsScene game(folder.path(), options.muted);
+        WindowedRun run(game.scene, options, game.settings);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         run.Run();
     }
@@ -80,8 +92,8 @@ TEST(WindowedRun, AScreenshotIsTheLastFrameAsAPicture) {
     const TempFolder folder;
     LaunchOptions options = TwoFrames();
     options.screenshot = folder / "frame.png";
-    engine::Scene scene;
-    WindowedRun run(scene, options, folder.path());
+    SettingsScene game(folder.path());
+    WindowedRun run(game.scene, options, game.settings);
     EXPECT_EQ(run.WriteScreenshot(),
               std::optional<std::string>("there is no picture to write to " + options.screenshot->string()))
         << "nothing drawn yet";
@@ -107,8 +119,8 @@ TEST(WindowedRun, TheWindowsSizeIsKeptOnlyFromTheWindowAndFullScreenAsItsFlag) {
         SCOPED_TRACE(c.what);
         const TempFolder folder;
         {
-            engine::Scene scene;
-            WindowedRun run(scene, TwoFrames(), folder.path());
+            SettingsScene game(folder.path());
+            WindowedRun run(game.scene, TwoFrames(), game.settings);
             SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
             // The run's window is the newest one SDL has made (ids count up from 1).
             SDL_Window* window = nullptr;
@@ -134,6 +146,46 @@ TEST(WindowedRun, TheWindowsSizeIsKeptOnlyFromTheWindowAndFullScreenAsItsFlag) {
                     size == std::pair(270, 480))
             << size.first << "x" << size.second;
     }
+}
+
+}  // namespace
+}  // namespace Pellworth
+
+namespace Pellworth {
+namespace {
+
+// The window plays at the volume the settings hold from its start, and follows a change of them
+// at once: the volume for the next sound, full screen switched as F11 switches it.
+TEST(WindowedRun, TheSettingsReachTheWindowAtOnce) {
+    const TempFolder folder;
+    PlayerSettings saved;
+    saved.volume = 0.5;
+    TempFolder::WriteFile(PlayerSettings::FileIn(folder.path()), saved.ToJson());
+    {
+        SettingsScene game(folder.path());
+        WindowedRun run(game.scene, TwoFrames(), game.settings);
+        const auto* sound = dynamic_cast<const engine::SoundHaptics*>(game.scene.services().haptics.get());
+        ASSERT_NE(sound, nullptr);
+        EXPECT_EQ(sound->volume(), 0.5f);
+        game.settings.Change([](PlayerSettings& s) {
+            s.volume = 0.2;
+            s.fullscreen = true;
+        });
+        EXPECT_EQ(sound->volume(), 0.2f);
+        SDL_Window* window = nullptr;  // the newest one SDL has made
+        for (Uint32 id = 1; id < 4096; ++id) {
+            if (SDL_Window* made = SDL_GetWindowFromID(id)) {
+                window = made;
+            }
+        }
+        ASSERT_NE(window, nullptr);
+        EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u) << "switched at once";
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        run.Run();
+    }
+    const PlayerSettings kept = PlayerSettings::Load(PlayerSettings::FileIn(folder.path()));
+    EXPECT_EQ(kept.volume, 0.2);
+    EXPECT_TRUE(kept.fullscreen);
 }
 
 }  // namespace

@@ -84,5 +84,38 @@ TEST(HeadlessScript, StrokeHoldsItsLastPointForTheFramesAsked) {
     }
 }
 
+TEST(HeadlessScript, AKeyStepPressesAKeyByItsName) {
+    const struct {
+        const char* name;
+        engine::Key key;
+    } keys[] = {{"space", engine::Key::Space},
+                {"enter", engine::Key::Enter},
+                {"escape", engine::Key::Escape},
+                {"p", engine::Key::P},
+                {"pagedown", engine::Key::PageDown}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        const auto script =
+            HeadlessScript::Parse(std::string(R"({"steps": [{"wait": 1}, {"key": ")") + k.name + R"("}]})", "play.json");
+        EXPECT_EQ(std::get<KeyStep>(script.steps.at(1)).key, k.key);
+    }
+    const struct {
+        const char* value;
+        const char* told;
+    } wrong[] = {{R"("spcae")", R"(, not "spcae")"}, {R"("Space")", R"(, not "Space")"}, {"32", "\"end\""}};
+    for (const auto& w : wrong) {
+        SCOPED_TRACE(w.value);
+        try {
+            HeadlessScript::Parse(std::string(R"({"steps": [{"wait": 1}, {"key": )") + w.value + "}]}", "play.json");
+            ADD_FAILURE() << "parsed";
+        } catch (const ScriptError& error) {
+            const std::string message = error.what();
+            EXPECT_EQ(message.rfind(R"(play.json: steps[1].key: expected one of the keys "space", "enter", )", 0), 0u)
+                << message;
+            EXPECT_NE(message.find(w.told), std::string::npos) << message;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Pellworth

@@ -70,7 +70,8 @@ TEST(LaunchCommandLine, HelpListsTheWindowKeysVerboseAndTheTraceInBothModes) {
     const std::string help = LaunchCommandLine::Help(kDefaults);
     EXPECT_NE(help.find("Usage: convoy"), std::string::npos) << help;
     for (const char* text : {
-             "Esc              quit",
+             "Space, Enter     what a tap does",
+             "Esc              leave a screen; on the level, pause",
              "F11, Alt+Enter   switch between full screen and a window",
              "M                sound off and on",
              "P                pause and go on",

@@ -1,11 +1,13 @@
 #include "engine/platform/AppLoop.hpp"
 
+#include "engine/platform/ControllerPointer.hpp"
 #include "engine/platform/SdlInputSource.hpp"
 #include "engine/platform/Window.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Screen.hpp"
 #include "engine/ui/PauseSwitch.hpp"
+#include "engine/ui/PointerCursor.hpp"
 
 #include <SDL.h>
 
@@ -19,6 +21,7 @@ AppLoop::AppLoop(Scene& scene, Window& window, Renderer& renderer, std::shared_p
       _window(window),
       _renderer(renderer),
       _input(std::move(input)),
+      _controller(std::make_unique<ControllerPointer>()),
       _options(options),
       _hooks(std::move(hooks)),
       _alive(std::make_shared<bool>(true)) {
@@ -26,6 +29,13 @@ AppLoop::AppLoop(Scene& scene, Window& window, Renderer& renderer, std::shared_p
     if (_window.fullscreen()) {
         NoteFullscreenSize();
     }
+    // However the player pauses (P, Esc, the button), a finger down when the game stops is let go
+    // of, so that no half stroke waits for the game to go on.
+    _pauseWatch = PauseSwitch::Of(_scene).pausedByPlayerChanged().Subscribe([this](const bool& paused) {
+        if (paused) {
+            _input->CancelAll();
+        }
+    });
     // The scene cannot forget a frame step; the flag keeps a step from reaching a gone loop.
     std::weak_ptr<bool> alive = _alive;
     _scene.AddFrameStep(FramePhase::Render, [this, alive] {
@@ -38,6 +48,8 @@ AppLoop::AppLoop(Scene& scene, Window& window, Renderer& renderer, std::shared_p
 AppLoop::~AppLoop() = default;
 
 bool AppLoop::paused() const { return PauseSwitch::Of(_scene).paused(); }
+
+bool AppLoop::quitRequested() const noexcept { return _quit || _scene.quitRequested(); }
 
 void AppLoop::NoteFullscreenSize() {
     SDL_Rect bounds{};
@@ -63,20 +75,46 @@ void AppLoop::SizeChanged(int width, int height) {
     }
 }
 
-bool AppLoop::ResumedByPress(const SDL_Event& event) {
-    PauseSwitch& pause = PauseSwitch::Of(_scene);
-    if (!pause.pausedByPlayer()) {
-        return false;
+bool AppLoop::TakenByPause(const SDL_Event& event) {
+    const auto point = _input->PressPoint(event);
+    // The press only goes on (or presses what the pause shows): it never reaches the input, so it
+    // starts no stroke, and the moves and the lift that follow it find no finger down and are let
+    // through harmlessly.
+    return point && PauseSwitch::Of(_scene).PressWhilePaused(*point);
+}
+
+void AppLoop::KeyPressed(const Key key, const bool toGame) {
+    if (!PauseSwitch::Of(_scene).KeyWhilePaused(key) && toGame) {
+        _input->KeyPressed(key);
     }
-    // Touch screens send a made-up mouse press beside the finger's; the finger goes on.
-    const bool mouse = event.type == SDL_MOUSEBUTTONDOWN && event.button.which != SDL_TOUCH_MOUSEID;
-    if (!mouse && event.type != SDL_FINGERDOWN) {
-        return false;
+}
+
+void AppLoop::SteerController(const float seconds) {
+    for (const ControllerPointer::Output& out : _controller->Advance(seconds)) {
+        switch (out.type) {
+            case ControllerPointer::Output::Type::Move:
+                _input->MouseMotion(out.point.x, out.point.y, out.delta.x, out.delta.y);
+                break;
+            case ControllerPointer::Output::Type::Press:
+                if (!PauseSwitch::Of(_scene).PressWhilePaused(_input->FromWindowPoint(out.point.x, out.point.y))) {
+                    _input->MouseButton(true, out.point.x, out.point.y);
+                }
+                break;
+            case ControllerPointer::Output::Type::Release:
+                _input->MouseButton(false, out.point.x, out.point.y);
+                break;
+            case ControllerPointer::Output::Type::Key:
+                KeyPressed(out.key, true);
+                break;
+        }
     }
-    // The press only goes on: it never reaches the input, so it starts no stroke, and the moves
-    // and the lift that follow it find no finger down and are let through harmlessly.
-    pause.SetPausedByPlayer(false);
-    return true;
+    PointerCursor& cursor = PointerCursor::Of(_scene);
+    if (_controller->shown()) {
+        const Vector2 at = _controller->position();
+        cursor.Show(_input->FromWindowPoint(at.x, at.y), _controller->pressed());
+    } else {
+        cursor.Hide();
+    }
 }
 
 void AppLoop::UpdateViewSize() {
@@ -84,6 +122,7 @@ void AppLoop::UpdateViewSize() {
     const int pixelHeight = std::max(_window.pixelHeight(), 1);
     Screen::SetResolution(pixelWidth, pixelHeight);
     _input->SetViewSize(_window.width(), _window.height(), pixelWidth, pixelHeight);
+    _controller->SetViewSize(_window.width(), _window.height());
 }
 
 void AppLoop::DrawFrame() {
@@ -104,27 +143,15 @@ bool AppLoop::PumpEvents(bool pointerInput) {
                 }
                 const SDL_Keycode key = event.key.keysym.sym;
                 const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
-                if (key == SDLK_ESCAPE) {
-                    _quit = _options.escapeQuits;
-                } else if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
-                    _window.SetFullscreen(!_window.fullscreen());
-                    if (_window.fullscreen()) {
-                        NoteFullscreenSize();
+                if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+                    SetFullscreen(!_window.fullscreen());
+                } else if (key == SDLK_m && !alt) {
+                    if (_hooks.muteToggled) {
+                        _hooks.muteToggled();
                     }
-                    UpdateViewSize();
-                    if (_hooks.fullscreenChanged) {
-                        _hooks.fullscreenChanged(_window.fullscreen());
-                    }
-                } else if (key == SDLK_m && !alt && _hooks.muteToggled) {
-                    _hooks.muteToggled();
-                } else if (key == SDLK_p && !alt) {
-                    PauseSwitch& pause = PauseSwitch::Of(_scene);
-                    pause.TogglePausedByPlayer();
-                    // As when the focus goes: a finger down when the game stops is let go of, so
-                    // that no half stroke waits for the game to go on.
-                    if (pause.pausedByPlayer()) {
-                        _input->CancelAll();
-                    }
+                } else if (const auto answered = SdlInputSource::KeyOf(key); answered && !alt) {
+                    // A script plays the game itself; the window's keys do not reach it.
+                    KeyPressed(*answered, pointerInput);
                 }
                 break;
             }
@@ -160,17 +187,46 @@ bool AppLoop::PumpEvents(bool pointerInput) {
                 }
                 break;
             default:
-                if (pointerInput && !ResumedByPress(event)) {
-                    _input->Handle(event);
+                if (_controller->Handle(event)) {
+                    break;
                 }
+                if (!pointerInput || TakenByPause(event)) {
+                    break;
+                }
+                if ((event.type == SDL_MOUSEMOTION && event.motion.which != SDL_TOUCH_MOUSEID) ||
+                    event.type == SDL_FINGERDOWN || event.type == SDL_MOUSEBUTTONDOWN) {
+                    _controller->OtherPointerUsed();
+                }
+                _input->Handle(event);
                 break;
         }
     }
-    return !_quit;
+    return !quitRequested();
+}
+
+void AppLoop::SetFullscreen(const bool fullscreen) {
+    if (fullscreen == _window.fullscreen()) {
+        return;
+    }
+    _window.SetFullscreen(fullscreen);
+    if (_window.fullscreen()) {
+        NoteFullscreenSize();
+    }
+    UpdateViewSize();
+    if (_hooks.fullscreenChanged) {
+        _hooks.fullscreenChanged(_window.fullscreen());
+    }
 }
 
 AppLoop::Pass AppLoop::RunPass(const std::int64_t measuredMicroseconds) {
-    if (_quit || !PumpEvents(true)) {
+    if (quitRequested() || !PumpEvents(true)) {
+        return Pass::Quit;
+    }
+    const std::int64_t frameMicroseconds =
+        measuredMicroseconds > 0 ? measuredMicroseconds : Time::kHeadlessFrameMicroseconds;
+    // The pointer moves while paused too, so that the controller can reach the pause's buttons.
+    SteerController(static_cast<float>(std::min<std::int64_t>(frameMicroseconds, 100'000)) / 1e6f);
+    if (quitRequested()) {
         return Pass::Quit;
     }
     if (paused()) {
@@ -181,7 +237,7 @@ AppLoop::Pass AppLoop::RunPass(const std::int64_t measuredMicroseconds) {
         }
         return Pass::Paused;
     }
-    _scene.Tick(measuredMicroseconds > 0 ? measuredMicroseconds : Time::kHeadlessFrameMicroseconds);
+    _scene.Tick(frameMicroseconds);
     return Pass::Frame;
 }
 
@@ -190,7 +246,7 @@ int AppLoop::Run(int frames) {
     const Uint64 frameTicks = frequency / static_cast<Uint64>(std::max(_options.targetFrameRate, 1));
     Uint64 previous = SDL_GetPerformanceCounter();
     int ran = 0;
-    while (!_quit && (frames <= 0 || ran < frames)) {
+    while (!quitRequested() && (frames <= 0 || ran < frames)) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
         const auto measured = static_cast<std::int64_t>((frameStart - previous) * 1'000'000 / frequency);
         const Pass pass = RunPass(ran == 0 ? 0 : measured);
@@ -198,9 +254,13 @@ int AppLoop::Run(int frames) {
             break;
         }
         if (pass == Pass::Paused) {
-            // A window in the background, or a paused game, just waits for its events; the frame
-            // after it does not count the pause.
-            SDL_WaitEventTimeout(nullptr, 100);
+            // A window in the background, or a paused game, just waits for its events (a pointer
+            // a controller steers wants its frames); the frame after it does not count the pause.
+            if (_controller->steering()) {
+                SDL_Delay(static_cast<Uint32>(1000 / std::max(_options.targetFrameRate, 1)));
+            } else {
+                SDL_WaitEventTimeout(nullptr, 100);
+            }
             previous = SDL_GetPerformanceCounter();
             continue;
         }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/core/Subscription.hpp"
+#include "engine/input/Key.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,18 +11,23 @@ union SDL_Event;
 
 namespace engine {
 
+class ControllerPointer;
 class Renderer;
 class Scene;
 class SdlInputSource;
 class Window;
 
 // Runs the game in its window: the window's events, one scene frame with its measured length,
-// the picture, and a cap of 60 frames a second that sleeps rather than spins. Esc (but not in a
-// browser) or closing the window quits; F11 and Alt+Enter switch full screen; M toggles the sound; P pauses and goes
-// on. Losing the focus pauses the application (when asked to) and regaining it resumes, unless the player paused by
-// hand: that pause lasts until the player goes on with P or a tap anywhere, and the tap that goes on reaches nothing
-// else. While the player's pause lasts the loop keeps drawing the still frame, so that its overlay shows; no frame runs
-// and no time passes.
+// the picture, and a cap of 60 frames a second that sleeps rather than spins. Closing the window,
+// or the game asking to quit (Scene::RequestQuit), ends the run; F11 and Alt+Enter switch full
+// screen; M toggles the sound; every other key the game answers (Esc, P, Space, Enter...) goes to
+// the game, which pauses on P. Losing the focus pauses the application (when asked to) and
+// regaining it resumes, unless the player paused by hand: that pause lasts until the player goes
+// on with P, Esc or a tap anywhere, and the tap that goes on reaches nothing else. While it lasts
+// no frame runs, so its presses and keys go to the pause (PauseSwitch::PressWhilePaused), which
+// lets what its overlay offers take them first; the loop keeps drawing the still frame, so that
+// the overlay and its changes show, and no time passes. A game controller steers a pointer that
+// reaches the game as the mouse does (ControllerPointer).
 class AppLoop final {
 public:
     struct Options {
@@ -32,7 +40,6 @@ public:
         // A browser's tab out of sight pauses as the player would (a desktop window that hides has
         // lost the focus already), and a page is left by the browser's own controls, not by Esc.
         bool pauseWhenHidden = kInBrowser;
-        bool escapeQuits = !kInBrowser;
         int targetFrameRate = 60;
     };
     // Told when the player changes something the game keeps in its settings.
@@ -67,7 +74,13 @@ public:
     // pointer input comes from the script); false once the player asked to quit.
     bool PumpEvents(bool pointerInput);
 
-    bool quitRequested() const noexcept { return _quit; }
+    // The player's settings changed while the game runs. Full screen switches as F11 does, and
+    // tells the fullscreenChanged hook the same way.
+    void SetFullscreen(bool fullscreen);
+    void SetPauseOnFocusLoss(bool pause) noexcept { _options.pauseOnFocusLoss = pause; }
+
+    // The window was closed, or the game asked to quit.
+    bool quitRequested() const noexcept;
     // Paused for any reason: by the player or by the focus.
     bool paused() const;
 
@@ -76,17 +89,23 @@ private:
     void DrawFrame();
     void NoteFullscreenSize();
     void SizeChanged(int width, int height);
-    // A press while the player's pause lasts goes on and is not handed to the game.
-    bool ResumedByPress(const SDL_Event& event);
+    // A press while the player's pause lasts is the pause's and is not handed to the game.
+    bool TakenByPause(const SDL_Event& event);
+    // A key the game answers: the pause's while it lasts, else the game's.
+    void KeyPressed(Key key, bool toGame);
+    // The controller's pointer for a frame of `seconds`, into the input as the mouse.
+    void SteerController(float seconds);
 
     Scene& _scene;
     Window& _window;
     Renderer& _renderer;
     std::shared_ptr<SdlInputSource> _input;
+    std::unique_ptr<ControllerPointer> _controller;
     Options _options;
     Hooks _hooks;
     std::shared_ptr<bool> _alive;
     bool _quit = false;
+    Subscription _pauseWatch;
     // The full screen's size: a window size equal to it comes from the full screen, however late.
     int _fullscreenWidth = 0;
     int _fullscreenHeight = 0;

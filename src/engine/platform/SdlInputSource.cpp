@@ -7,8 +7,7 @@
 
 namespace engine {
 
-namespace {
-std::optional<Key> KeyOf(SDL_Keycode code) {
+std::optional<Key> SdlInputSource::KeyOf(const std::int32_t code) {
     switch (code) {
         case SDLK_SPACE:
             return Key::Space;
@@ -39,7 +38,16 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
             return std::nullopt;
     }
 }
-}  // namespace
+
+std::optional<Vector2> SdlInputSource::PressPoint(const SDL_Event& event) const {
+    if (event.type == SDL_MOUSEBUTTONDOWN && event.button.which != SDL_TOUCH_MOUSEID) {
+        return FromWindowPoint(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+    }
+    if (event.type == SDL_FINGERDOWN) {
+        return FromNormalized(event.tfinger.x, event.tfinger.y);
+    }
+    return std::nullopt;
+}
 
 void SdlInputSource::SetViewSize(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight) {
     _windowWidth = std::max(windowWidth, 1);

@@ -3,6 +3,7 @@
 #include "engine/input/IInputSource.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 union SDL_Event;
@@ -19,6 +20,13 @@ public:
 
     // Returns true when the event was pointer input or a key the game answers.
     bool Handle(const SDL_Event& event);
+    // The key the game answers for an SDL key code, if any.
+    static std::optional<Key> KeyOf(std::int32_t sdlKeycode);
+    // Where a press lands in screen pixels, when the event is a finger or the mouse going down
+    // (not the mouse a touch screen makes up beside its finger).
+    std::optional<Vector2> PressPoint(const SDL_Event& event) const;
+    // A window point (from the top left) in screen pixels, origin bottom left.
+    Vector2 FromWindowPoint(float x, float y) const;
 
     // What Handle makes of SDL's events, in plain values. Mouse points are window points from
     // the top left; finger points are fractions of the window from the top left.
@@ -43,7 +51,6 @@ private:
         Vector2 position{0.0f};
     };
 
-    Vector2 FromWindowPoint(float x, float y) const;
     Vector2 FromNormalized(float x, float y) const;
     int FingerFor(std::int64_t sdlId) const;
     int AddFinger(std::int64_t sdlId, Vector2 position);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <system_error>
 #include <utility>
 
@@ -285,43 +286,13 @@ void SoundHaptics::Play(HapticKind kind) {
     SDL_UnlockAudioDevice(_device);
 }
 
-void SoundHaptics::StartVoice(HapticKind kind) {
-    const std::vector<float>* sound = &_sounds[static_cast<std::size_t>(kind)];
-    // A free voice, or else the one nearest its end.
-    Voice* chosen = &_voices[0];
-    for (Voice& voice : _voices) {
-        if (!voice.samples) {
-            chosen = &voice;
-            break;
-        }
-        if (voice.position > chosen->position) {
-            chosen = &voice;
-        }
-    }
-    *chosen = Voice{sound, 0};
-}
+void SoundHaptics::StartVoice(HapticKind kind) { _mixer.Start(&_sounds[static_cast<std::size_t>(kind)]); }
 
 void SoundHaptics::Mix(void* self, unsigned char* stream, int length) {
     auto& haptics = *static_cast<SoundHaptics*>(self);
-    const auto count = static_cast<std::size_t>(length) / sizeof(float);
-    std::memset(stream, 0, static_cast<std::size_t>(length));
     // SDL hands a buffer aligned for its sample format.
     float* out = reinterpret_cast<float*>(stream);
-    for (Voice& voice : haptics._voices) {
-        if (!voice.samples) {
-            continue;
-        }
-        const std::vector<float>& samples = *voice.samples;
-        for (std::size_t i = 0; i < count && voice.position < samples.size(); ++i, ++voice.position) {
-            out[i] += samples[voice.position];
-        }
-        if (voice.position >= samples.size()) {
-            voice = Voice{};
-        }
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        out[i] = std::clamp(out[i], -1.0f, 1.0f);
-    }
+    haptics._mixer.Mix(std::span<float>(out, static_cast<std::size_t>(length) / sizeof(float)));
 }
 
 }  // namespace engine

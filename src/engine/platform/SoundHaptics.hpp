@@ -2,6 +2,7 @@
 
 #include "engine/core/IHaptics.hpp"
 #include "engine/core/WorkerThreads.hpp"
+#include "engine/platform/SoundMixer.hpp"
 
 #include <array>
 #include <chrono>
@@ -28,8 +29,9 @@ namespace engine {
 //
 // Threads: the game's thread calls every public function. The opening (on its own thread, or on
 // the game's inline) touches only the SDL audio subsystem, `_device`, `_opening`, `_pending` and
-// `_notice` (those four under `_mutex`), and `_voices` before it lets the device play. SDL's audio
-// thread runs Mix, which reads `_voices` and `_sounds` under the device lock that Play also takes.
+// `_notice` (those four under `_mutex`), and `_mixer` before it lets the device play. SDL's audio
+// thread runs Mix, which reads `_mixer` and `_sounds` under the device lock that Play also takes;
+// the volume alone may change beside it.
 // `_sounds` never changes after the constructor. Nothing but the game's thread writes the log.
 class SoundHaptics final : public IHaptics {
 public:
@@ -45,6 +47,10 @@ public:
     void Play(HapticKind kind) override;
 
     bool muted() const noexcept { return _muted; }
+    // The player's volume from 0 (silent, though the sound is still on) to 1; it holds for the
+    // sounds already playing too.
+    void SetVolume(float volume) { _mixer.SetVolume(volume); }
+    float volume() const noexcept { return _mixer.volume(); }
     // Turning the sound on opens the device (off the game's thread unless inline) the first time.
     void SetMuted(bool muted);
     // False while the device is still opening.
@@ -56,15 +62,10 @@ public:
     static std::vector<float> Synthesize(HapticKind kind);
 
 private:
-    struct Voice {
-        const std::vector<float>* samples = nullptr;
-        std::size_t position = 0;
-    };
     struct Pending {
         HapticKind kind;
         std::chrono::steady_clock::time_point asked;
     };
-    static constexpr std::size_t kMaximumVoices = 8;
     static constexpr std::size_t kMaximumPending = 16;
 
     static void Mix(void* self, unsigned char* stream, int length);
@@ -76,7 +77,7 @@ private:
 
     std::shared_ptr<IHaptics> _next;
     std::array<std::vector<float>, kHapticKinds.size()> _sounds;
-    std::array<Voice, kMaximumVoices> _voices{};  // touched by the audio thread under the device lock
+    SoundMixer _mixer;  // touched by the audio thread under the device lock
     bool _muted = false;
     const WorkerMode _mode;
     bool _openingBegun = false;  // opened, failed or opening: either way once

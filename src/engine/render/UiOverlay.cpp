@@ -6,6 +6,7 @@
 #include "engine/scene/Camera.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/PointerCursor.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 
@@ -274,6 +275,28 @@ UiOverlay::~UiOverlay() {
     ImGui::DestroyContext(_context);
 }
 
+namespace {
+// The controller's pointer over everything: a white ring with a dark edge that reads on sky,
+// road and shade alike, filled while its button is held.
+void DrawCursor(Drawer& drawer, const Scene& scene, float shortSide) {
+    const PointerCursor* cursor = PointerCursor::Find(scene);
+    if (!cursor || !cursor->shown()) {
+        return;
+    }
+    const ImVec2 centre = drawer.Flip(cursor->point());
+    const float r = std::max(10.0f, shortSide * 0.03f);
+    const float thickness = std::max(2.0f, r * 0.22f);
+    const ImU32 edge = ToColor(Vector4(0.122f, 0.165f, 0.22f, 0.85f));
+    const ImU32 ring = ToColor(Vector4(1.0f, 1.0f, 1.0f, 0.95f));
+    if (cursor->pressed()) {
+        drawer.list.AddCircleFilled(centre, r, ToColor(Vector4(1.0f, 1.0f, 1.0f, 0.45f)), 32);
+    }
+    drawer.list.AddCircle(centre, r, edge, 32, thickness + 2.0f);
+    drawer.list.AddCircle(centre, r, ring, 32, thickness);
+    drawer.list.AddCircleFilled(centre, std::max(2.0f, r * 0.15f), ring, 12);
+}
+}  // namespace
+
 int UiOverlay::Draw(const Scene& scene, const Camera* camera, const std::vector<WorldLabel>& labels, int width,
                     int height) {
     ImGui::SetCurrentContext(_context);
@@ -301,6 +324,7 @@ int UiOverlay::Draw(const Scene& scene, const Camera* camera, const std::vector<
             drawer.Lines(widget.lines, widget.fontSize, widget.textComponent->color());
         }
     }
+    DrawCursor(drawer, scene, static_cast<float>(std::min(width, height)));
 
     ImGui::Render();
     ImDrawData* data = ImGui::GetDrawData();

@@ -59,6 +59,11 @@ public:
     // The application was paused or resumed (window focus, phone backgrounding).
     void SetApplicationPaused(bool paused);
 
+    // The game asks to end the run, as closing the window does; whatever runs the frames (the
+    // window's loop, a headless run, a script) stops before the next one and saves on the way out.
+    void RequestQuit() noexcept { _quitRequested = true; }
+    bool quitRequested() const noexcept { return _quitRequested; }
+
     // Systems (input, physics, render) run their work at their place in the frame.
     void AddFrameStep(FramePhase phase, std::function<void()> step);
 
@@ -74,6 +79,11 @@ public:
     // object, newest first, so that each outlives the components and the systems that use it.
     template <class T>
     T& System();
+    // The system when one was made, for readers that must not make one (the renderer).
+    template <class T>
+    const T* FindSystem() const noexcept {
+        return _systems.Find<T>();
+    }
     // Sampled by the scene's first input step; install a source with input().SetSource.
     Input& input() noexcept { return _input; }
     Screen& screen() noexcept { return _screen; }
@@ -192,6 +202,7 @@ private:
     std::vector<Ref<GameObject>> _destroyQueue;
     std::vector<Ref<Component>> _componentDestroyQueue;
     bool _hasReleasedSlots = false;
+    bool _quitRequested = false;
 };
 
 template <class T>
