@@ -64,6 +64,8 @@ TEST(Garage, APurchaseIsTracedSavedAndFoundByTheNextRunWithTheCoinsSpentOnce) {
     ASSERT_EQ(again.exitCode, 0) << again.errors;
     EXPECT_TRUE(again.Events("purchase").empty());
     EXPECT_EQ(again.End()["coins"], 60);
+    EXPECT_EQ(LastShownText(again, "garageItem1State"), "CHOSEN") << "the garage shows the pickup as the player's";
+    EXPECT_EQ(LastShownText(again, "balanceAmount"), "60");
     EXPECT_EQ(Coins(game.SavedProgress()), 60);
     const auto store = engine::PreferenceStore::Open(game.dataFolder() / "prefs.sqlite3");
     EXPECT_EQ(store->GetString("garage"), R"({"owned":[0,1],"chosen":1})");
