@@ -3,7 +3,8 @@
 # levels a row, each picture a windowed run of the game on a virtual display (xvfb-run). Each run
 # starts from a fresh data folder holding the progress of one who reached that level.
 # CONVOY_BUILD names a build folder that already holds the game and convoy_gallery; without it
-# build/release is built.
+# build/release is built. `--car N` drives garage item N (the chosen car of the garage) instead of
+# the starting car.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,6 +13,11 @@ source scripts/lib/release-build.sh
 release_build convoy convoy_gallery
 game="$build/src/convoy"
 tool="$build/convoy_gallery"
+car=0
+if [[ "${1:-}" == "--car" ]]; then
+  car="$2"
+  shift 2
+fi
 out="${1:-docs/gallery.png}"
 
 work="$(mktemp -d)"
@@ -26,6 +32,9 @@ shoot() {
   for attempt in 1 2 3; do
     rm -rf "$work/data"
     "$tool" progress "$work/data" "{\"level\":$((level - 1)),\"levelCounter\":$((level - 1)),\"coins\":0}"
+    if [[ "$car" != 0 ]]; then
+      "$tool" garage "$work/data" "{\"owned\":[0,$car],\"chosen\":$car}"
+    fi
     if xvfb-run -a -s "-screen 0 1280x1024x24" "$game" --mute --windowed --size 540x960 \
       --data-dir "$work/data" --script "$work/script.json" --screenshot "$picture" >"$work/run.log" 2>&1; then
       return 0

@@ -2,6 +2,8 @@
 //
 //     convoy_gallery progress DATA_DIR JSON
 //         saves JSON as the game's progress into a data folder, so that a run starts at its level;
+//     convoy_gallery garage DATA_DIR JSON
+//         saves JSON as the garage's record ({"owned":[0,3],"chosen":3}), so that a run drives that car;
 //     convoy_gallery montage OUT.png COLUMNS CELL_WIDTH IN.png...
 //         lays the screenshots out in a grid of thumbnails, row by row, into one PNG;
 //     convoy_gallery hint LEVEL.json
@@ -56,6 +58,7 @@ engine::PngFile Shrink(const engine::PngFile& source, int width, int height) {
 
 constexpr const char* kUsage =
     "usage: convoy_gallery progress DATA_DIR JSON\n"
+    "       convoy_gallery garage DATA_DIR JSON\n"
     "       convoy_gallery montage OUT.png COLUMNS CELL_WIDTH IN.png...\n"
     "       convoy_gallery hint LEVEL.json\n";
 
@@ -63,6 +66,12 @@ constexpr const char* kUsage =
 int SaveProgress(const std::filesystem::path& dataDir, const std::string& json) {
     std::filesystem::create_directories(dataDir);
     engine::PreferenceStore::Open(dataDir / "prefs.sqlite3")->SetString("saved", json);
+    return 0;
+}
+
+int SaveGarage(const std::filesystem::path& dataDir, const std::string& json) {
+    std::filesystem::create_directories(dataDir);
+    engine::PreferenceStore::Open(dataDir / "prefs.sqlite3")->SetString("garage", json);
     return 0;
 }
 
@@ -121,6 +130,9 @@ int Run(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "progress" && argc == 4) {
         return SaveProgress(argv[2], argv[3]);
+    }
+    if (command == "garage" && argc == 4) {
+        return SaveGarage(argv[2], argv[3]);
     }
     if (command == "hint" && argc == 3) {
         return PrintHint(argv[2]);

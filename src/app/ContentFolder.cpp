@@ -2,12 +2,14 @@
 
 #include "engine/core/ContentError.hpp"
 #include "engine/core/Json.hpp"
+#include "engine/render/ProceduralMeshes.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/TemplateBuilder.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <initializer_list>
 #include <map>
@@ -445,6 +447,77 @@ std::vector<std::string> ReadBuildList(const std::filesystem::path& folder) {
     return names;
 }
 
+// "#RRGGBB", the way the palette is written down, read as an opaque colour.
+engine::Vector4 ReadColour(const ContentFile& file, const JsonDocument& object, const std::string& location,
+                           std::string_view key) {
+    const JsonDocument& raw = Require(file, object, location, key, "a colour \"#RRGGBB\"");
+    const std::string text = raw.is_string() ? raw.get<std::string>() : std::string();
+    const bool hex = text.size() == 7 && text[0] == '#' && std::all_of(text.begin() + 1, text.end(), [](const char c) {
+                         return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+                     });
+    if (!hex) {
+        throw ContentError(file.shownName, FieldName(location, key), "expected a colour \"#RRGGBB\"");
+    }
+    const auto channel = [&text](const std::size_t at) {
+        return static_cast<float>(std::stoi(text.substr(at, 2), nullptr, 16)) / 255.0f;
+    };
+    return {channel(1), channel(3), channel(5), 1.0f};
+}
+
+std::shared_ptr<const GarageCatalogue> ReadGarage(const ContentFile& file) {
+    const JsonDocument& json = file.json;
+    if (!json.is_object()) {
+        throw ContentError(file.shownName, "", "expected an object with \"items\"");
+    }
+    RefuseUnknownKeys(file, json, "", {"items"});
+    const JsonDocument& items = Require(file, json, "", "items", "the list of cars on sale");
+    if (!items.is_array() || items.empty() || items.size() > GarageCatalogue::kMaxItems) {
+        throw ContentError(file.shownName, "items",
+                           fmt::format("expected a list of 1 to {} cars on sale", GarageCatalogue::kMaxItems));
+    }
+    auto garage = std::make_shared<GarageCatalogue>();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string location = fmt::format("items[{}]", i);
+        const JsonDocument& entry = items[i];
+        if (!entry.is_object()) {
+            throw ContentError(file.shownName, location, "expected a car object");
+        }
+        RefuseUnknownKeys(file, entry, location, {"name", "body", "paint", "followerPaint", "price"});
+        GarageItem item;
+        const JsonDocument& name = Require(file, entry, location, "name", "the car's name");
+        if (!name.is_string() || name.get<std::string>().empty() ||
+            name.get<std::string>().size() > GarageCatalogue::kMaxNameLength) {
+            throw ContentError(file.shownName, location + ".name",
+                               fmt::format("expected a text of 1 to {} characters", GarageCatalogue::kMaxNameLength));
+        }
+        item.name = name.get<std::string>();
+        const JsonDocument& body = Require(file, entry, location, "body", "a car body");
+        const auto bodies = engine::ProceduralMeshes::CarBodies();
+        if (!body.is_string() || std::find(bodies.begin(), bodies.end(), body.get<std::string>()) == bodies.end()) {
+            std::string list;
+            for (const auto& known : bodies) {
+                list += (list.empty() ? "" : ", ") + known;
+            }
+            throw ContentError(file.shownName, location + ".body", "expected one of the car bodies: " + list);
+        }
+        item.body = body.get<std::string>();
+        item.paint = ReadColour(file, entry, location, "paint");
+        item.followerPaint = ReadColour(file, entry, location, "followerPaint");
+        item.price = ReadInt(file, entry, location, "price");
+        if (i == 0 && item.price != 0) {
+            throw ContentError(file.shownName, location + ".price",
+                               "expected 0: the first car is the one every player starts with");
+        }
+        if (i > 0 && (item.price < 1 || item.price > GarageCatalogue::kMaxPrice)) {
+            throw ContentError(
+                file.shownName, location + ".price",
+                fmt::format("expected a whole number of coins from 1 to {}", GarageCatalogue::kMaxPrice));
+        }
+        garage->items.push_back(std::move(item));
+    }
+    return garage;
+}
+
 std::shared_ptr<const PrefabsInfo> ReadCatalogue(const std::filesystem::path& folder, const TemplateMap& templates,
                                                  int sceneCount) {
     const ContentFile file = ReadFile(folder, "catalogue.json");
@@ -454,7 +527,7 @@ std::shared_ptr<const PrefabsInfo> ReadCatalogue(const std::filesystem::path& fo
     }
     RefuseUnknownKeys(file, json, "",
                       {"camera", "ground", "car", "finish", "countChanger", "home", "carCounter", "cloneCar", "coin",
-                       "obstacles", "canvasTextView", "levels", "maxSpawnedCars"});
+                       "obstacles", "canvasTextView", "levels", "maxSpawnedCars", "garage"});
     auto prefabs = std::make_shared<PrefabsInfo>();
     const auto field = [&](std::string_view key) {
         return TemplateField(file, Require(file, json, "", key, "the name of a template"), std::string(key), templates);
@@ -504,6 +577,14 @@ std::shared_ptr<const PrefabsInfo> ReadCatalogue(const std::filesystem::path& fo
             throw ContentError(file.shownName, "maxSpawnedCars",
                                fmt::format("expected a whole number from 1 to {}", ContentFolder::kMaxSpawnedCarsLimit));
         }
+    }
+
+    prefabs->garage = GarageCatalogue::StartingCarOnly();
+    if (json.contains("garage")) {
+        if (!json["garage"].is_string()) {
+            throw ContentError(file.shownName, "garage", "expected the path of the garage's file");
+        }
+        prefabs->garage = ReadGarage(ReadFile(folder, json["garage"].get<std::string>()));
     }
 
     const JsonDocument& levels = Require(file, json, "", "levels", "the list of level files");

@@ -35,6 +35,7 @@ public:
     TemplatePtr GetCoin() const override { return _prefabs->coin; }
     TemplatePtr GetCanvasText() const override { return _prefabs->canvasTextView; }
     int GetMaxSpawnedCars() const override { return _prefabs->maxSpawnedCars; }
+    std::shared_ptr<const GarageCatalogue> GetGarage() const override { return _prefabs->garage; }
     void reBuildLevels() override;
 
 private:

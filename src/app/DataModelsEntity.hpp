@@ -13,11 +13,13 @@ public:
     using ctx = DataModelsPM::ctx;
 
     explicit DataModelsEntity(const ctx& context)
-        : _ctx(context), pm(AddUnsafe(std::make_shared<DataModelsPM>(DataModelsPM::ctx(_ctx)))) {}
+        : _ctx(context), _pm(AddUnsafe(std::make_shared<DataModelsPM>(DataModelsPM::ctx(_ctx)))) {}
+
+    DataModelsPM& pm() const noexcept { return *_pm; }
 
 private:
     ctx _ctx;
-    std::shared_ptr<DataModelsPM> pm;
+    std::shared_ptr<DataModelsPM> _pm;
 };
 
 }  // namespace Pellworth

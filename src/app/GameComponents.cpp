@@ -17,6 +17,7 @@
 #include "ui/CarCounterUIView.hpp"
 #include "ui/CoinsCounterView.hpp"
 #include "ui/GameInfoView.hpp"
+#include "ui/GarageView.hpp"
 #include "ui/LevelMapView.hpp"
 #include "ui/RouteHintView.hpp"
 #include "ui/SettingsView.hpp"
@@ -53,6 +54,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<CanvasTextView>("CanvasTextView");
     registry.Register<CarCounterUIView>("CarCounterUIView");
     registry.Register<StartMenuView>("StartMenuView");
+    registry.Register<GarageView>("GarageView");
     registry.Register<SettingsView>("SettingsView");
     registry.Register<LevelMapView>("LevelMapView");
     registry.Register<SceneManagement::InputManager>("InputManager");

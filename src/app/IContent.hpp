@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/GarageCatalogue.hpp"
 #include "app/LevelContainer.hpp"
 #include "app/ObstacleType.hpp"
 #include "engine/core/IDisposable.hpp"
@@ -30,6 +31,8 @@ public:
     virtual TemplatePtr GetCanvasText() const = 0;
     // How many cars a level may actually spawn.
     virtual int GetMaxSpawnedCars() const = 0;
+    // The cars the garage sells.
+    virtual std::shared_ptr<const GarageCatalogue> GetGarage() const { return GarageCatalogue::StartingCarOnly(); }
     // Drops levels from the rotation once the player has run past the end of the list.
     virtual void reBuildLevels() = 0;
 };

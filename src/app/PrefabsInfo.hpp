@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/GarageCatalogue.hpp"
 #include "app/LevelContainer.hpp"
 #include "engine/scene/Template.hpp"
 
@@ -29,6 +30,7 @@ struct PrefabsInfo {
     TemplatePtr canvasTextView;
     std::vector<std::shared_ptr<const LevelContainer>> levels;
     int maxSpawnedCars = kDefaultMaxSpawnedCars;
+    std::shared_ptr<const GarageCatalogue> garage = GarageCatalogue::StartingCarOnly();
 };
 
 }  // namespace Pellworth

@@ -35,6 +35,8 @@ RootEntity::RootEntity(const ctx& context)
       roundCounter(std::make_shared<engine::ReactiveProperty<int>>()),
       carsCount(std::make_shared<engine::ReactiveProperty<int>>()),
       _starsWon(std::make_shared<ReactiveEvent<LevelStarsPm::Win>>()),
+      _garage(std::make_shared<engine::ReactiveProperty<GarageRecord>>()),
+      _purchased(std::make_shared<ReactiveEvent<int, int, int>>()),
       // The shared values are never adopted: they live exactly as long as this object.
       _observerScope(_ctx.observer, *this) {
     CreateContentLoader();
@@ -54,7 +56,8 @@ void RootEntity::CreateContentLoader() {
 
 void RootEntity::CreateDataModelsEntity() {
     _dataModelsEntity = AddUnsafe(std::make_shared<DataModelsEntity>(DataModelsEntity::ctx{
-        _contentLoader, playerData, _levelIndex, levelCounter, saveGame, shopCurrencyAmount, roundCounter}));
+        _contentLoader, playerData, _levelIndex, levelCounter, saveGame, shopCurrencyAmount, roundCounter, _garage,
+        _purchased}));
 }
 
 void RootEntity::CreateLevelMap() {
@@ -130,6 +133,8 @@ void RootEntity::CreateUIEntity() {
         .Start = Start,
         .furthestLevel = _levelMap ? _levelMap->furthest() : nullptr,
         .stars = [this] { return _levelStars ? _levelStars->lastWin() : std::nullopt; },
+        .garage = _garage,
+        .pressGarageItem = [this](const int item) { return _dataModelsEntity->pm().PressGarageItem(item); },
     }));
 }
 

@@ -77,6 +77,11 @@ public:
         return _starsWon;
     }
     const std::shared_ptr<LevelStarsPm>& levelStars() const noexcept { return _levelStars; }
+    // What the garage holds, and each purchase as the item, its price and the coins left.
+    const Property<GarageRecord>& garage() const noexcept { return _garage; }
+    const std::shared_ptr<Tamber::Reactive::ReactiveEvent<int, int, int>>& purchased() const noexcept {
+        return _purchased;
+    }
     // The main scene's user-interface objects the game was started with.
     const ctx& startUpReferences() const noexcept { return _ctx; }
 
@@ -114,6 +119,8 @@ private:
     Property<int> roundCounter;
     Property<int> carsCount;
     std::shared_ptr<Tamber::Reactive::ReactiveEvent<LevelStarsPm::Win>> _starsWon;
+    Property<GarageRecord> _garage;
+    std::shared_ptr<Tamber::Reactive::ReactiveEvent<int, int, int>> _purchased;
     // Last, so that an outside watch ends before any value above is freed.
     RootObserverScope _observerScope;
 };

@@ -123,6 +123,16 @@ void TraceWriter::OnSharedValuesCreated(RootEntity& root) {
         event["value"] = coins;
         Write(std::move(event));
     }));
+    _subscriptions.push_back(
+        root.purchased()->SubscribeWithSkip([this](const int& item, const int& price, const int& coins) {
+            engine::JsonDocument event = Event("purchase");
+            event["item"] = item;
+            event["price"] = price;
+            event["coins"] = coins;
+            Write(std::move(event));
+            // The card the purchase swapped to the car's own, as the player now sees it.
+            _layoutDue = true;
+        }));
     // The main scene's widgets exist before the game binds them, so every change is seen.
     const RootEntity::ctx& start = root.startUpReferences();
     if (const GameInfoView* hud = start.gameInfoView.get()) {

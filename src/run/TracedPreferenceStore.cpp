@@ -11,4 +11,13 @@ void TracedPreferenceStore::SetString(std::string_view key, std::string_view val
     }
 }
 
+void TracedPreferenceStore::SetStrings(const std::span<const Entry> entries) {
+    _inner->SetStrings(entries);
+    for (const auto& [key, value] : entries) {
+        if (key == DataModelsPM::kSavedKey) {
+            _trace->Saved(value);
+        }
+    }
+}
+
 }  // namespace Pellworth

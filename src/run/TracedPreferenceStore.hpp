@@ -15,6 +15,7 @@ public:
 
     std::string GetString(std::string_view key) const override { return _inner->GetString(key); }
     void SetString(std::string_view key, std::string_view value) override;
+    void SetStrings(std::span<const Entry> entries) override;
     bool HasKey(std::string_view key) const override { return _inner->HasKey(key); }
     void DeleteKey(std::string_view key) override { _inner->DeleteKey(key); }
     void Save() override { _inner->Save(); }

@@ -1,6 +1,7 @@
 #include "ui/UIEntity.hpp"
 
 #include "engine/scene/GameObject.hpp"
+#include "ui/GarageView.hpp"
 #include "ui/LevelMapView.hpp"
 #include "ui/RouteHintEntity.hpp"
 #include "ui/SettingsView.hpp"
@@ -64,6 +65,12 @@ UIEntity::UIEntity(const ctx& context) : _ctx(context) {
     if (auto* levelMap = canvas ? canvas->GetComponentInChildren<LevelMapView>(true) : nullptr) {
         levelMap->SetMain(LevelMapView::ctx{
             ._levelIndex = _ctx._levelIndex, .furthest = _ctx.furthestLevel, .Start = _ctx.Start});
+    }
+    if (auto* garage = canvas ? canvas->GetComponentInChildren<GarageView>(true) : nullptr) {
+        garage->SetMain(GarageView::ctx{.catalogue = _ctx.contentLoader ? _ctx.contentLoader->GetGarage() : nullptr,
+                                        .garage = _ctx.garage,
+                                        .coins = _ctx.shopCurrencyAmount,
+                                        .press = _ctx.pressGarageItem});
     }
     if (_ctx.coinsCounterView) {
         _ctx.coinsCounterView->SetMain(CoinsCounterView::ctx{_ctx.shopCurrencyAmount});

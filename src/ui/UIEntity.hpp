@@ -2,6 +2,7 @@
 
 #include "app/CnavasTextObject.hpp"
 #include "app/GameState.hpp"
+#include "app/GarageRecord.hpp"
 #include "app/IContent.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
@@ -54,6 +55,9 @@ public:
         std::shared_ptr<engine::ReactiveProperty<int>> furthestLevel;
         // The stars of the level just won, for the win panel.
         std::function<std::optional<LevelStarsPm::Win>()> stars{};
+        // The garage's record, and a press on one of its item cards.
+        std::shared_ptr<engine::ReactiveProperty<GarageRecord>> garage = nullptr;
+        std::function<GarageRecord::Press(int)> pressGarageItem = {};
     };
 
     explicit UIEntity(const ctx& context);

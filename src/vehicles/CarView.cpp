@@ -2,6 +2,7 @@
 
 #include "engine/render/Animator.hpp"
 #include "engine/scene/SettingsReader.hpp"
+#include "vehicles/ChosenCar.hpp"
 #include "vehicles/CloneCarView.hpp"
 
 namespace Pellworth {
@@ -24,6 +25,16 @@ void CarView::SetMain(const ctx& context) {
     if (transform().childCount() > 0) {
         skin = &transform().GetChild(0).gameObject();
     }
+    const auto dress = [this](const GarageItem& item) {
+        for (const engine::Ref<engine::GameObject>& body : {skin, finishBody}) {
+            if (body) {
+                ChosenCar::Dress(*body, item, true);
+            }
+        }
+    };
+    ChosenCar& chosen = ChosenCar::Of(gameObject().scene());
+    dress(chosen.item());
+    _chosenCar = chosen.Subscribe(dress);
     if (carObject) {
         carObject->SetMain(Sketchway::CarObject::ctx{_ctx.gameState, _ctx.startMoving, _ctx.speed, _ctx.nodes,
                                                      isfinished, _ctx._drowing});

@@ -2,6 +2,7 @@
 
 #include "app/GameState.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/Subscription.hpp"
 #include "engine/rx/IReactiveProperty.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
 #include "engine/scene/Component.hpp"
@@ -33,6 +34,8 @@ public:
 
     static constexpr const char* kCrashTrigger = "crash";
 
+    // Also dresses the car in the chosen car's shape and paint, and again whenever the garage
+    // chooses another.
     void SetMain(const ctx& context);
 
     // The car reached the finish: its body gives way to the arrival effect; it drives on unseen.
@@ -55,6 +58,7 @@ private:
     engine::Ref<engine::GameObject> burstFx;
     engine::Ref<engine::GameObject> finishBody;
     std::shared_ptr<engine::ReactiveProperty<bool>> isfinished;
+    engine::Subscription _chosenCar;
 };
 
 }  // namespace Pellworth

@@ -7,6 +7,7 @@
 #include "engine/scene/SettingsReader.hpp"
 #include "engine/time/Awaitables.hpp"
 #include "engine/time/Time.hpp"
+#include "vehicles/ChosenCar.hpp"
 #include "vehicles/Motion.hpp"
 
 #include <utility>
@@ -62,6 +63,16 @@ void CloneCarView::SetMain(const Ctx& context) {
     if (transform().childCount() > 0) {
         skin = &transform().GetChild(0).gameObject();
     }
+    const auto dress = [this](const GarageItem& item) {
+        for (const engine::Ref<engine::GameObject>& body : {skin, finishBody}) {
+            if (body) {
+                ChosenCar::Dress(*body, item, false);
+            }
+        }
+    };
+    ChosenCar& chosen = ChosenCar::Of(gameObject().scene());
+    dress(chosen.item());
+    _chosenCar = chosen.Subscribe(dress);
     if (!_ctx.Athome && skin) {
         if (auto* animator = skin->GetComponent<engine::Animator>()) {
             animator->SetBool(kBounceParameter, true);

@@ -52,6 +52,8 @@ public:
     // The cosine within which a car counts as facing where it drives (about 0.03 degrees).
     static constexpr float kFacing = 1.0f - 1e-7f;
 
+    // Also dresses the car as a follower of the chosen car, and again whenever the garage
+    // chooses another.
     void SetMain(const Ctx& context);
     // The owner is going away first: nothing is called back when the car has burnt away.
     void ForgetOwner() noexcept { _ctx.Owner = nullptr; }
@@ -117,6 +119,7 @@ private:
     engine::Vector4 huskColor{1.0f, 0.55f, 0.15f, 1.0f};
     engine::Vector4 huskEmissive{0.85f, 0.35f, 0.05f, 1.0f};
     engine::Ref<engine::GameObject> finishBody;
+    engine::Subscription _chosenCar;
 };
 
 }  // namespace Pellworth

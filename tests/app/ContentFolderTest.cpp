@@ -563,6 +563,53 @@ TEST(ContentFolder, RefusesBrokenContentNamingFileAndField) {
     }
 }
 
+// The shipped garage: the starting car free, then prices that climb to most of the levels' coins.
+TEST(ContentFolder, TheGarageSellsCarsFromTheStartingOneUp) {
+    GameScene game;
+    const auto garage = game.Load(CONVOY_SOURCE_CONTENT_DIR).prefabs->garage;
+    ASSERT_GE(garage->items.size(), 8u);
+    EXPECT_EQ(garage->items.front().price, 0);
+    for (std::size_t i = 1; i < garage->items.size(); ++i) {
+        EXPECT_GT(garage->items[i].price, garage->items[i - 1].price) << garage->items[i].name;
+    }
+}
+
+TEST(ContentFolder, RefusesABrokenGarageNamingTheCarTheFieldAndTheRange) {
+    const auto editItem = [](const char* field, JsonDocument value, const int item = 2) {
+        return [=](const ContentCopy& c) {
+            c.Edit("garage.json", [&](JsonDocument& j) { j["items"][item][field] = value; });
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void(const ContentCopy&)> change;
+        const char* field;
+        const char* expectation;
+    } cases[] = {
+        {"a body that is no car", editItem("body", "car_boat"), "items[2].body", "car_pickup"},
+        {"a negative price", editItem("price", -5), "items[2].price", "from 1 to 1000000"},
+        {"a price past the bound", editItem("price", 1000001), "items[2].price", "from 1 to 1000000"},
+        {"a starting car that costs", editItem("price", 10, 0), "items[0].price", "expected 0"},
+        {"a paint that is no colour", editItem("paint", "red"), "items[2].paint", "#RRGGBB"},
+        {"a name too long to show", editItem("name", "A VERY LONG CAR"), "items[2].name", "1 to 12 characters"},
+        {"no items", [](const ContentCopy& c) { c.Write("garage.json", R"({"items": []})"); }, "items", "1 to 24"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ContentCopy content;
+        c.change(content);
+        GameScene game;
+        try {
+            game.Load(content.path());
+            ADD_FAILURE() << "loaded";
+        } catch (const engine::ContentError& error) {
+            EXPECT_TRUE(error.file().ends_with("garage.json")) << error.file();
+            EXPECT_EQ(error.field(), c.field) << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.expectation), std::string::npos) << error.what();
+        }
+    }
+}
+
 // The bounds that keep a wrong file from crashing the start, stalling every frame or filling
 // memory: each stops the game with one message naming file, field and the bound.
 TEST(ContentFolder, RefusesContentPastItsBoundsNamingTheBound) {

@@ -1,17 +1,20 @@
 #include "app/DataModelsPM.hpp"
 
+#include "app/ContentLoader.hpp"
 #include "app/DataModelsEntity.hpp"
 #include "engine/core/LogCapture.hpp"
 #include "engine/core/RecordingPreferenceStore.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/TempFolder.hpp"
 #include "engine/scene/Scene.hpp"
+#include "vehicles/ChosenCar.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,8 +38,8 @@ struct Rig {
     }
 
     std::shared_ptr<DataModelsPM> Create() {
-        pm = std::make_shared<DataModelsPM>(
-            DataModelsPM::ctx{nullptr, playerData, levelIndex, levelCounter, saveGame, coins, roundCounter});
+        pm = std::make_shared<DataModelsPM>(DataModelsPM::ctx{content, playerData, levelIndex, levelCounter, saveGame,
+                                                              coins, roundCounter, garage, purchased});
         return pm;
     }
 
@@ -65,6 +68,11 @@ struct Rig {
     std::shared_ptr<Tamber::Reactive::ReactiveTrigger> saveGame = std::make_shared<Tamber::Reactive::ReactiveTrigger>();
     std::shared_ptr<engine::ReactiveProperty<int>> coins = std::make_shared<engine::ReactiveProperty<int>>();
     std::shared_ptr<engine::ReactiveProperty<int>> roundCounter = std::make_shared<engine::ReactiveProperty<int>>(7);
+    std::shared_ptr<IContent> content;
+    std::shared_ptr<engine::ReactiveProperty<GarageRecord>> garage =
+        std::make_shared<engine::ReactiveProperty<GarageRecord>>();
+    std::shared_ptr<Tamber::Reactive::ReactiveEvent<int, int, int>> purchased =
+        std::make_shared<Tamber::Reactive::ReactiveEvent<int, int, int>>();
     std::shared_ptr<DataModelsPM> pm;
 };
 
@@ -271,6 +279,82 @@ TEST(DataModelsPMFile, ProgressSurvivesReopeningTheFile) {
     run([](Rig& second) { EXPECT_EQ(second.Published(), (std::vector<int>{2, 3, 40})); });
 }
 
+// A garage of three cars: the starting one, one of 40 coins and one of 500.
+class DataModelsPMGarageTest : public ::testing::Test, protected Rig {
+protected:
+    DataModelsPMGarageTest() {
+        auto prefabs = std::make_shared<PrefabsInfo>();
+        prefabs->garage = std::make_shared<const GarageCatalogue>(
+            GarageCatalogue{.items = {
+                                GarageItem{.name = "CLASSIC", .body = "car", .price = 0},
+                                GarageItem{.name = "PICKUP", .body = "car_pickup", .price = 40},
+                                GarageItem{.name = "BUS", .body = "car_bus", .price = 500},
+                            }});
+        content = std::make_shared<ContentLoader>(ContentLoader::ctx{prefabs});
+    }
+};
+
+TEST_F(DataModelsPMGarageTest, APurchaseSavesTheCoinsAndTheCarInOneCommitAndNothingStaleAfter) {
+    Seed("saved", R"({"level":3,"levelCounter":5,"coins":100})");
+    Create();
+    seeded = store->writes().size();
+    const int batchesBefore = store->batches();
+    std::vector<std::vector<int>> told;
+    const auto watch = purchased->SubscribeWithSkip([&told](const int& item, const int& price, const int& left) {
+        told.push_back({item, price, left});
+    });
+
+    const GarageRecord::Press press = pm->PressGarageItem(1);
+    EXPECT_EQ(press.outcome, GarageRecord::Outcome::Bought);
+    EXPECT_EQ(store->batches(), batchesBefore + 1);
+    EXPECT_EQ(Writes(), (std::vector<Write>{{"saved", R"({"level":3,"levelCounter":5,"coins":60})"},
+                                            {"garage", R"({"owned":[0,1],"chosen":1})"}}))
+        << "the shared amount shows the new balance without the record written again";
+    EXPECT_EQ(coins->Value(), 60);
+    EXPECT_EQ(garage->Value(), (GarageRecord{.owned = {0, 1}, .chosen = 1}));
+    EXPECT_EQ(told, (std::vector<std::vector<int>>{{1, 40, 60}}));
+    EXPECT_EQ(ChosenCar::Of(scene).item().name, "PICKUP");
+
+    seeded = store->writes().size();
+    EXPECT_EQ(pm->PressGarageItem(2).outcome, GarageRecord::Outcome::CannotAfford);
+    EXPECT_TRUE(Writes().empty());
+    EXPECT_EQ(coins->Value(), 60);
+
+    EXPECT_EQ(pm->PressGarageItem(0).outcome, GarageRecord::Outcome::Chose);
+    EXPECT_EQ(Writes(), (std::vector<Write>{{"garage", R"({"owned":[0,1],"chosen":0})"}}));
+    coins->SetValue(70);
+    EXPECT_EQ(Writes().back(), (Write{"saved", R"({"level":3,"levelCounter":5,"coins":70})"}))
+        << "coins earned after a purchase are saved as before";
+}
+
+TEST_F(DataModelsPMGarageTest, ASavedRecordChoosesTheCarAndABrokenOneIsKeptAsideOnce) {
+    const struct {
+        const char* name;
+        const char* text;
+        GarageRecord read;
+        bool broken;
+    } cases[] = {
+        {"sound", R"({"owned":[0,2],"chosen":2})", {.owned = {0, 2}, .chosen = 2}, false},
+        {"not JSON", "owned 0,2", {}, true},
+        {"a car the garage does not sell", R"({"owned":[0,9],"chosen":9})", {}, true},
+        {"chosen but not owned", R"({"owned":[0],"chosen":1})", {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        rig.content = content;
+        rig.Seed("garage", c.text);
+        rig.Create();
+        EXPECT_EQ(rig.garage->Value(), c.read);
+        EXPECT_EQ(ChosenCar::Of(rig.scene).item().name, c.read.chosen == 2 ? "BUS" : "CLASSIC");
+        EXPECT_EQ(rig.store->GetString("garage.corrupt"), c.broken ? c.text : "");
+        EXPECT_EQ(rig.log.Count("garage.corrupt"), c.broken ? 1u : 0u);
+        if (c.broken) {
+            EXPECT_EQ(rig.store->GetString("garage"), GarageRecord{}.ToJson()) << "the next start warns no more";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Pellworth
 
@@ -284,6 +368,11 @@ public:
     void SetString(std::string_view key, std::string_view value) override {
         steps.push_back("set " + std::string(key));
         values.SetString(key, value);
+    }
+    void SetStrings(std::span<const Entry> entries) override {
+        for (const auto& [key, value] : entries) {
+            SetString(key, value);
+        }
     }
     bool HasKey(std::string_view key) const override { return values.HasKey(key); }
     void DeleteKey(std::string_view key) override {

@@ -26,6 +26,7 @@ class UnreadableStore final : public engine::IPreferenceStore {
 public:
     std::string GetString(std::string_view) const override { throw std::runtime_error("the disk went away"); }
     void SetString(std::string_view, std::string_view) override { throw std::runtime_error("the disk went away"); }
+    void SetStrings(std::span<const Entry>) override { throw std::runtime_error("the disk went away"); }
     bool HasKey(std::string_view) const override { return false; }
     void DeleteKey(std::string_view) override {}
     void Save() override {}

@@ -12,6 +12,13 @@ void RecordingPreferenceStore::SetString(const std::string_view key, const std::
     _writes.emplace_back(key, value);
 }
 
+void RecordingPreferenceStore::SetStrings(const std::span<const Entry> entries) {
+    ++_batches;
+    for (const auto& [key, value] : entries) {
+        SetString(key, value);
+    }
+}
+
 bool RecordingPreferenceStore::HasKey(const std::string_view key) const { return _values.contains(key); }
 
 void RecordingPreferenceStore::DeleteKey(const std::string_view key) {

@@ -19,19 +19,23 @@ public:
 
     std::string GetString(std::string_view key) const override;
     void SetString(std::string_view key, std::string_view value) override;
+    void SetStrings(std::span<const Entry> entries) override;
     bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
     void Save() override;
     void Checkpoint() override { ++_checkpointRequests; }
 
-    // Every SetString in call order, repeats included.
+    // Every write in call order, repeats included; a batch's entries in its order.
     const std::vector<Write>& writes() const { return _writes; }
+    // How many batches were written, each as one commit.
+    int batches() const { return _batches; }
     int saveRequests() const { return _saveRequests; }
     int checkpointRequests() const { return _checkpointRequests; }
 
 private:
     std::map<std::string, std::string, std::less<>> _values;
     std::vector<Write> _writes;
+    int _batches = 0;
     int _saveRequests = 0;
     int _checkpointRequests = 0;
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -19,13 +20,28 @@ void PendingStoreWrites::Set(const std::string_view key, const std::string_view 
 
 void PendingStoreWrites::Erase(const std::string_view key) { Keep(key, std::nullopt); }
 
-void PendingStoreWrites::Keep(const std::string_view key, std::optional<std::string> value) {
-    if (const auto found = _waiting.find(key); found != _waiting.end()) {
-        found->second = std::move(value);
-    } else {
-        _waiting.emplace(std::string(key), std::move(value));
+void PendingStoreWrites::SetAll(const std::span<const std::pair<std::string_view, std::string_view>> entries) {
+    auto before = _waiting;
+    for (const auto& [key, value] : entries) {
+        _waiting.insert_or_assign(std::string(key), std::string(value));
     }
-    Retry();
+    TryOrTakeBack(std::move(before));
+}
+
+void PendingStoreWrites::Keep(const std::string_view key, std::optional<std::string> value) {
+    auto before = _waiting;
+    _waiting.insert_or_assign(std::string(key), std::move(value));
+    TryOrTakeBack(std::move(before));
+}
+
+void PendingStoreWrites::TryOrTakeBack(Waiting before) {
+    try {
+        Retry();
+    } catch (...) {
+        // A write that failed for good is not read back as if it had landed, nor tried forever.
+        _waiting = std::move(before);
+        throw;
+    }
 }
 
 const std::optional<std::string>* PendingStoreWrites::Find(const std::string_view key) const {
@@ -65,15 +81,15 @@ bool PendingStoreWrites::Drain(const std::chrono::milliseconds wait) {
 }
 
 void PendingStoreWrites::Land(const std::chrono::steady_clock::time_point deadline) {
-    while (!_waiting.empty()) {
-        const auto next = _waiting.begin();
-        const auto left = std::max(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                       deadline - std::min(deadline, std::chrono::steady_clock::now())),
-                                   std::chrono::milliseconds(0));
-        if (!_writer(next->first, next->second, left)) {
-            return;
-        }
-        _waiting.erase(next);
+    if (_waiting.empty()) {
+        return;
+    }
+    const auto left = std::max(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   deadline - std::min(deadline, std::chrono::steady_clock::now())),
+                               std::chrono::milliseconds(0));
+    const std::vector<Write> writes(_waiting.begin(), _waiting.end());
+    if (_writer(writes, left)) {
+        _waiting.clear();
     }
 }
 

@@ -4,8 +4,10 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -13,20 +15,24 @@ namespace engine {
 // Writes to the saved preferences that another program's lock on the file kept from landing. The
 // latest value of each key is kept (none for a deleted key) and tried again at each later write and
 // each frame without waiting for the lock, so the game plays on as if the write had landed; only
-// at quit is the lock waited for, and then for a bounded time. One warning when writes start to
-// wait, not one per attempt.
+// at quit is the lock waited for, and then for a bounded time. Whatever waits lands as one commit,
+// so entries written together in one batch are never saved apart. One warning when writes start
+// to wait, not one per attempt.
 class PendingStoreWrites final {
 public:
-    // Lands one write, waiting at most `wait` for the lock; false when the lock was still held.
-    // Any other failure throws, as the write would have without the queue.
-    using Writer =
-        std::function<bool(std::string_view key, const std::optional<std::string>& value, std::chrono::milliseconds wait)>;
+    // A key's new value, or none to delete it.
+    using Write = std::pair<std::string, std::optional<std::string>>;
+    // Lands the writes in one commit, all or none, waiting at most `wait` for the lock; false when
+    // the lock was still held. Any other failure throws, as the write would have without the queue.
+    using Writer = std::function<bool(std::span<const Write> writes, std::chrono::milliseconds wait)>;
 
     PendingStoreWrites(std::string location, Writer writer);
 
     // The write is tried at once without waiting; if the lock is held it is kept for later.
     void Set(std::string_view key, std::string_view value);
     void Erase(std::string_view key);
+    // The values are tried at once in one commit; if the lock is held they are kept together.
+    void SetAll(std::span<const std::pair<std::string_view, std::string_view>> entries);
     // A key with a write still waiting: its latest value, or none when it was deleted. Null when
     // nothing waits for the key, so the file has its value.
     const std::optional<std::string>* Find(std::string_view key) const;
@@ -39,14 +45,17 @@ public:
     bool Drain(std::chrono::milliseconds wait);
 
 private:
+    using Waiting = std::map<std::string, std::optional<std::string>, std::less<>>;
     void Keep(std::string_view key, std::optional<std::string> value);
-    // Lands waiting writes in key order until the lock is found held.
+    // Tries what waits; when that fails other than for the lock, what waited before comes back.
+    void TryOrTakeBack(Waiting before);
+    // Lands everything waiting in one commit, unless the lock is found held.
     void Land(std::chrono::steady_clock::time_point deadline);
     std::vector<std::string> WaitingKeys() const;
 
     std::string _location;
     Writer _writer;
-    std::map<std::string, std::optional<std::string>, std::less<>> _waiting;
+    Waiting _waiting;
     bool _warned = false;
 };
 

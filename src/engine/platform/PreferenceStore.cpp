@@ -339,8 +339,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
 PreferenceStore::PreferenceStore(Key, std::string location, const bool isFile)
     : _location(std::move(location)),
       _isFile(isFile),
-      _kept(_location, [this](const std::string_view key, const std::optional<std::string>& value,
-                              const std::chrono::milliseconds wait) { return TryWrite(key, value, wait); }) {
+      _kept(_location, [this](const std::span<const PendingStoreWrites::Write> writes,
+                              const std::chrono::milliseconds wait) { return TryWrite(writes, wait); }) {
     if (_isFile) {
         _logSync = std::make_unique<BackgroundFileSync>(_location + "-wal");
 #if !defined(__EMSCRIPTEN__)
@@ -579,27 +579,58 @@ std::string PreferenceStore::GetString(const std::string_view key) const {
 
 void PreferenceStore::SetString(const std::string_view key, const std::string_view value) { _kept.Set(key, value); }
 
-bool PreferenceStore::TryWrite(const std::string_view key, const std::optional<std::string>& value,
+void PreferenceStore::SetStrings(const std::span<const Entry> entries) { _kept.SetAll(entries); }
+
+bool PreferenceStore::TryWrite(const std::span<const PendingStoreWrites::Write> writes,
                                const std::chrono::milliseconds wait) {
     const bool landed = Repairing([&](const Connection& connection) {
         sqlite3* const database = connection.database.get();
         // The frame must not wait for another program's lock; only quitting does, and not for long.
         sqlite3_busy_timeout(database, static_cast<int>(wait.count()));
-        const StatementUse use(value ? connection.set.get() : connection.erase.get());
-        int code = BindText(use.get(), 1, key);
-        if (code == SQLITE_OK && value) {
-            code = BindText(use.get(), 2, *value);
+        const auto busy = [](const int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; };
+        // Undoes whatever of the commit was written when it stops half way: none of it lands.
+        struct Transaction {
+            sqlite3* database;
+            bool open = false;
+            ~Transaction() {
+                if (open) {
+                    sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr);
+                }
+            }
+        } transaction{database};
+        const auto finish = [&](const int code) {
+            sqlite3_busy_timeout(database, kBusyWaitMilliseconds);
+            return code;
+        };
+        // Immediate: the write lock is taken here or not at all, never half way through the entries.
+        if (const int code = finish(sqlite3_exec(database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
+            code != SQLITE_OK) {
+            if (busy(code)) {
+                return false;
+            }
+            Fail(database, _location, "begin a write", code);
         }
-        if (code == SQLITE_OK) {
-            code = sqlite3_step(use.get());
+        transaction.open = true;
+        for (const auto& [key, value] : writes) {
+            const StatementUse use(value ? connection.set.get() : connection.erase.get());
+            int code = BindText(use.get(), 1, key);
+            if (code == SQLITE_OK && value) {
+                code = BindText(use.get(), 2, *value);
+            }
+            if (code == SQLITE_OK) {
+                code = sqlite3_step(use.get());
+            }
+            if (code != SQLITE_DONE) {
+                Fail(database, _location, fmt::format("{} key '{}'", value ? "write" : "delete", key), code);
+            }
         }
-        sqlite3_busy_timeout(database, kBusyWaitMilliseconds);
-        if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) {
-            return false;
+        if (const int code = sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr); code != SQLITE_OK) {
+            if (busy(code)) {
+                return false;
+            }
+            Fail(database, _location, "commit a write", code);
         }
-        if (code != SQLITE_DONE) {
-            Fail(database, _location, fmt::format("{} key '{}'", value ? "write" : "delete", key), code);
-        }
+        transaction.open = false;
         return true;
     });
     if (landed && _logSync) {

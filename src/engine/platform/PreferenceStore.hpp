@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -69,6 +70,8 @@ public:
 
     std::string GetString(std::string_view key) const override;
     void SetString(std::string_view key, std::string_view value) override;
+    // One transaction: a fault or a kill at any moment leaves all of the entries or none.
+    void SetStrings(std::span<const Entry> entries) override;
     bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
     // Moves committed writes from the WAL into the main file; they are durable without it.
@@ -91,9 +94,9 @@ private:
     void Replace(const std::string& reason, bool atStart) const;
     template <typename Operation>
     auto Repairing(Operation operation) const;
-    // Writes (or, with no value, deletes) one key, waiting at most `wait` for another program's
-    // lock; false when the lock was still held.
-    bool TryWrite(std::string_view key, const std::optional<std::string>& value, std::chrono::milliseconds wait);
+    // Writes (or, with no value, deletes) the keys in one transaction, waiting at most `wait` for
+    // another program's lock; false when the lock was still held, and then nothing was written.
+    bool TryWrite(std::span<const PendingStoreWrites::Write> writes, std::chrono::milliseconds wait);
 
     std::string _location;
     bool _isFile;

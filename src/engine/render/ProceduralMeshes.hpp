@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -28,6 +29,15 @@ public:
     static Mesh Cylinder(int segments = 16);
     // A car of a body, a glazed cabin, lights and four wheels, modelled at 1.41 x 1.37 x 2.64.
     static Mesh Car();
+    // The other car bodies the garage sells, each in the car's box (a lower one leaves its top
+    // empty) and each with a silhouette of its own.
+    static Mesh Pickup();
+    static Mesh Van();
+    static Mesh SportsCar();
+    static Mesh Bus();
+    static Mesh Jeep();
+    // The shape names of every car body, the plain car first.
+    static std::vector<std::string> CarBodies();
     // Two pale posts and a banner across their tops over an open way, modelled at 6 x 3 x 0.3.
     static Mesh GateArch();
     // The same gate with its banner barred diagonally: the shape of a gate that takes cars away.

@@ -115,6 +115,13 @@ struct Drawer {
             }
         } else if (sprite == "hand") {
             Hand(a, w, h, fill, outline);
+        } else if (sprite == "lock") {
+            // A padlock: a shackle arching over a square body, for what is not yet the player's.
+            const float r = side * 0.5f;
+            list.AddCircle(ImVec2(centre.x, centre.y - r * 0.15f), r * 0.42f, fill, 24, std::max(1.5f, r * 0.16f));
+            list.AddRectFilled(ImVec2(centre.x - r * 0.62f, centre.y - r * 0.1f),
+                               ImVec2(centre.x + r * 0.62f, centre.y + r * 0.85f), fill, r * 0.14f);
+            list.AddCircleFilled(ImVec2(centre.x, centre.y + r * 0.3f), r * 0.12f, shade, 12);
         } else if (sprite == "star" || sprite == "starEmpty") {
             // A five-pointed star: filled in the image's colour when earned, an outline when not.
             Star(centre, side * 0.5f, fill, outline, sprite == "star");

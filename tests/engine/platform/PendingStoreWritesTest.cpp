@@ -7,7 +7,10 @@
 #include <chrono>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -18,18 +21,22 @@ struct FakeFile {
     bool locked = false;
     std::map<std::string, std::string> values;
     std::vector<std::chrono::milliseconds> waits;  // what each attempt was allowed to wait
+    std::vector<std::vector<std::string>> commits;  // the keys each landed commit held
 
     PendingStoreWrites::Writer writer() {
-        return [this](const std::string_view key, const std::optional<std::string>& value,
-                      const std::chrono::milliseconds wait) {
+        return [this](const std::span<const PendingStoreWrites::Write> writes, const std::chrono::milliseconds wait) {
             waits.push_back(wait);
             if (locked) {
                 return false;
             }
-            if (value) {
-                values[std::string(key)] = *value;
-            } else {
-                values.erase(std::string(key));
+            auto& keys = commits.emplace_back();
+            for (const auto& [key, value] : writes) {
+                keys.push_back(key);
+                if (value) {
+                    values[key] = *value;
+                } else {
+                    values.erase(key);
+                }
             }
             return true;
         };
@@ -71,6 +78,21 @@ TEST_F(PendingStoreWritesTest, WhileLockedTheLatestValueOfEachKeyWinsAndLandsOnR
     _writes.Retry();
     EXPECT_TRUE(_writes.empty());
     EXPECT_EQ(_file.values, (std::map<std::string, std::string>{{"coins", "10"}, {"saved", "level 2"}}));
+}
+
+TEST_F(PendingStoreWritesTest, ABatchKeptWhileLockedLandsInOneCommitWithWhateverElseWaits) {
+    _file.locked = true;
+    _writes.Set("settings", "muted");
+    const std::pair<std::string_view, std::string_view> purchase[] = {{"saved", "coins 10"}, {"garage", "owned 3"}};
+    _writes.SetAll(purchase);
+    EXPECT_TRUE(_file.values.empty());
+    ASSERT_NE(_writes.Find("garage"), nullptr);
+    EXPECT_EQ(*_writes.Find("garage"), "owned 3") << "a kept batch reads back as written";
+
+    _file.locked = false;
+    _writes.Retry();
+    EXPECT_TRUE(_writes.empty());
+    EXPECT_EQ(_file.commits, (std::vector<std::vector<std::string>>{{"garage", "saved", "settings"}}));
 }
 
 TEST_F(PendingStoreWritesTest, TheFrameNeverWaitsForTheLockAndOneWarningTellsOfIt) {

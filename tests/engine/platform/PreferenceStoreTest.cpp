@@ -144,6 +144,17 @@ TEST_P(PreferenceStoreContract, AnyTextIsStoredVerbatim) {
     EXPECT_FALSE(_store->HasKey("nul"));
 }
 
+TEST_P(PreferenceStoreContract, ABatchWritesEveryEntryAndTheLastOfARepeatedKeyWins) {
+    _store->SetString("saved", "coins 300");
+    const IPreferenceStore::Entry purchase[] = {
+        {"saved", "coins 50"}, {"garage", "owned 0,3"}, {"garage", "owned 0,4"}};
+    _store->SetStrings(purchase);
+    EXPECT_EQ(_store->GetString("saved"), "coins 50");
+    EXPECT_EQ(_store->GetString("garage"), "owned 0,4");
+    _store->SetStrings({});
+    EXPECT_EQ(_store->GetString("saved"), "coins 50") << "an empty batch changes nothing";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Stores, PreferenceStoreContract,
     ::testing::Values(StoreKind{"SqliteInMemory", [](const auto&) { return PreferenceStore::OpenInMemory(); }},
@@ -705,6 +716,53 @@ TEST(PreferenceStore, AWriteIntoAFileLockedByAnotherProgramIsKeptReadBackAndSave
     EXPECT_EQ(log.Count("locked by another program"), 1u);
     const RawDatabase reader(file);
     EXPECT_EQ(reader.Query("SELECT key, value FROM prefs ORDER BY key"), std::vector<std::string>{"saved|level 2"});
+}
+
+// A write that fails on its second entry (here another program's rule refuses the key, as a full
+// disk or a damaged page might) leaves the first unwritten too, and the store goes on working.
+TEST(PreferenceStore, ABatchThatFailsHalfWayWritesNoneOfIt) {
+    const test::TempFolder folder;
+    const auto file = folder / "prefs.sqlite3";
+    const auto store = PreferenceStore::Open(file);
+    store->SetString("saved", "coins 300");
+    {
+        const RawDatabase other(file, SQLITE_OPEN_READWRITE);
+        other.Run(
+            "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'garage' "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    }
+    const IPreferenceStore::Entry purchase[] = {{"saved", "coins 50"}, {"garage", "owned 0,3"}};
+    EXPECT_THROW(store->SetStrings(purchase), PreferenceStoreError);
+    EXPECT_EQ(store->GetString("saved"), "coins 300");
+    EXPECT_FALSE(store->HasKey("garage"));
+    EXPECT_EQ(RawDatabase(file).Query("SELECT key, value FROM prefs ORDER BY key"),
+              std::vector<std::string>{"saved|coins 300"});
+
+    store->SetString("level", "4");
+    EXPECT_EQ(store->GetString("level"), "4") << "the failed batch left no transaction open";
+}
+
+TEST(PreferenceStore, ABatchKeptFromALockedFileLandsWhole) {
+    const test::TempFolder folder;
+    const auto file = folder / "prefs.sqlite3";
+    const LogCapture log;
+    const auto store = PreferenceStore::Open(file);
+    store->SetString("saved", "coins 300");
+    {
+        const RawDatabase other(file, SQLITE_OPEN_READWRITE);
+        other.Run("BEGIN IMMEDIATE");
+        const IPreferenceStore::Entry purchase[] = {{"saved", "coins 50"}, {"garage", "owned 0,3"}};
+        store->SetStrings(purchase);
+        EXPECT_EQ(store->GetString("saved"), "coins 50");
+        EXPECT_EQ(store->GetString("garage"), "owned 0,3");
+        EXPECT_EQ(other.Query("SELECT key, value FROM prefs ORDER BY key"),
+                  std::vector<std::string>{"saved|coins 300"});
+        other.Run("COMMIT");
+    }
+    store->RetryKeptWrites();
+    EXPECT_FALSE(store->HasKeptWrites());
+    EXPECT_EQ(RawDatabase(file).Query("SELECT key, value FROM prefs ORDER BY key"),
+              (std::vector<std::string>{"garage|owned 0,3", "saved|coins 50"}));
 }
 
 TEST(PreferenceStore, QuittingWhileAnotherProgramKeepsTheLockNamesTheUnsavedKey) {

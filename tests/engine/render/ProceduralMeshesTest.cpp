@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -60,6 +61,16 @@ TEST(ProceduralMeshes, WindingAgreesWithUnitNormalsAndShapesFitTheUnitCube) {
             const bool flat =
                 name == "plane" || name == "checker_strip" || name == "road_markings" || name == "grass_field";
             if (flat && axis == 1) {
+                continue;
+            }
+            // Car bodies share the car's box so any of them drives the same road; a low one
+            // stands on its floor and leaves its top empty.
+            const auto bodies = ProceduralMeshes::CarBodies();
+            const bool carBody = std::find(bodies.begin(), bodies.end(), name) != bodies.end();
+            if (carBody && axis == 1) {
+                EXPECT_NEAR(low[axis], -0.5f, 0.02f);
+                EXPECT_LE(high[axis], 0.5f + 1e-4f);
+                EXPECT_GT(high[axis], 0.0f) << "a body lower than half the car's box";
                 continue;
             }
             EXPECT_NEAR(low[axis], -0.5f, 0.02f) << "axis " << axis;
