@@ -76,6 +76,25 @@ struct GameScene {
     engine::Scene scene;
 };
 
+// Loads the content and expects it refused at `file`'s `field`, with one message that names both
+// and says what was expected (`mentions`).
+void ExpectRefused(const ContentCopy& content, const std::string& file, const std::string& field,
+                   const std::string& mentions) {
+    GameScene game;
+    try {
+        game.Load(content.path());
+        ADD_FAILURE() << "loaded";
+    } catch (const engine::ContentError& error) {
+        const std::string message = error.what();
+        EXPECT_TRUE(error.file().ends_with(file)) << error.file();
+        EXPECT_EQ(error.field(), field) << message;
+        EXPECT_NE(message.find(file), std::string::npos) << message;
+        EXPECT_NE(message.find(field), std::string::npos) << message;
+        EXPECT_FALSE(error.expectation().empty()) << message;
+        EXPECT_NE(message.find(mentions), std::string::npos) << message;
+    }
+}
+
 TEST(ContentFolder, ShippedContentLoads) {
     GameScene game;
     const GameContent content = game.Load(CONVOY_SOURCE_CONTENT_DIR);
@@ -548,18 +567,7 @@ TEST(ContentFolder, RefusesBrokenContentNamingFileAndField) {
         SCOPED_TRACE(c.what);
         const ContentCopy content;
         c.change(content);
-        GameScene game;
-        try {
-            game.Load(content.path());
-            ADD_FAILURE() << "loaded";
-        } catch (const engine::ContentError& error) {
-            const std::string message = error.what();
-            EXPECT_TRUE(error.file().ends_with(c.file)) << error.file();
-            EXPECT_EQ(error.field(), c.field) << message;
-            EXPECT_NE(message.find(c.file), std::string::npos) << message;
-            EXPECT_NE(message.find(c.field), std::string::npos) << message;
-            EXPECT_FALSE(error.expectation().empty());
-        }
+        ExpectRefused(content, c.file, c.field, "");
     }
 }
 
@@ -598,15 +606,7 @@ TEST(ContentFolder, RefusesABrokenGarageNamingTheCarTheFieldAndTheRange) {
         SCOPED_TRACE(c.what);
         const ContentCopy content;
         c.change(content);
-        GameScene game;
-        try {
-            game.Load(content.path());
-            ADD_FAILURE() << "loaded";
-        } catch (const engine::ContentError& error) {
-            EXPECT_TRUE(error.file().ends_with("garage.json")) << error.file();
-            EXPECT_EQ(error.field(), c.field) << error.what();
-            EXPECT_NE(std::string(error.what()).find(c.expectation), std::string::npos) << error.what();
-        }
+        ExpectRefused(content, "garage.json", c.field, c.expectation);
     }
 }
 
@@ -690,15 +690,7 @@ TEST(ContentFolder, RefusesContentPastItsBoundsNamingTheBound) {
         SCOPED_TRACE(c.what);
         const ContentCopy content;
         c.change(content);
-        GameScene game;
-        try {
-            game.Load(content.path());
-            ADD_FAILURE() << "loaded";
-        } catch (const engine::ContentError& error) {
-            EXPECT_TRUE(error.file().ends_with(c.file)) << error.file();
-            EXPECT_EQ(error.field(), c.field) << error.what();
-            EXPECT_NE(error.expectation().find(c.mentions), std::string::npos) << error.what();
-        }
+        ExpectRefused(content, c.file, c.field, c.mentions);
     }
 }
 
