@@ -1,8 +1,16 @@
-// Draw calls and frame time for a convoy of a thousand cars. The draw count stays flat because
-// cars of one mesh and one material are drawn as one instanced draw. Needs a display (Xvfb will
-// do) for the GL part:  xvfb-run -a ./RenderBench
+// Draw calls and frame time for a convoy of a thousand cars, and a shipped level's frame against
+// a bare window that only clears and resolves the same multisampled target. The draw count stays
+// flat because cars of one mesh and one material are drawn as one instanced draw. Needs a display
+// (Xvfb will do) for the GL part:  xvfb-run -a taskset -c 2 ./RenderBench
 
+#include "app/ContentFolder.hpp"
+#include "app/GameComponents.hpp"
+#include "app/GameContent.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/LogLevel.hpp"
+#include "engine/input/ScriptInputSource.hpp"
 #include "engine/platform/Window.hpp"
+#include "engine/render/Gl.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ProceduralMeshes.hpp"
 #include "engine/render/RenderList.hpp"
@@ -12,10 +20,19 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Screen.hpp"
 #include "engine/scene/Transform.hpp"
+#include "run/HeadlessScript.hpp"
+#include "run/ScriptDriver.hpp"
+#include "vehicles/CarObject.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -88,6 +105,128 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["instances"] = static_cast<double>(renderer.lastFrame().instances);
 }
 BENCHMARK(BM_RenderFrame)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+std::unique_ptr<engine::Window> OpenHiddenWindow(benchmark::State& state, int width, int height) {
+    try {
+        engine::WindowOptions options;
+        options.width = width;
+        options.height = height;
+        options.hidden = true;
+        options.vsync = false;
+        return engine::Window::Open(options);
+    } catch (const engine::WindowError& error) {
+        state.SkipWithError(error.what());
+        return nullptr;
+    }
+}
+
+// The least a frame can cost: clear the game's multisampled target and resolve it to the window.
+class BareFrame {
+public:
+    BareFrame(int width, int height) : _width(width), _height(height) {
+        const int samples = std::clamp(engine::RendererOptions{}.msaaSamples, 1, std::max(1, engine::Gl::MaxSamples()));
+        engine::Gl::RenderbufferStorage(_color, engine::GlPixelFormat::Rgba8, samples, width, height);
+        engine::Gl::RenderbufferStorage(_depth, engine::GlPixelFormat::Depth24, samples, width, height);
+        engine::Gl::BindFramebuffer(engine::GlFramebufferTarget::ReadAndDraw, _target);
+        engine::Gl::AttachRenderbuffer(engine::GlAttachment::Color, _color);
+        engine::Gl::AttachRenderbuffer(engine::GlAttachment::Depth, _depth);
+        engine::Gl::BindDefaultFramebuffer(engine::GlFramebufferTarget::ReadAndDraw);
+    }
+
+    void Draw() const {
+        engine::Gl::BindFramebuffer(engine::GlFramebufferTarget::ReadAndDraw, _target);
+        engine::Gl::Viewport(0, 0, _width, _height);
+        engine::Gl::DepthMask(true);
+        engine::Gl::ClearColor(0.431f, 0.776f, 0.961f, 1.0f);
+        engine::Gl::Clear(engine::GlClearTarget::ColorAndDepth);
+        engine::Gl::BindDefaultFramebuffer(engine::GlFramebufferTarget::Draw);
+        engine::Gl::BlitColor(_width, _height);
+        engine::Gl::BindDefaultFramebuffer(engine::GlFramebufferTarget::ReadAndDraw);
+    }
+
+private:
+    int _width;
+    int _height;
+    engine::GlRenderbuffer _color;
+    engine::GlRenderbuffer _depth;
+    engine::GlFramebuffer _target;
+};
+
+// Reading one pixel of the window waits until the GL has finished everything asked of it.
+void FinishFrame() {
+    std::array<std::uint8_t, 4> pixel{};
+    engine::Gl::ReadPixels(1, 1, pixel);
+    benchmark::DoNotOptimize(pixel);
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// The first shipped level as a player sees it: the start screen over the road, then the convoy
+// driving a stroke down the field, drawn each frame against a bare frame of the same size.
+void BM_LevelFrame(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    const auto window = OpenHiddenWindow(state, width, height);
+    if (!window) {
+        return;
+    }
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    engine::Scene scene;
+    engine::Screen::SetResolution(window->pixelWidth(), window->pixelHeight());
+    const auto input = std::make_shared<engine::ScriptInputSource>();
+    Pellworth::RegisterGameComponents(scene.componentRegistry());
+    scene.input().SetSource(input);
+    const Pellworth::GameContent content = Pellworth::ContentFolder::Load(CONVOY_SOURCE_CONTENT_DIR, scene);
+    scene.sceneManager().SetBuildList(content.scenes);
+    scene.sceneManager().LoadScene(0);
+    const auto leader = [&scene]() -> std::optional<engine::Vector3> {
+        for (engine::GameObject* root : scene.rootObjects()) {
+            if (auto* car = root->GetComponentInChildren<Sketchway::CarObject>()) {
+                return car->transform().position();
+            }
+        }
+        return std::nullopt;
+    };
+    Pellworth::ScriptDriver driver(scene, input, Pellworth::ScriptDriver::Hooks{.gameState = {}, .leaderPosition = leader, .groundHeight = {}});
+    driver.Run(Pellworth::HeadlessScript::Parse(R"({"steps": [{"wait": 30}, {"tap": true}, {"wait": 10},
+        {"stroke": {"from": "leader", "world": [[0, 0], [0, 40]]}}, {"wait": 30}]})",
+                                                "bench"));
+
+    engine::Renderer renderer;
+    const BareFrame bare(window->pixelWidth(), window->pixelHeight());
+    std::vector<double> levelMs;
+    std::vector<double> bareMs;
+    const auto timed = [](const auto& draw) {
+        const auto start = std::chrono::steady_clock::now();
+        draw();
+        FinishFrame();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (int warm = 0; warm < 3; ++warm) {
+        renderer.Render(scene, window->pixelWidth(), window->pixelHeight());
+        bare.Draw();
+        FinishFrame();
+    }
+    for (auto _ : state) {
+        const double level = timed([&] { renderer.Render(scene, window->pixelWidth(), window->pixelHeight()); });
+        bareMs.push_back(timed([&] { bare.Draw(); }));
+        levelMs.push_back(level);
+        state.SetIterationTime(level / 1000.0);
+    }
+    state.counters["level_ms"] = Median(levelMs);
+    state.counters["bare_ms"] = Median(bareMs);
+    state.counters["ratio"] = Median(levelMs) / std::max(Median(bareMs), 1e-9);
+    state.counters["drawCalls"] = renderer.lastFrame().drawCalls;
+}
+BENCHMARK(BM_LevelFrame)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->UseManualTime()
+    ->MinTime(3.0)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

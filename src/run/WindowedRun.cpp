@@ -28,7 +28,10 @@ WindowedRun::WindowedRun(engine::Scene& scene, const LaunchOptions& options, Pla
     // compiled next, before the content loads, so that the first frame only draws.
     engine::Renderer::ClearToSky(_window->pixelWidth(), _window->pixelHeight());
     _window->Swap();
-    _renderer = std::make_unique<engine::Renderer>();
+    // A screenshot is read after the last frame was swapped, so the renderer keeps a copy of it.
+    engine::RendererOptions rendererOptions;
+    rendererOptions.keepFrame = options.screenshot.has_value();
+    _renderer = std::make_unique<engine::Renderer>(rendererOptions);
 
     _input = std::make_shared<engine::SdlInputSource>();
     if (!options.script) {

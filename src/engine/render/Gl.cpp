@@ -77,7 +77,17 @@ GLenum ToGl(GlAttachment attachment) {
     return attachment == GlAttachment::Color ? GL_COLOR_ATTACHMENT0 : GL_DEPTH_ATTACHMENT;
 }
 
-GLenum ToGl(GlPixelFormat format) { return format == GlPixelFormat::Rgba8 ? GL_RGBA8 : GL_DEPTH_COMPONENT24; }
+GLenum ToGl(GlPixelFormat format) {
+    switch (format) {
+        case GlPixelFormat::Rgba8:
+            return GL_RGBA8;
+        case GlPixelFormat::Rgb8:
+            return GL_RGB8;
+        case GlPixelFormat::Depth24:
+            break;
+    }
+    return GL_DEPTH_COMPONENT24;
+}
 
 GLbitfield ToGl(GlClearTarget target) {
     switch (target) {
@@ -318,6 +328,17 @@ int Gl::MaxSamples() {
     GLint samples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &samples);
     return samples;
+}
+
+GlPixelFormat Gl::WindowColorFormat() {
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    GLint alphaBits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, IsDesktopGl() ? GL_BACK_LEFT : GL_BACK,
+                                          GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return alphaBits > 0 ? GlPixelFormat::Rgba8 : GlPixelFormat::Rgb8;
 }
 
 unsigned int Gl::TakeErrors() {

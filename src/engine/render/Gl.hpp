@@ -124,7 +124,7 @@ enum class GlBufferTarget : std::uint8_t { Vertices, Indices };
 enum class GlBufferUsage : std::uint8_t { Static, Stream };
 enum class GlFramebufferTarget : std::uint8_t { ReadAndDraw, Read, Draw };
 enum class GlAttachment : std::uint8_t { Color, Depth };
-enum class GlPixelFormat : std::uint8_t { Rgba8, Depth24 };
+enum class GlPixelFormat : std::uint8_t { Rgba8, Rgb8, Depth24 };
 enum class GlClearTarget : std::uint8_t { Color, Depth, ColorAndDepth };
 enum class GlCapability : std::uint8_t { DepthTest, CullFace, Blend, PolygonOffsetFill };
 enum class GlCompare : std::uint8_t { Less, LessOrEqual };
@@ -150,6 +150,9 @@ public:
 
     static GlContextInfo DescribeContext();
     static int MaxSamples();
+    // The colour format of the window's back buffer: a multisampled target resolved straight into
+    // it must have the same one on GL ES.
+    static GlPixelFormat WindowColorFormat();
 
     // The first error the driver recorded since the last call (0 when none); the rest are dropped.
     static unsigned int TakeErrors();

@@ -28,7 +28,13 @@ const Vector3 kFarGrassColor(0.72f, 0.88f, 0.78f);
 const Vector3 kSunColor(1.0f, 0.95f, 0.85f);
 const Vector3 kAmbientSky(0.55f, 0.62f, 0.72f);
 const Vector3 kAmbientGround(0.42f, 0.36f, 0.30f);
+// The haze thickens from this far off to that far off, in metres from the camera.
+constexpr float kFogStart = 45.0f;
+constexpr float kFogEnd = 160.0f;
 
+// Every lit mesh in the game is low-poly and flat-faced, so the sun and sky light are worked out per
+// vertex; a pixel only adds what changes with its own distance across the road's few big faces: the
+// rim and the haze.
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -38,44 +44,47 @@ layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aPaint;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec4 vPaint;
-void main() {
-    vPaint = aPaint;
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-constexpr const char* kLitFragment = R"(
-in vec3 vNormal;
-in vec3 vWorld;
-in vec4 vPaint;
 uniform vec4 uColor;
 uniform vec3 uEmissive;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform vec3 uFogColor;
 uniform vec3 uCameraPosition;
-uniform vec2 uFog;
-out vec4 fragColor;
+out vec3 vLit;
+out vec3 vNormal;
+out vec3 vWorld;
 void main() {
-    vec3 n = normalize(vNormal);
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
     float sun = max(dot(n, uSunDirection), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 base = mix(aPaint.rgb, aPaint.rgb * uColor.rgb, aPaint.a);
+    vLit = base * (ambient + uSunColor * sun * 0.75) + uEmissive;
+    vNormal = n;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kLitFragment = R"(
+in vec3 vLit;
+in vec3 vNormal;
+in vec3 vWorld;
+uniform vec4 uColor;
+uniform vec3 uFogColor;
+uniform vec3 uCameraPosition;
+uniform vec2 uFog;   // where the haze starts, and 1 over the distance it takes to thicken
+out vec4 fragColor;
+void main() {
+    vec3 toEye = uCameraPosition - vWorld;
+    float distance = length(toEye);
     // A soft rim keeps dark sides from going muddy on a small screen.
-    vec3 toEye = normalize(uCameraPosition - vWorld);
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.15;
-    vec3 base = mix(vPaint.rgb, vPaint.rgb * uColor.rgb, vPaint.a);
-    vec3 lit = base * (ambient + uSunColor * sun * 0.75) + rim + uEmissive;
-    float fog = clamp((distance(vWorld, uCameraPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-    fragColor = vec4(mix(lit, uFogColor, fog * 0.7), uColor.a);
+    float edge = 1.0 - max(dot(vNormal, toEye) / distance, 0.0);
+    float rim = edge * edge * edge * 0.15;
+    float fog = clamp((distance - uFog.x) * uFog.y, 0.0, 1.0);
+    fragColor = vec4(mix(vLit + rim, uFogColor, fog * 0.7), uColor.a);
 }
 )";
 
@@ -152,6 +161,8 @@ void main() { fragColor = uColor; }
 
 // The sky is coloured by where each pixel looks, not by its height on the screen, so that it
 // stays right however the camera turns: blue overhead, pale at the horizon, hazy grass below.
+// It lies on the far plane and is drawn after the opaque world, so only pixels nothing else
+// covered are shaded for it.
 constexpr const char* kSkyVertex = R"(
 layout(location = 0) in vec2 aCorner;
 uniform mat4 uInverseViewProjection;
@@ -160,7 +171,7 @@ out vec3 vDirection;
 void main() {
     vec4 far = uInverseViewProjection * vec4(aCorner, 1.0, 1.0);
     vDirection = far.xyz / far.w - uCameraPosition;
-    gl_Position = vec4(aCorner, 0.9999, 1.0);
+    gl_Position = vec4(aCorner, 1.0, 1.0);
 }
 )";
 
@@ -183,33 +194,38 @@ void main() {
 struct GpuMesh {
     std::weak_ptr<const Mesh> mesh;
     std::uint64_t version = 0;
+    Vector2 halfFootprint{0.0f};  // half its local extent along x and z
     GlVertexArray vao;
     GlBuffer vertices;
     GlBuffer indices;
     int indexCount = 0;
 };
 
-// The frame is drawn multisampled, then resolved into a plain target that the screen and
-// screenshots both read.
+// The world is drawn multisampled, then resolved straight into the window's back buffer, where the
+// user interface goes on top. A copy of the finished frame is kept only when asked for, so that a
+// screenshot can still be read after the buffers swapped.
 struct FrameTargets {
     int width = 0;
     int height = 0;
     GlRenderbuffer msaaColor;
     GlRenderbuffer msaaDepth;
     GlFramebuffer msaa;
-    GlRenderbuffer resolveColor;
-    GlFramebuffer resolve;
+    GlRenderbuffer keptColor;
+    GlFramebuffer kept;
 
-    FrameTargets(int targetWidth, int targetHeight, int samples) : width(targetWidth), height(targetHeight) {
-        Gl::RenderbufferStorage(msaaColor, GlPixelFormat::Rgba8, samples, width, height);
+    FrameTargets(int targetWidth, int targetHeight, int samples, bool keepFrame)
+        : width(targetWidth), height(targetHeight) {
+        Gl::RenderbufferStorage(msaaColor, Gl::WindowColorFormat(), samples, width, height);
         Gl::RenderbufferStorage(msaaDepth, GlPixelFormat::Depth24, samples, width, height);
         Gl::BindFramebuffer(GlFramebufferTarget::ReadAndDraw, msaa);
         Gl::AttachRenderbuffer(GlAttachment::Color, msaaColor);
         Gl::AttachRenderbuffer(GlAttachment::Depth, msaaDepth);
 
-        Gl::RenderbufferStorage(resolveColor, GlPixelFormat::Rgba8, 0, width, height);
-        Gl::BindFramebuffer(GlFramebufferTarget::ReadAndDraw, resolve);
-        Gl::AttachRenderbuffer(GlAttachment::Color, resolveColor);
+        if (keepFrame) {
+            Gl::RenderbufferStorage(keptColor, GlPixelFormat::Rgba8, 0, width, height);
+            Gl::BindFramebuffer(GlFramebufferTarget::ReadAndDraw, kept);
+            Gl::AttachRenderbuffer(GlAttachment::Color, keptColor);
+        }
         Gl::BindDefaultFramebuffer(GlFramebufferTarget::ReadAndDraw);
     }
 };
@@ -285,12 +301,18 @@ struct Renderer::Impl {
     FrameStats stats;
     bool reportedGlError = false;
     std::vector<float> scratch;
+    // This frame's batches by how they are drawn: opaque ones by footprint, then the see-through.
+    std::vector<std::pair<float, std::size_t>> opaque;
+    std::vector<std::size_t> opaqueOrder;
+    std::vector<std::size_t> transparent;
 
     explicit Impl(RendererOptions rendererOptions) : options(std::move(rendererOptions)) {
         ui = std::make_unique<UiOverlay>(options.fontFile);
         samples = std::clamp(options.msaaSamples, 1, std::max(1, Gl::MaxSamples()));
 
-        const float quad[] = {-1.0f, -1.0f, 1.0f, -1.0f, 1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, -1.0f, 1.0f};
+        // The unit quad, then one triangle that covers the whole screen (no seam shaded twice).
+        const float quad[] = {-1.0f, -1.0f, 1.0f, -1.0f, 1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, -1.0f, 1.0f,
+                              -1.0f, -1.0f, -1.0f, 3.0f, 3.0f,  -1.0f};
         Gl::BindBuffer(GlBufferTarget::Vertices, quadBuffer);
         Gl::BufferData(GlBufferTarget::Vertices, quad, GlBufferUsage::Static);
 
@@ -332,7 +354,7 @@ struct Renderer::Impl {
             return;
         }
         targets.reset();  // the old size's memory goes before the new size's is taken
-        targets.emplace(width, height, samples);
+        targets.emplace(width, height, samples, options.keepFrame);
     }
 
     GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh) {
@@ -350,11 +372,16 @@ struct Renderer::Impl {
         const auto& positions = mesh->vertices();
         const auto& normals = mesh->normals();
         const auto& colors = mesh->colors();
+        Vector3 low(0.0f);
+        Vector3 high(0.0f);
         for (std::size_t i = 0; i < positions.size(); ++i) {
+            low = i == 0 ? positions[i] : glm::min(low, positions[i]);
+            high = i == 0 ? positions[i] : glm::max(high, positions[i]);
             const Vector4 paint = i < colors.size() ? colors[i] : Vector4(1.0f);
             scratch.insert(scratch.end(), {positions[i].x, positions[i].y, positions[i].z, normals[i].x, normals[i].y,
                                            normals[i].z, paint.r, paint.g, paint.b, paint.a});
         }
+        gpu.halfFootprint = Vector2(high.x - low.x, high.z - low.z) * 0.5f;
         Gl::BindVertexArray(gpu.vao);
         Gl::BindBuffer(GlBufferTarget::Vertices, gpu.vertices);
         Gl::BufferData(GlBufferTarget::Vertices, scratch, GlBufferUsage::Static);
@@ -383,8 +410,9 @@ struct Renderer::Impl {
         std::erase_if(meshes, [](const auto& entry) { return entry.second.mesh.expired(); });
     }
 
+    // Where nothing opaque was drawn the depth is still the cleared far plane, and the sky passes.
     void DrawSky(const Camera& camera, const Matrix4& viewProjection) {
-        Gl::Disable(GlCapability::DepthTest);
+        Gl::DepthMask(false);
         sky.program.Use();
         sky.program.SetUniform(sky.inverseViewProjection, glm::inverse(viewProjection));
         sky.program.SetUniform(sky.cameraPosition, camera.transform().position());
@@ -392,12 +420,40 @@ struct Renderer::Impl {
         sky.program.SetUniform(sky.horizon, kHorizonColor);
         sky.program.SetUniform(sky.ground, kFarGrassColor);
         Gl::BindVertexArray(skyVao);
-        Gl::DrawArrays(GlPrimitive::Triangles, 0, 6);
+        Gl::DrawArrays(GlPrimitive::Triangles, 6, 3);
         ++stats.drawCalls;
-        Gl::Enable(GlCapability::DepthTest);
     }
 
-    void DrawBatches(const Camera& camera, const Matrix4& viewProjection, bool transparent) {
+    // The opaque batches nearest first, so that the depth test turns away the pixels they hide
+    // before they are shaded. Everything stands on the ground and the road, so the smaller a
+    // batch's footprint the nearer the camera it is: props and cars, then markings, the road,
+    // and the wide grass field last.
+    void SortBatches() {
+        opaque.clear();
+        transparent.clear();
+        const auto& batches = list.batches();
+        for (std::size_t i = 0; i < batches.size(); ++i) {
+            const DrawBatch& batch = batches[i];
+            if (batch.material.color.a < 0.999f) {
+                transparent.push_back(i);
+                continue;
+            }
+            const Vector2 half = Upload(batch.mesh).halfFootprint;
+            float reach = 0.0f;
+            for (const Matrix4& world : batch.instances) {
+                reach = std::max(reach, glm::length(Vector3(world[0])) * half.x + glm::length(Vector3(world[2])) * half.y);
+            }
+            opaque.emplace_back(reach, i);
+        }
+        std::stable_sort(opaque.begin(), opaque.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        opaqueOrder.clear();
+        for (const auto& entry : opaque) {
+            opaqueOrder.push_back(entry.second);
+        }
+    }
+
+    void DrawBatches(const Camera& camera, const Matrix4& viewProjection, const std::vector<std::size_t>& order) {
         const GlProgram& program = lit.program;
         program.Use();
         program.SetUniform(lit.viewProjection, viewProjection);
@@ -407,11 +463,9 @@ struct Renderer::Impl {
         program.SetUniform(lit.ambientGround, kAmbientGround);
         program.SetUniform(lit.fogColor, kHorizonColor);
         program.SetUniform(lit.cameraPosition, camera.transform().position());
-        program.SetUniform(lit.fog, Vector2(45.0f, 160.0f));
-        for (const DrawBatch& batch : list.batches()) {
-            if ((batch.material.color.a < 0.999f) != transparent) {
-                continue;
-            }
+        program.SetUniform(lit.fog, Vector2(kFogStart, 1.0f / (kFogEnd - kFogStart)));
+        for (const std::size_t index : order) {
+            const DrawBatch& batch = list.batches()[index];
             GpuMesh& gpu = Upload(batch.mesh);
             program.SetUniform(lit.color, batch.material.color);
             program.SetUniform(lit.emissive, batch.material.emissive);
@@ -520,33 +574,41 @@ struct Renderer::Impl {
         Gl::BindFramebuffer(GlFramebufferTarget::ReadAndDraw, targets->msaa);
         Gl::Viewport(0, 0, width, height);
         Gl::DepthMask(true);
-        Gl::ClearColor(kSkyColor.r, kSkyColor.g, kSkyColor.b, 1.0f);
-        Gl::Clear(GlClearTarget::ColorAndDepth);
-
         const Camera* camera = Camera::main();
+        // With a camera the sky fills every pixel the world leaves, so only the depth needs clearing.
+        if (camera) {
+            Gl::Clear(GlClearTarget::Depth);
+        } else {
+            Gl::ClearColor(kSkyColor.r, kSkyColor.g, kSkyColor.b, 1.0f);
+            Gl::Clear(GlClearTarget::ColorAndDepth);
+        }
+
         if (camera) {
             const Matrix4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
-            DrawSky(*camera, viewProjection);
+            SortBatches();
             Gl::Enable(GlCapability::DepthTest);
-            Gl::DepthFunc(GlCompare::LessOrEqual);
+            // Drawn nearest first, a mark lying flat on what is under it (the route on the road's
+            // markings) keeps a tie: the smaller thing stays on top.
+            Gl::DepthFunc(GlCompare::Less);
             // The world is left-handed (x right, y up, z forward): outward faces turn clockwise on screen.
             Gl::Enable(GlCapability::CullFace);
             Gl::CullFace(GlFace::Back);
             Gl::FrontFace(GlWinding::Clockwise);
             Gl::Disable(GlCapability::Blend);
-            DrawBatches(*camera, viewProjection, false);
-
+            DrawBatches(*camera, viewProjection, opaqueOrder);
             Gl::Disable(GlCapability::CullFace);
+            Gl::DepthFunc(GlCompare::LessOrEqual);
+            DrawSky(*camera, viewProjection);
+
             Gl::Enable(GlCapability::Blend);
             Gl::BlendFuncSeparate(GlBlendFactor::SrcAlpha, GlBlendFactor::OneMinusSrcAlpha, GlBlendFactor::One,
                                   GlBlendFactor::OneMinusSrcAlpha);
-            Gl::DepthMask(false);
             Gl::Enable(GlCapability::PolygonOffsetFill);
             Gl::PolygonOffset(-1.0f, -4.0f);
             DrawShadows(viewProjection);
             DrawRibbons(viewProjection);
             Gl::Disable(GlCapability::PolygonOffsetFill);
-            DrawBatches(*camera, viewProjection, true);
+            DrawBatches(*camera, viewProjection, transparent);
             DrawBillboards(*camera, viewProjection);
             Gl::DepthMask(true);
             Gl::Disable(GlCapability::Blend);
@@ -555,18 +617,20 @@ struct Renderer::Impl {
         stats.shadows = list.shadows().size();
         stats.billboards = list.billboards().size();
 
+        // One resolve, straight into the window; labels and the user interface go on top of it
+        // there (ImGui smooths its own edges).
         Gl::BindFramebuffer(GlFramebufferTarget::Read, targets->msaa);
-        Gl::BindFramebuffer(GlFramebufferTarget::Draw, targets->resolve);
+        Gl::BindDefaultFramebuffer(GlFramebufferTarget::Draw);
         Gl::BlitColor(width, height);
-
-        // Labels and the user interface go on the resolved picture: ImGui smooths its own edges.
-        Gl::BindFramebuffer(GlFramebufferTarget::ReadAndDraw, targets->resolve);
+        Gl::BindDefaultFramebuffer(GlFramebufferTarget::ReadAndDraw);
         Gl::Disable(GlCapability::DepthTest);
         stats.uiDrawCalls = ui->Draw(scene, camera, list.labels(), width, height);
 
-        Gl::BindFramebuffer(GlFramebufferTarget::Read, targets->resolve);
-        Gl::BindDefaultFramebuffer(GlFramebufferTarget::Draw);
-        Gl::BlitColor(width, height);
+        if (options.keepFrame) {
+            Gl::BindDefaultFramebuffer(GlFramebufferTarget::Read);
+            Gl::BindFramebuffer(GlFramebufferTarget::Draw, targets->kept);
+            Gl::BlitColor(width, height);
+        }
         Gl::BindDefaultFramebuffer(GlFramebufferTarget::ReadAndDraw);
         ReportGlErrors();
     }
@@ -609,7 +673,11 @@ std::vector<std::uint8_t> Renderer::ReadPixels(int& width, int& height) const {
     if (pixels.empty()) {
         return pixels;
     }
-    Gl::BindFramebuffer(GlFramebufferTarget::Read, targets->resolve);
+    if (_impl->options.keepFrame) {
+        Gl::BindFramebuffer(GlFramebufferTarget::Read, targets->kept);
+    } else {
+        Gl::BindDefaultFramebuffer(GlFramebufferTarget::Read);
+    }
     Gl::ReadPixels(width, height, pixels);
     Gl::BindDefaultFramebuffer(GlFramebufferTarget::Read);
     // GL's rows run bottom up; pictures run top down.

@@ -15,6 +15,9 @@ struct RendererOptions {
     int msaaSamples = 4;
     // DejaVu Sans Bold for labels and the user interface; found on the system when empty.
     std::filesystem::path fontFile;
+    // Keeps a copy of each finished frame, so that ReadPixels still has it after the window's buffers
+    // swapped (a screenshot run). Without it ReadPixels reads the back buffer, until the swap.
+    bool keepFrame = false;
 };
 
 // What the last frame cost.
@@ -28,7 +31,7 @@ struct FrameStats {
 
 // Draws a scene with OpenGL 3.3 core (within what OpenGL ES 3.0 also has): one lit shader with sun
 // and sky light, soft blob shadows, instanced meshes, ribbons, billboard particles, world labels
-// and the user interface on top, all 4x multisampled. Needs the window's context to be current.
+// and the user interface on top, the world 4x multisampled. Needs the window's context to be current.
 class Renderer final {
 public:
     explicit Renderer(RendererOptions options = {});
@@ -46,7 +49,8 @@ public:
     const FrameStats& lastFrame() const noexcept;
     const RenderList& lastList() const noexcept;
 
-    // The last frame's pixels, RGBA, top row first.
+    // The last frame's pixels, RGBA, top row first: from the kept copy, or else the back buffer
+    // before it is swapped.
     std::vector<std::uint8_t> ReadPixels(int& width, int& height) const;
 
 private:
