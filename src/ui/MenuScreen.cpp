@@ -2,9 +2,7 @@
 
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SettingsReader.hpp"
-#include "engine/scene/Transform.hpp"
-
-#include <functional>
+#include "ui/MenuScreens.hpp"
 
 namespace Pellworth {
 
@@ -37,22 +35,10 @@ void MenuScreen::Close() {
     _openChanged.OnNext(false);
 }
 
-std::vector<MenuScreen*> MenuScreen::All(const engine::Scene& scene) {
-    std::vector<MenuScreen*> found;
-    const std::function<void(const engine::GameObject&)> walk = [&found, &walk](const engine::GameObject& object) {
-        for (const auto& component : object.components()) {
-            if (auto* screen = dynamic_cast<MenuScreen*>(component.get())) {
-                found.push_back(screen);
-            }
-        }
-        for (std::size_t i = 0; i < object.transform().childCount(); ++i) {
-            walk(object.transform().GetChild(i).gameObject());
-        }
-    };
-    for (const engine::GameObject* root : scene.rootObjects()) {
-        walk(*root);
-    }
-    return found;
+const std::vector<MenuScreen*>& MenuScreen::All(const engine::Scene& scene) {
+    static const std::vector<MenuScreen*> none;
+    const MenuScreens* screens = scene.FindSystem<MenuScreens>();
+    return screens ? screens->all() : none;
 }
 
 MenuScreen* MenuScreen::Topmost(const engine::Scene& scene) {
@@ -80,12 +66,17 @@ void MenuScreen::Deserialize(engine::SettingsReader& settings) {
     settings.ReadComponent("back", _back);
 }
 
+void MenuScreen::Awake() { MenuScreens::Of(gameObject().scene()).Add(this); }
+
 void MenuScreen::Start() {
     if (_back) {
         _backSubscription.push_back(_back->AddListener([this] { Close(); }));
     }
 }
 
-void MenuScreen::OnDestroy() { _backSubscription.clear(); }
+void MenuScreen::OnDestroy() {
+    _backSubscription.clear();
+    MenuScreens::Of(gameObject().scene()).Remove(this);
+}
 
 }  // namespace Pellworth

@@ -54,11 +54,12 @@ protected:
     void Changed() noexcept { ++_revision; }
     virtual void OnOpened() {}
     virtual void OnClosed() {}
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
 private:
-    static std::vector<MenuScreen*> All(const engine::Scene& scene);
+    static const std::vector<MenuScreen*>& All(const engine::Scene& scene);
 
     std::string _screenName;
     engine::Ref<engine::GameObject> _panel;
