@@ -5,9 +5,23 @@
 set(convoy_web_dir ${PROJECT_SOURCE_DIR}/web)
 find_file(CONVOY_WEB_FONT DejaVuSans-Bold.ttf
   PATHS /usr/share/fonts/truetype/dejavu /usr/share/fonts/dejavu REQUIRED NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+# fonttools (scripts/lib/web-deps.sh installs it) cuts the font down to the glyphs the overlay loads (UiOverlay's
+# kGlyphRanges: Latin-1, punctuation with the ellipsis, the arrows): a tenth of its size. Its names
+# and licence text stay in it, and the licence goes beside it (web/fonts, Debian's copyright file).
+find_program(CONVOY_PYFTSUBSET pyftsubset REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+set(convoy_web_font ${CMAKE_BINARY_DIR}/fonts/DejaVuSans-Bold.ttf)
+add_custom_command(OUTPUT ${convoy_web_font}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts
+  COMMAND ${CONVOY_PYFTSUBSET} ${CONVOY_WEB_FONT} "--unicodes=U+0020-00FF,U+2000-206F,U+2190-21FF"
+    "--layout-features=*" "--name-IDs=*" --output-file=${convoy_web_font}
+  DEPENDS ${CONVOY_WEB_FONT}
+  COMMENT "Cutting DejaVu Sans Bold down to the game's glyphs for the page"
+  VERBATIM)
+add_custom_target(convoy_web_font DEPENDS ${convoy_web_font})
 
 add_executable(convoy WebMain.cpp)
 target_link_libraries(convoy PRIVATE convoy_game CLI11::CLI11 convoy_warnings)
+add_dependencies(convoy convoy_web_font)
 target_compile_definitions(convoy PRIVATE CONVOY_VERSION="${PROJECT_VERSION}" CONVOY_DEFAULT_CONTENT_DIR="/content")
 set_target_properties(convoy PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 # SDL's browser audio calls two of emscripten's library functions that nothing else pulls in. Their
@@ -25,11 +39,12 @@ target_link_options(convoy PRIVATE
   "SHELL:--shell-file ${convoy_web_dir}/shell.html"
   "SHELL:--pre-js ${convoy_web_dir}/pre.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
-  "SHELL:--preload-file ${CONVOY_WEB_FONT}@/fonts/DejaVuSans-Bold.ttf"
+  "SHELL:--preload-file ${convoy_web_font}@/fonts/DejaVuSans-Bold.ttf"
+  "SHELL:--preload-file ${convoy_web_dir}/fonts/DejaVuSans-Bold.LICENSE@/fonts/DejaVuSans-Bold.LICENSE"
   "SHELL:--preload-file ${convoy_web_dir}/scripts@/scripts")
 # The page and its data are rebuilt when any of them changes, not only when the code does.
 file(GLOB_RECURSE convoy_web_inputs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/* ${convoy_web_dir}/*)
-set_property(TARGET convoy APPEND PROPERTY LINK_DEPENDS ${convoy_web_inputs})
+set_property(TARGET convoy APPEND PROPERTY LINK_DEPENDS ${convoy_web_inputs} ${convoy_web_font})
 # The local server (scripts/lib/web-server.mjs) serves these and nothing else of the build folder:
 # the page, its code, its data and the icon web/shell.html names (cmake/DesktopFiles.cmake draws it).
 set(convoy_page_files convoy.html convoy.js convoy.wasm convoy.data icons/64x64/apps/convoy.png)

@@ -17,10 +17,6 @@ if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
   packages+=(nodejs npm)
 fi
 
-# The ImGui package ships its SDL/OpenGL backends as documentation, which slim images leave out
-# (dpkg path-exclude for /usr/share/doc); the build compiles the OpenGL 3 one from there.
-imgui_backend=/usr/share/doc/libimgui-dev/examples/backends/imgui_impl_opengl3.cpp
-
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
@@ -28,7 +24,7 @@ for package in "${packages[@]}"; do
   fi
 done
 
-if ((${#missing[@]} == 0)) && [ -f "$imgui_backend" ]; then
+if ((${#missing[@]} == 0)); then
   exit 0
 fi
 
@@ -41,9 +37,4 @@ export DEBIAN_FRONTEND=noninteractive
 if ((${#missing[@]} > 0)); then
   echo "Installing missing packages: ${missing[*]}"
   "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
-if [ ! -f "$imgui_backend" ]; then
-  echo "Reinstalling libimgui-dev with its backend sources"
-  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends --reinstall \
-    -o Dpkg::Options::="--path-include=/usr/share/doc/libimgui-dev/*" libimgui-dev
 fi

@@ -16,6 +16,7 @@ web_deps_jobs="$(nproc)"
 web_deps_packages=(
   emscripten node-acorn cmake make build-essential dpkg-dev xz-utils tcl
   libglm-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev libstb-dev
+  fonts-dejavu-core fonttools
 )
 
 web_deps_sudo() {

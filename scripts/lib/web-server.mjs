@@ -5,6 +5,8 @@
 // request addressed to where it listens. The URL path is decoded and normalised, `..` and NUL are
 // refused, and the real path of what would be sent (links resolved) must still lie inside the
 // folder's real path. Every file it opens is closed again, whether its download ends or is dropped.
+// What compresses goes out as brotli or gzip when the request's Accept-Encoding takes it, streamed
+// as it is read, so the page's five megabytes of code and data cross a slow network in a third.
 import fs from 'node:fs';
 import fsp from 'node:fs/promises';
 import http from 'node:http';
@@ -13,6 +15,7 @@ import path from 'node:path';
 import process from 'node:process';
 import {pipeline} from 'node:stream';
 import {fileURLToPath} from 'node:url';
+import zlib from 'node:zlib';
 
 // Written by the build (cmake/WebPage.cmake) beside the page: one served path a line.
 export const PAGE_FILES = 'page-files.txt';
@@ -32,6 +35,45 @@ const TYPES = new Map([
 ]);
 
 function contentType(file) { return TYPES.get(path.extname(file).toLowerCase()) ?? 'application/octet-stream'; }
+
+// Pictures are compressed already: squeezing them again only costs time.
+const STORED = new Set(['.png', '.ico']);
+
+function compressible(file) { return !STORED.has(path.extname(file).toLowerCase()); }
+
+// The codings this server makes, best first. Brotli at quality 5 keeps up with a local network;
+// its best quality would take seconds over the wasm on every load.
+const ENCODINGS = [
+    {name: 'br', make: () => zlib.createBrotliCompress({params: {[zlib.constants.BROTLI_PARAM_QUALITY]: 5}})},
+    {name: 'gzip', make: () => zlib.createGzip({level: 6})},
+];
+
+// The coding to send for an Accept-Encoding header (`gzip, br;q=0.8, *;q=0`), or null for the file
+// as it is: the highest q the client gives among ours, a tie going to brotli, the smaller.
+export function chooseEncoding(header) {
+    if (!header) return null;
+    const weights = new Map();
+    for (const part of String(header).split(',')) {
+        const [token, ...params] = part.trim().toLowerCase().split(';').map((piece) => piece.trim());
+        if (!token) continue;
+        let q = 1;
+        for (const param of params) {
+            const match = /^q=([0-9.]+)$/.exec(param);
+            if (match) q = Number(match[1]);
+        }
+        weights.set(token, Number.isFinite(q) ? Math.min(Math.max(q, 0), 1) : 0);
+    }
+    let best = null;
+    let bestWeight = 0;
+    for (const encoding of ENCODINGS) {
+        const weight = weights.get(encoding.name) ?? weights.get('*') ?? 0;
+        if (weight > bestWeight) {
+            best = encoding;
+            bestWeight = weight;
+        }
+    }
+    return best;
+}
 
 function isInside(root, candidate) {
     return candidate === root || candidate.startsWith(root.endsWith(path.sep) ? root : root + path.sep);
@@ -148,17 +190,22 @@ export async function startServer({root, host = '127.0.0.1', port = 8080} = {}) 
             sendText(res, 404, 'not found');
             return;
         }
+        const squeezable = compressible(found.file);
+        const encoding = squeezable ? chooseEncoding(req.headers['accept-encoding']) : null;
         res.writeHead(200, {
             'Content-Type': contentType(found.file),
-            'Content-Length': found.size,
             'Cache-Control': 'no-store',
+            // A compressed answer's length is known only once it is sent: it goes out in chunks.
+            ...(encoding ? {'Content-Encoding': encoding.name} : {'Content-Length': found.size}),
+            ...(squeezable ? {Vary: 'Accept-Encoding'} : {}),
         });
         if (req.method === 'HEAD') {
             res.end();
             return;
         }
         // pipeline closes the file however the download ends: finished, failed or dropped midway.
-        pipeline(fs.createReadStream(found.file), res, () => {});
+        const stages = [fs.createReadStream(found.file), ...(encoding ? [encoding.make()] : []), res];
+        pipeline(...stages, () => {});
     });
 
     // Open keep-alive sockets would hold close() back until the browser lets go of them.

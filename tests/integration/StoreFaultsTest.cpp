@@ -68,42 +68,67 @@ int TraceLinesWith(const std::filesystem::path& trace, const std::string& text) 
 // Another program (a backup, a database tool) takes the store's write lock once the first level is
 // loaded and keeps it until the game has gone on to the next level and tried to save it there.
 TEST(StoreFaults, AStoreLockedByAnotherProgramAcrossALevelsEndChangesNothingThePlayerSees) {
-    const HeadlessGame game;
     const ShippedLevel first = ShippedLevels().at(0);
-    const auto file = game.dataFolder() / "prefs.sqlite3";
-    std::atomic<bool> stop = false;
-    std::atomic<bool> heldAcrossTheEnd = false;
-    std::thread otherProgram([&] {
-        const auto trace = game.tracePath();
-        const auto waitFor = [&](const std::string& text, const int count) {
-            while (!stop && TraceLinesWith(trace, text) < count) {
-                std::this_thread::yield();
+    // A headless game runs its frames as fast as it can, so the other program may take the lock
+    // only after the level has ended; such a run proves nothing and is played again.
+    struct Attempt {
+        std::unique_ptr<HeadlessGame> game = std::make_unique<HeadlessGame>();
+        HeadlessGame::Result result;
+        bool lockedInTime = false;
+        bool heldAcrossTheEnd = false;
+    };
+    const auto play = [&first] {
+        Attempt attempt;
+        const HeadlessGame& game = *attempt.game;
+        const auto file = game.dataFolder() / "prefs.sqlite3";
+        std::atomic<bool> stop = false;
+        std::atomic<bool> lockedInTime = false;
+        std::atomic<bool> heldAcrossTheEnd = false;
+        std::thread otherProgram([&] {
+            const auto trace = game.tracePath();
+            const auto waitFor = [&](const std::string& text, const int count) {
+                while (!stop && TraceLinesWith(trace, text) < count) {
+                    std::this_thread::yield();
+                }
+                return !stop;
+            };
+            // Two saves as the first level loads; then the lock, until the next level's save was tried.
+            if (!waitFor(R"("event":"saved")", 2)) {
+                return;
             }
-            return !stop;
-        };
-        // Two saves as the first level loads; then the lock, until the next level's save was tried.
-        if (!waitFor(R"("event":"saved")", 2)) {
-            return;
-        }
-        // Opened only now: the game makes the file.
-        sqlite3* other = nullptr;
-        sqlite3_open_v2(file.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr);
-        if (sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
-            if (waitFor(R"("event":"level_loaded")", 2) && waitFor(R"("event":"saved")", 3)) {
-                heldAcrossTheEnd = true;
+            // Opened only now: the game makes the file.
+            sqlite3* other = nullptr;
+            sqlite3_open_v2(file.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr);
+            if (sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+                lockedInTime = TraceLinesWith(trace, R"("event":"saved")") == 2 &&
+                               TraceLinesWith(trace, R"("event":"level_loaded")") == 1;
+                if (waitFor(R"("event":"level_loaded")", 2) && waitFor(R"("event":"saved")", 3)) {
+                    heldAcrossTheEnd = true;
+                }
+                sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
             }
-            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-        }
-        sqlite3_close_v2(other);
-    });
-    const auto result = game.Run(std::string(R"({"steps": [
-        {"until": {"state": "START", "max_frames": 5}}, {"wait": 120}, {"tap": true},
-        {"stroke": {"from": "leader", "hold": )") + std::to_string(first.hintHold) + R"(, "world": )" +
-                                 first.hintRoute.dump() + R"(}},
-        {"until": {"state": "FINISH", "max_frames": 3000}}, {"tap": true},
-        {"until": {"state": "START", "max_frames": 600}}, {"wait": 120}, {"tap": true}, {"wait": 60}]})");
-    stop = true;
-    otherProgram.join();
+            sqlite3_close_v2(other);
+        });
+        attempt.result = game.Run(std::string(R"({"steps": [
+            {"until": {"state": "START", "max_frames": 5}}, {"wait": 3000}, {"tap": true},
+            {"stroke": {"from": "leader", "hold": )") + std::to_string(first.hintHold) + R"(, "world": )" +
+                                  first.hintRoute.dump() + R"(}},
+            {"until": {"state": "FINISH", "max_frames": 3000}}, {"tap": true},
+            {"until": {"state": "START", "max_frames": 600}}, {"wait": 120}, {"tap": true}, {"wait": 60}]})");
+        stop = true;
+        otherProgram.join();
+        attempt.lockedInTime = lockedInTime;
+        attempt.heldAcrossTheEnd = heldAcrossTheEnd;
+        return attempt;
+    };
+    Attempt attempt = play();
+    for (int again = 0; again < 4 && !attempt.lockedInTime; ++again) {
+        attempt = play();
+    }
+    ASSERT_TRUE(attempt.lockedInTime) << "the other program never took the lock before the level's end";
+    const HeadlessGame& game = *attempt.game;
+    const HeadlessGame::Result& result = attempt.result;
+    const bool heldAcrossTheEnd = attempt.heldAcrossTheEnd;
     ASSERT_EQ(result.exitCode, 0) << result.errors << result.End().dump();
     ASSERT_TRUE(heldAcrossTheEnd) << "the lock was to be held from the first level into the second";
 

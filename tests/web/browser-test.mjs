@@ -39,7 +39,7 @@ const CHROMIUM = process.env.CHROMIUM ?? '/usr/bin/chromium';
 
 // puppeteer-core lives in build/web-test/node_modules (tests/web/install.sh), or anywhere NODE_PATH
 // points; never in the source tree.
-function loadPuppeteer() {
+export function loadPuppeteer() {
     const bases = [path.join(workDir, 'package.json')];
     for (const dir of (process.env.NODE_PATH ?? '').split(path.delimiter).filter(Boolean)) {
         bases.push(path.join(path.resolve(dir), '..', 'package.json'));

@@ -1,6 +1,6 @@
 // What scripts/lib/web-server.mjs must never do: answer with a file outside its folder or its page's
 // list, answer a request addressed elsewhere, keep a file open after a dropped download, or send the
-// browser build's files with the wrong type. Runs on a bare Node (`node --test tests/web/server-test.mjs`), in a
+// browser build's files with the wrong type, or compress what the request did not ask compressed. Runs on a bare Node (`node --test tests/web/server-test.mjs`), in a
 // scratch folder under build/web-test/.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -8,6 +8,7 @@ import http from 'node:http';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
+import zlib from 'node:zlib';
 
 import {PAGE_FILES, startServer} from '../../scripts/lib/web-server.mjs';
 
@@ -16,6 +17,8 @@ const scratch = path.join(repo, 'build/web-test/server-test');
 const site = path.join(scratch, 'site');
 let server;
 let origin;
+// Code as a page's script looks: long and repetitive, so it shrinks a lot.
+const script = Array.from({length: 4000}, (_, i) => `function f${i}(a) { return a + ${i}; }\n`).join('');
 
 // Sends the path exactly as written (fetch would normalise `..` away before it left).
 function request(method, rawPath, headers = {}, setHost = true) {
@@ -36,9 +39,10 @@ before(async () => {
     fs.mkdirSync(path.join(site, 'sub'), {recursive: true});
     fs.writeFileSync(path.join(scratch, 'secret.txt'), 'outside');
     fs.writeFileSync(path.join(site, 'convoy.html'), '<!doctype html>');
-    fs.writeFileSync(path.join(site, 'convoy.js'), '1');
+    fs.writeFileSync(path.join(site, 'convoy.js'), script);
     fs.writeFileSync(path.join(site, 'convoy.wasm'), Buffer.from([0, 0x61, 0x73, 0x6d]));
     fs.writeFileSync(path.join(site, 'convoy.data'), 'data');
+    fs.writeFileSync(path.join(site, 'icon.png'), Buffer.from([0x89, 0x50, 0x4e, 0x47]));
     // Larger than a socket takes at once, so a dropped download leaves the file half read.
     fs.writeFileSync(path.join(site, 'big.data'), Buffer.alloc(8 << 20, 7));
     // What a build folder holds beside the page, with the build machine's paths in it.
@@ -49,7 +53,7 @@ before(async () => {
     // The links are listed so that the check of where they lead is what refuses them.
     fs.writeFileSync(
         path.join(site, PAGE_FILES),
-        ['convoy.html', 'convoy.js', 'convoy.wasm', 'convoy.data', 'big.data', 'sub/a b.json', 'leak.txt',
+        ['convoy.html', 'convoy.js', 'convoy.wasm', 'convoy.data', 'big.data', 'icon.png', 'sub/a b.json', 'leak.txt',
          'up/secret.txt', 'alias.js', 'missing.js', 'sub']
             .join('\n'));
     fs.writeFileSync(path.join(site, 'sub', 'a b.json'), '{}');
@@ -140,13 +144,57 @@ test('answers only a request addressed to where it listens', async () => {
     assert.ok([400, 421].includes((await request('GET', '/convoy.html', {}, false)).status), 'no Host');
 });
 
+test('compresses with the coding the request asks for, and says so', async () => {
+    const cases = [
+        {accept: 'gzip, deflate, br', encoding: 'br', decode: zlib.brotliDecompressSync},
+        {accept: 'gzip', encoding: 'gzip', decode: zlib.gunzipSync},
+        {accept: 'br;q=0, gzip;q=0.8', encoding: 'gzip', decode: zlib.gunzipSync},
+        {accept: 'gzip;q=1, br;q=0.5', encoding: 'gzip', decode: zlib.gunzipSync},
+        {accept: '*', encoding: 'br', decode: zlib.brotliDecompressSync},
+    ];
+    for (const {accept, encoding, decode} of cases) {
+        const res = await request('GET', '/convoy.js', {'Accept-Encoding': accept});
+        assert.equal(res.status, 200, accept);
+        assert.equal(res.headers['content-encoding'], encoding, accept);
+        assert.equal(res.headers.vary, 'Accept-Encoding', accept);
+        assert.equal(res.headers['content-type'], 'text/javascript; charset=utf-8', accept);
+        assert.equal(res.headers['content-length'], undefined, accept);
+        assert.ok(res.body.length * 4 < Buffer.byteLength(script), `${accept}: ${res.body.length} bytes sent`);
+        assert.equal(decode(res.body).toString(), script, accept);
+    }
+    const big = await request('GET', '/big.data', {'Accept-Encoding': 'gzip'});
+    assert.deepEqual(zlib.gunzipSync(big.body), Buffer.alloc(8 << 20, 7));
+    const head = await request('HEAD', '/convoy.wasm', {'Accept-Encoding': 'br'});
+    assert.equal(head.headers['content-encoding'], 'br');
+    assert.equal(head.body.length, 0);
+});
+
+test('sends the file as it is to a client that asks for no coding it makes', async () => {
+    for (const headers of [{}, {'Accept-Encoding': 'identity'}, {'Accept-Encoding': 'gzip;q=0, br;q=0'},
+                           {'Accept-Encoding': 'deflate, *;q=0'}]) {
+        const label = JSON.stringify(headers);
+        const res = await request('GET', '/convoy.js', headers);
+        assert.equal(res.status, 200, label);
+        assert.equal(res.headers['content-encoding'], undefined, label);
+        assert.equal(res.headers['content-length'], String(Buffer.byteLength(script)), label);
+        assert.equal(res.headers.vary, 'Accept-Encoding', label);
+        assert.equal(res.body.toString(), script, label);
+    }
+    // A picture is compressed already, whatever the client takes.
+    const icon = await request('GET', '/icon.png', {'Accept-Encoding': 'gzip, br'});
+    assert.equal(icon.headers['content-encoding'], undefined);
+    assert.equal(icon.headers['content-type'], 'image/png');
+    assert.deepEqual([...icon.body], [0x89, 0x50, 0x4e, 0x47]);
+});
+
 function openFiles() { return fs.readdirSync('/proc/self/fd').length; }
 
-// Starts a download of the large file and drops it after its first bytes.
-function dropDownload() {
+// Starts a download of the large file, compressed or not, and drops it after its first bytes.
+function dropDownload(encoding) {
     return new Promise((resolve, reject) => {
         const url = new URL(origin);
-        const req = http.request({host: url.hostname, port: url.port, path: '/big.data', agent: false}, (res) => {
+        const headers = encoding ? {'Accept-Encoding': encoding} : {};
+        const req = http.request({host: url.hostname, port: url.port, path: '/big.data', headers, agent: false}, (res) => {
             res.once('data', () => {
                 req.destroy();
                 resolve();
@@ -159,7 +207,10 @@ function dropDownload() {
 
 test('closes every file of a dropped download', {skip: !fs.existsSync('/proc/self/fd')}, async () => {
     const before = openFiles();
-    for (let round = 0; round < 10; ++round) await Promise.all(Array.from({length: 30}, dropDownload));
+    for (let round = 0; round < 10; ++round) {
+        const encoding = [undefined, 'gzip', 'br'][round % 3];
+        await Promise.all(Array.from({length: 30}, () => dropDownload(encoding)));
+    }
     // The server sees each drop a moment after the client made it; a leak never goes back down.
     let now = openFiles();
     for (let tries = 0; tries < 100 && now > before; ++tries) {

@@ -17,6 +17,11 @@ namespace engine {
 
 namespace {
 
+std::uint64_t stateReads = 0;
+
+// Every call that waits for an answer from GL goes through here first.
+void CountRead() noexcept { ++stateReads; }
+
 bool IsDesktopGl() {
 #if defined(__EMSCRIPTEN__)
     return false;
@@ -37,9 +42,11 @@ GLuint Compile(GLenum type, std::string_view source, const std::string& name) {
     glShaderSource(shader, 1, &pointer, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
+    CountRead();
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok != GL_TRUE) {
         GLint length = 0;
+        CountRead();
         glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
         std::vector<char> log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
         glGetShaderInfoLog(shader, length, nullptr, log.data());
@@ -51,6 +58,7 @@ GLuint Compile(GLenum type, std::string_view source, const std::string& name) {
 }
 
 std::string ContextString(GLenum name) {
+    CountRead();
     const GLubyte* text = glGetString(name);
     return text ? reinterpret_cast<const char*>(text) : "";
 }
@@ -109,6 +117,10 @@ GLenum ToGl(GlCapability capability) {
             return GL_CULL_FACE;
         case GlCapability::Blend:
             return GL_BLEND;
+        case GlCapability::ScissorTest:
+            return GL_SCISSOR_TEST;
+        case GlCapability::StencilTest:
+            return GL_STENCIL_TEST;
         case GlCapability::PolygonOffsetFill:
             break;
     }
@@ -200,9 +212,11 @@ GlProgram::GlProgram(std::string_view name, std::string_view vertexSource, std::
     glDeleteShader(vertex);
     glDeleteShader(fragment);
     GLint ok = GL_FALSE;
+    CountRead();
     glGetProgramiv(_program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
         GLint length = 0;
+        CountRead();
         glGetProgramiv(_program, GL_INFO_LOG_LENGTH, &length);
         std::vector<char> log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
         glGetProgramInfoLog(_program, length, nullptr, log.data());
@@ -213,17 +227,21 @@ GlProgram::GlProgram(std::string_view name, std::string_view vertexSource, std::
     // Every uniform the linker kept, by the name the shaders use. An array answers to its bare
     // name and to each element's, as the driver's own lookup would.
     GLint count = 0;
+    CountRead();
     glGetProgramiv(_program, GL_ACTIVE_UNIFORMS, &count);
     GLint longest = 0;
+    CountRead();
     glGetProgramiv(_program, GL_ACTIVE_UNIFORM_MAX_LENGTH, &longest);
     std::vector<char> buffer(static_cast<std::size_t>(std::max(longest, 1)), '\0');
     for (GLint i = 0; i < count; ++i) {
         GLsizei length = 0;
         GLint size = 0;
         GLenum type = 0;
+        CountRead();
         glGetActiveUniform(_program, static_cast<GLuint>(i), static_cast<GLsizei>(buffer.size()), &length, &size, &type,
                            buffer.data());
         std::string uniform(buffer.data(), static_cast<std::size_t>(length));
+        CountRead();
         const int location = glGetUniformLocation(_program, uniform.c_str());
         if (location < 0) {
             continue;  // a uniform block's member: set through its buffer, not by location
@@ -232,6 +250,7 @@ GlProgram::GlProgram(std::string_view name, std::string_view vertexSource, std::
             const std::string bare = uniform.substr(0, uniform.size() - 3);
             for (GLint element = 1; element < size; ++element) {
                 const std::string elementName = fmt::format("{}[{}]", bare, element);
+                CountRead();
                 _uniforms.push_back({elementName, glGetUniformLocation(_program, elementName.c_str())});
             }
             _uniforms.push_back({bare, location});
@@ -326,6 +345,7 @@ GlContextInfo Gl::DescribeContext() {
 
 int Gl::MaxSamples() {
     GLint samples = 1;
+    CountRead();
     glGetIntegerv(GL_MAX_SAMPLES, &samples);
     return samples;
 }
@@ -342,14 +362,18 @@ GlPixelFormat Gl::WindowColorFormat() {
 }
 
 unsigned int Gl::TakeErrors() {
+    CountRead();
     const GLenum first = glGetError();
     if (first == GL_NO_ERROR) {
         return 0;
     }
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    do {
+        CountRead();
+    } while (glGetError() != GL_NO_ERROR);
     return first;
 }
+
+std::uint64_t Gl::StateReads() noexcept { return stateReads; }
 
 void Gl::BindBuffer(GlBufferTarget target, const GlBuffer& buffer) { glBindBuffer(ToGl(target), buffer.id()); }
 
@@ -364,8 +388,9 @@ void Gl::UnbindVertexArray() { glBindVertexArray(0); }
 void Gl::VertexAttribute(const GlVertexAttribute& attribute) {
     glEnableVertexAttribArray(attribute.location);
     // GL takes the offset into the bound buffer in the place of a pointer.
-    glVertexAttribPointer(attribute.location, attribute.floats, GL_FLOAT, GL_FALSE,
-                          static_cast<GLsizei>(attribute.stride), reinterpret_cast<const void*>(attribute.offset));
+    glVertexAttribPointer(attribute.location, attribute.floats,
+                          attribute.normalizedBytes ? GL_UNSIGNED_BYTE : GL_FLOAT,
+                          attribute.normalizedBytes ? GL_TRUE : GL_FALSE, static_cast<GLsizei>(attribute.stride), reinterpret_cast<const void*>(attribute.offset));
     if (attribute.divisor != 0) {
         glVertexAttribDivisor(attribute.location, attribute.divisor);
     }
@@ -402,10 +427,31 @@ void Gl::ReadPixels(int width, int height, std::span<std::uint8_t> rgba) {
         return;
     }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    CountRead();
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
 }
 
+void Gl::TextureImage(const GlTexture& texture, int width, int height, std::span<const std::uint8_t> rgba) {
+    ENGINE_ASSERT(rgba.size() >= static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4,
+                  "a texture's pixels are fewer than its size needs");
+    if (rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+        return;
+    }
+    BindTexture(texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+}
+
+void Gl::BindTexture(const GlTexture& texture) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture.id());
+}
+
 void Gl::Viewport(int x, int y, int width, int height) { glViewport(x, y, width, height); }
+
+void Gl::Scissor(int x, int y, int width, int height) { glScissor(x, y, width, height); }
 
 void Gl::ClearColor(float r, float g, float b, float a) { glClearColor(r, g, b, a); }
 
@@ -438,6 +484,11 @@ void Gl::DrawArraysInstanced(GlPrimitive primitive, int first, int count, int in
 
 void Gl::DrawElementsInstanced(GlPrimitive primitive, int count, int instances) {
     glDrawElementsInstanced(ToGl(primitive), count, GL_UNSIGNED_INT, nullptr, instances);
+}
+
+void Gl::DrawElements16(GlPrimitive primitive, int count, std::size_t first) {
+    glDrawElements(ToGl(primitive), count, GL_UNSIGNED_SHORT,
+                   reinterpret_cast<const void*>(first * sizeof(std::uint16_t)));
 }
 
 }  // namespace engine

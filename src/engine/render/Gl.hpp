@@ -126,7 +126,7 @@ enum class GlFramebufferTarget : std::uint8_t { ReadAndDraw, Read, Draw };
 enum class GlAttachment : std::uint8_t { Color, Depth };
 enum class GlPixelFormat : std::uint8_t { Rgba8, Rgb8, Depth24 };
 enum class GlClearTarget : std::uint8_t { Color, Depth, ColorAndDepth };
-enum class GlCapability : std::uint8_t { DepthTest, CullFace, Blend, PolygonOffsetFill };
+enum class GlCapability : std::uint8_t { DepthTest, CullFace, Blend, PolygonOffsetFill, ScissorTest, StencilTest };
 enum class GlCompare : std::uint8_t { Less, LessOrEqual };
 enum class GlFace : std::uint8_t { Front, Back };
 enum class GlWinding : std::uint8_t { Clockwise, CounterClockwise };
@@ -140,6 +140,7 @@ struct GlVertexAttribute {
     std::size_t stride = 0;    // bytes from one vertex (or instance) to the next
     std::size_t offset = 0;    // bytes from the start of the buffer
     unsigned int divisor = 0;  // 0 steps it per vertex, 1 per instance
+    bool normalizedBytes = false;  // unsigned bytes read as 0..1 in place of floats (packed colours)
 };
 
 // The game's one way to OpenGL: every call the renderer and the user interface make goes through
@@ -156,6 +157,10 @@ public:
 
     // The first error the driver recorded since the last call (0 when none); the rest are dropped.
     static unsigned int TakeErrors();
+
+    // How many times the game has asked GL for something back (glGet*, glGetError, glReadPixels):
+    // in a browser each is a wait on the GPU process, so a steady frame makes none.
+    static std::uint64_t StateReads() noexcept;
 
     static void BindBuffer(GlBufferTarget target, const GlBuffer& buffer);
     // Replaces the contents of the buffer bound to the target.
@@ -182,7 +187,14 @@ public:
     // From the read framebuffer, bottom row first, four bytes a pixel with no padding.
     static void ReadPixels(int width, int height, std::span<std::uint8_t> rgba);
 
+    // An RGBA image, four bytes a pixel, its first row at v = 0, filtered linearly.
+    static void TextureImage(const GlTexture& texture, int width, int height, std::span<const std::uint8_t> rgba);
+    // On texture unit 0, the one every shader here samples.
+    static void BindTexture(const GlTexture& texture);
+
     static void Viewport(int x, int y, int width, int height);
+    // Pixels from the bottom left, as the viewport counts them.
+    static void Scissor(int x, int y, int width, int height);
     static void ClearColor(float r, float g, float b, float a);
     static void Clear(GlClearTarget target);
     static void Enable(GlCapability capability);
@@ -199,6 +211,8 @@ public:
     static void DrawArraysInstanced(GlPrimitive primitive, int first, int count, int instances);
     // 32-bit indices from the start of the bound vertex array's index buffer.
     static void DrawElementsInstanced(GlPrimitive primitive, int count, int instances);
+    // 16-bit indices from the bound vertex array's index buffer, starting at index `first`.
+    static void DrawElements16(GlPrimitive primitive, int count, std::size_t first);
 };
 
 }  // namespace engine

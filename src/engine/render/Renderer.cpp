@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace engine {
 
@@ -300,6 +301,7 @@ struct Renderer::Impl {
     RenderList list;
     FrameStats stats;
     bool reportedGlError = false;
+    bool checkGlErrors = true;  // on the first frame at each size: asking waits on the GPU
     std::vector<float> scratch;
     // This frame's batches by how they are drawn: opaque ones by footprint, then the see-through.
     std::vector<std::pair<float, std::size_t>> opaque;
@@ -355,6 +357,7 @@ struct Renderer::Impl {
         }
         targets.reset();  // the old size's memory goes before the new size's is taken
         targets.emplace(width, height, samples, options.keepFrame);
+        checkGlErrors = true;
     }
 
     GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh) {
@@ -637,6 +640,9 @@ struct Renderer::Impl {
 
     // A GL error means a call the driver refused; said once, not sixty times a second.
     void ReportGlErrors() {
+        if (!std::exchange(checkGlErrors, false)) {
+            return;
+        }
         const unsigned int error = Gl::TakeErrors();
         if (error == 0 || reportedGlError) {
             return;

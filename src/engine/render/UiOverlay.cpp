@@ -1,5 +1,6 @@
 #include "engine/render/UiOverlay.hpp"
 
+#include "engine/core/Assert.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/render/Gl.hpp"
 #include "engine/render/ScreenLayout.hpp"
@@ -12,11 +13,13 @@
 
 #include <fmt/format.h>
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <sstream>
 #include <string>
 
@@ -28,6 +31,30 @@ namespace {
 constexpr float kAtlasFontSize = 72.0f;
 // Latin, its punctuation and the arrows: a count trail reads "3 → X2 → 6".
 constexpr ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0x2190, 0x21FF, 0};
+
+// ImGui's vertices: position and texture point in pixels, colour packed in four bytes; the
+// texture is the font atlas, white where a shape is filled.
+constexpr const char* kVertexShader = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFragmentShader = R"(
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTexture, vUv); }
+)";
 
 ImU32 ToColor(const Vector4& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 
@@ -245,7 +272,8 @@ std::filesystem::path UiOverlay::FindFont() {
     return {};
 }
 
-UiOverlay::UiOverlay(const std::filesystem::path& fontFile) : _measure(fontFile.empty() ? FindFont() : fontFile) {
+UiOverlay::UiOverlay(const std::filesystem::path& fontFile)
+    : _measure(fontFile.empty() ? FindFont() : fontFile), _program("interface", kVertexShader, kFragmentShader) {
     IMGUI_CHECKVERSION();
     _context = ImGui::CreateContext();
     ImGui::SetCurrentContext(_context);
@@ -264,15 +292,83 @@ UiOverlay::UiOverlay(const std::filesystem::path& fontFile) : _measure(fontFile.
                                  font.empty() ? std::string(kFontName) : font.string()));
         _font = io.Fonts->AddFontDefault();
     }
-    ImGui_ImplOpenGL3_Init(Gl::DescribeContext().openGlEs ? "#version 300 es" : "#version 330 core");
-    // Its shader and font texture would otherwise be made in the middle of the first frame.
-    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    io.BackendRendererName = "convoy_gl";
+
+    // The atlas goes up once, before the first frame; the texture's id is all ImGui keeps of it.
+    unsigned char* pixels = nullptr;
+    int atlasWidth = 0;
+    int atlasHeight = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &atlasWidth, &atlasHeight);
+    Gl::TextureImage(_fontTexture, atlasWidth, atlasHeight,
+                     std::span<const std::uint8_t>(pixels, static_cast<std::size_t>(atlasWidth) * atlasHeight * 4));
+    io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(_fontTexture.id())));
+    _projection = _program.Uniform("uProjection");
+
+    // The layout of ImDrawVert, fixed once in the vertex array with its index buffer.
+    Gl::BindVertexArray(_vertexArray);
+    Gl::BindBuffer(GlBufferTarget::Vertices, _vertices);
+    Gl::BindBuffer(GlBufferTarget::Indices, _indices);
+    constexpr std::size_t stride = sizeof(ImDrawVert);
+    Gl::VertexAttribute({.location = 0, .floats = 2, .stride = stride, .offset = offsetof(ImDrawVert, pos)});
+    Gl::VertexAttribute({.location = 1, .floats = 2, .stride = stride, .offset = offsetof(ImDrawVert, uv)});
+    Gl::VertexAttribute(
+        {.location = 2, .floats = 4, .stride = stride, .offset = offsetof(ImDrawVert, col), .normalizedBytes = true});
+    Gl::UnbindVertexArray();
 }
 
-UiOverlay::~UiOverlay() {
-    ImGui::SetCurrentContext(_context);
-    ImGui_ImplOpenGL3_Shutdown();
-    ImGui::DestroyContext(_context);
+UiOverlay::~UiOverlay() { ImGui::DestroyContext(_context); }
+
+void UiOverlay::Render(const ImDrawData& data, int width, int height) {
+    static_assert(sizeof(ImDrawIdx) == sizeof(std::uint16_t), "ImGui's indices are drawn as 16-bit");
+    // Blended over the picture, every face drawn, no depth, each command cut to its clip rectangle.
+    Gl::Viewport(0, 0, width, height);
+    Gl::Enable(GlCapability::Blend);
+    Gl::BlendFuncSeparate(GlBlendFactor::SrcAlpha, GlBlendFactor::OneMinusSrcAlpha, GlBlendFactor::One,
+                          GlBlendFactor::OneMinusSrcAlpha);
+    Gl::Disable(GlCapability::CullFace);
+    Gl::Disable(GlCapability::DepthTest);
+    Gl::Disable(GlCapability::StencilTest);
+    Gl::Enable(GlCapability::ScissorTest);
+
+    // ImGui's pixels run down from the top left; GL's clip space up from the middle.
+    const float left = data.DisplayPos.x;
+    const float right = data.DisplayPos.x + data.DisplaySize.x;
+    const float top = data.DisplayPos.y;
+    const float bottom = data.DisplayPos.y + data.DisplaySize.y;
+    const Matrix4 projection(Vector4(2.0f / (right - left), 0.0f, 0.0f, 0.0f),
+                             Vector4(0.0f, 2.0f / (top - bottom), 0.0f, 0.0f), Vector4(0.0f, 0.0f, -1.0f, 0.0f),
+                             Vector4((right + left) / (left - right), (top + bottom) / (bottom - top), 0.0f, 1.0f));
+    _program.Use();
+    _program.SetUniform(_projection, projection);
+    Gl::BindTexture(_fontTexture);
+    Gl::BindVertexArray(_vertexArray);
+
+    const ImVec2 offset = data.DisplayPos;
+    const ImVec2 scale = data.FramebufferScale;
+    for (int n = 0; n < data.CmdListsCount; ++n) {
+        const ImDrawList& list = *data.CmdLists[n];
+        Gl::BindBuffer(GlBufferTarget::Vertices, _vertices);
+        Gl::BufferData(GlBufferTarget::Vertices, std::span(list.VtxBuffer.Data, static_cast<std::size_t>(list.VtxBuffer.Size)),
+                       GlBufferUsage::Stream);
+        Gl::BufferData(GlBufferTarget::Indices, std::span(list.IdxBuffer.Data, static_cast<std::size_t>(list.IdxBuffer.Size)),
+                       GlBufferUsage::Stream);
+        for (const ImDrawCmd& command : list.CmdBuffer) {
+            ENGINE_ASSERT(command.UserCallback == nullptr, "the overlay draws no callbacks");
+            const float minX = (command.ClipRect.x - offset.x) * scale.x;
+            const float minY = (command.ClipRect.y - offset.y) * scale.y;
+            const float maxX = (command.ClipRect.z - offset.x) * scale.x;
+            const float maxY = (command.ClipRect.w - offset.y) * scale.y;
+            if (maxX <= minX || maxY <= minY) {
+                continue;
+            }
+            Gl::Scissor(static_cast<int>(minX), static_cast<int>(static_cast<float>(height) - maxY),
+                        static_cast<int>(maxX - minX), static_cast<int>(maxY - minY));
+            Gl::DrawElements16(GlPrimitive::Triangles, static_cast<int>(command.ElemCount), command.IdxOffset);
+        }
+    }
+    Gl::UnbindVertexArray();
+    // The blits after this and the next frame's clears would be cut to the last rectangle.
+    Gl::Disable(GlCapability::ScissorTest);
 }
 
 namespace {
@@ -303,7 +399,6 @@ int UiOverlay::Draw(const Scene& scene, const Camera* camera, const std::vector<
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
     io.DeltaTime = 1.0f / 60.0f;
-    ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
     Drawer drawer{*ImGui::GetBackgroundDrawList(), _font, static_cast<float>(height)};
 
@@ -328,7 +423,7 @@ int UiOverlay::Draw(const Scene& scene, const Camera* camera, const std::vector<
 
     ImGui::Render();
     ImDrawData* data = ImGui::GetDrawData();
-    ImGui_ImplOpenGL3_RenderDrawData(data);
+    Render(*data, width, height);
     int draws = 0;
     for (int i = 0; i < data->CmdListsCount; ++i) {
         draws += data->CmdLists[i]->CmdBuffer.Size;
