@@ -387,6 +387,10 @@ PreferenceStore::~PreferenceStore() {
     } catch (const PreferenceStoreError& error) {
         Log::Warning(error.what());
     }
+    if (_connection.database) {
+        // The checkpoint worker the hook asks goes before the connection does.
+        sqlite3_wal_hook(_connection.database.get(), nullptr, nullptr);
+    }
 }
 
 PreferenceStore::Connection PreferenceStore::Connect() const {
