@@ -64,8 +64,7 @@ void CheckpointLog(const std::filesystem::path& store) {
         // the log already, so a checkpoint that does less is only a later one.
         int logged = -1;
         int copied = -1;
-        const int code =
-            sqlite3_wal_checkpoint_v2(worker.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+        const int code = sqlite3_wal_checkpoint_v2(worker.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
         // Started over only when everything is copied, and only if the game is not writing this
         // very moment (it is never waited for); the next request tries again otherwise.
         const bool rewind = holding && code == SQLITE_OK && copied == logged;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <optional>
 #include <numbers>
+#include <optional>
 #include <utility>
 #include <vector>
 

@@ -199,7 +199,8 @@ void GrowByMeshes(const GameObject& object, const Camera& camera, Vector2& low, 
     }
     for (const auto& component : object.components()) {
         const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get());
-        const auto bounds = renderer && renderer->enabled() && renderer->mesh() ? renderer->mesh()->bounds() : std::nullopt;
+        const auto bounds =
+            renderer && renderer->enabled() && renderer->mesh() ? renderer->mesh()->bounds() : std::nullopt;
         if (!bounds) {
             continue;
         }

@@ -117,11 +117,11 @@ TEST_F(RenderListTest, ThingsOnTheGroundCastShadowsAndTheGroundDoesNot) {
 // gathered, and shadowed by the box it will fill, without being made.
 TEST_F(RenderListTest, AShapeNotMadeYetIsGatheredWithoutBeingMade) {
     int makes = 0;
-    const auto mesh = std::make_shared<const Mesh>("tall", Mesh::Bounds{.min = Vector3(-0.5f), .max = Vector3(0.5f)},
-                                                   [&makes] {
-                                                       ++makes;
-                                                       return ProceduralMeshes::Box();
-                                                   });
+    const auto mesh =
+        std::make_shared<const Mesh>("tall", Mesh::Bounds{.min = Vector3(-0.5f), .max = Vector3(0.5f)}, [&makes] {
+            ++makes;
+            return ProceduralMeshes::Box();
+        });
     MeshRenderer& shape = AddShape("box", kRed, {0.0f, 0.5f, 0.0f});
     shape.SetMesh(mesh);
     const RenderList list = Collect();
