@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <compare>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -46,6 +47,8 @@ constexpr int kSettlesPerSync = 64;
 // The movers are sorted one step at a time while they stay almost in order; past this many
 // steps per mover the ones that jumped are sorted apart and merged back.
 constexpr std::size_t kShiftsPerMover = 2;
+// Rebuilding the tree splits it top-down until this many leaves are left to join.
+constexpr int kBottomUpLeaves = 4;
 
 // Bounds a little larger than the box, so that rounding never hides a box from the exact tests.
 void PaddedBounds(const OrientedBox& box, Vector3& low, Vector3& high) {
@@ -106,11 +109,15 @@ struct Physics::Body {
     Vector3 high{0.0f};
     Place place = Place::None;
     bool trigger = false;            // as of the last sync
+    bool settledInStep = false;      // settled in the sync under way
     std::uint32_t stillSyncs = 0;    // steps in a row it stood still
     std::uint32_t shapeChanges = 0;  // the collider's count as of the last sync
     std::uint64_t stamp = 0;         // its transform's world stamp as of the last sync
     std::size_t slot = 0;            // in Physics::_movers while moving
     btDbvtNode* leaf = nullptr;      // in the tree while resting
+    // Resting bodies it overlaps, one of the two a trigger, while it rests too: a pair of still
+    // boxes is found once when the second one settles and kept until either moves again.
+    std::vector<Body*> restingPartners;
 };
 
 // A moving body with a copy of its bounds, so that a query reads the list front to back.
@@ -139,10 +146,13 @@ struct Physics::ContactKey {
 };
 
 // An overlap found in this step; the bodies are valid until the step's first callback runs.
+// A resting one is a pair of still boxes that the step's sync found, kept apart from the next
+// step's comparison because it is kept among the bodies' resting partners instead.
 struct Physics::Contact {
     ContactKey key;
     Body* older = nullptr;
     Body* newer = nullptr;
+    bool resting = false;
 };
 
 // An entry to deliver. Callbacks may destroy anything, so it holds weak references only.
@@ -282,20 +292,31 @@ void Physics::Step() {
     } done{_stepping};
 
     Sync(SyncKind::Frame);
-    std::vector<Contact> contacts;
+    std::vector<Contact> contacts = std::move(_freshRestingContacts);
+    _freshRestingContacts.clear();
     CollectContacts(contacts);
     std::sort(contacts.begin(), contacts.end(), [](const Contact& a, const Contact& b) { return a.key < b.key; });
+    // Pairs of still boxes that held in the previous step and broke up since, one of them having
+    // moved: found again now among the moving pairs, they are no new entry.
+    std::sort(_wokenContacts.begin(), _wokenContacts.end());
 
     std::vector<ContactKey> current;
     current.reserve(contacts.size());
     std::vector<Entry> entries;
     auto previous = _previousContacts.begin();
+    auto woken = _wokenContacts.begin();
     for (const Contact& contact : contacts) {
-        current.push_back(contact.key);
+        if (!contact.resting) {
+            current.push_back(contact.key);
+        }
         while (previous != _previousContacts.end() && *previous < contact.key) {
             ++previous;
         }
-        if (previous != _previousContacts.end() && *previous == contact.key) {
+        while (woken != _wokenContacts.end() && *woken < contact.key) {
+            ++woken;
+        }
+        if ((previous != _previousContacts.end() && *previous == contact.key) ||
+            (woken != _wokenContacts.end() && *woken == contact.key)) {
             continue;
         }
         // The trigger's side hears first; of two triggers, the older one.
@@ -306,6 +327,7 @@ void Physics::Step() {
             Entry{Ref<BoxCollider>(trigger.collider), Ref<BoxCollider>(other.collider), trigger.epoch, other.epoch});
     }
     _previousContacts = std::move(current);
+    _wokenContacts.clear();
 
     for (const Entry& entry : entries) {
         Deliver(entry);
@@ -329,10 +351,28 @@ void Physics::Add(BoxCollider& collider) {
     _bodies.push_back(std::move(body));
 }
 
+void Physics::LeaveTree(Body& body) noexcept {
+    _tree->tree.remove(body.leaf);
+    body.leaf = nullptr;
+    for (Body* partner : body.restingPartners) {
+        auto& theirs = partner->restingPartners;
+        const auto found = std::find(theirs.begin(), theirs.end(), &body);
+        if (found != theirs.end()) {
+            *found = theirs.back();
+            theirs.pop_back();
+        }
+        const bool older = body.order < partner->order;
+        const Body& first = older ? body : *partner;
+        const Body& second = older ? *partner : body;
+        _wokenContacts.push_back(ContactKey{first.order, second.order, first.epoch, second.epoch});
+    }
+    body.restingPartners.clear();
+    body.place = Body::Place::None;
+}
+
 void Physics::Leave(Body& body) noexcept {
     if (body.place == Body::Place::Resting) {
-        _tree->tree.remove(body.leaf);
-        body.leaf = nullptr;
+        LeaveTree(body);
     } else if (body.place == Body::Place::Moving) {
         _movers[body.slot].body = nullptr;
         _hasMoverGaps = true;
@@ -342,8 +382,8 @@ void Physics::Leave(Body& body) noexcept {
 }
 
 void Physics::Disable(Body& body) noexcept {
-    ++body.epoch;
     Leave(body);
+    ++body.epoch;
 }
 
 void Physics::Remove(Body& body) noexcept {
@@ -391,6 +431,15 @@ void Physics::Sync(SyncKind kind) {
                 continue;
             }
         }
+        // A box at rest that neither moved nor changed stays where it is, pairs and all.
+        if (frame && takesPart && body.place == Body::Place::Resting &&
+            body.stamp == collider.transform().worldStamp() && body.shapeChanges == collider._shapeChanges &&
+            body.trigger == collider.isTrigger()) {
+            if (body.trigger) {
+                _triggers.push_back(&body);
+            }
+            continue;
+        }
         const OrientedBox box = takesPart ? collider.worldBox() : OrientedBox{};
         // A box at a non-finite place would poison every query; it takes part in nothing.
         if (!takesPart || !IsFinite(box)) {
@@ -399,14 +448,14 @@ void Physics::Sync(SyncKind kind) {
         }
         body.stamp = collider.transform().worldStamp();
         body.shapeChanges = collider._shapeChanges;
-        if (body.place == Body::Place::None || box != body.box) {
+        // A box at rest that became or stopped being a trigger pairs anew: it moves again.
+        const bool triggerChanged = frame && body.place == Body::Place::Resting && body.trigger != collider.isTrigger();
+        if (body.place == Body::Place::None || box != body.box || triggerChanged) {
             body.box = box;
             PaddedBounds(box, body.low, body.high);
             body.stillSyncs = 0;
             if (body.place == Body::Place::Resting) {
-                _tree->tree.remove(body.leaf);
-                body.leaf = nullptr;
-                body.place = Body::Place::None;
+                LeaveTree(body);
             }
             if (body.place == Body::Place::Moving) {
                 _movers[body.slot].low = body.low;
@@ -423,6 +472,8 @@ void Physics::Sync(SyncKind kind) {
             _hasMoverGaps = true;
             body.leaf = _tree->tree.insert(btDbvtVolume::FromMM(ToBullet(body.low), ToBullet(body.high)), &body);
             body.place = Body::Place::Resting;
+            body.settledInStep = true;
+            _settledThisSync.push_back(&body);
             ++settled;
         }
         if (frame) {
@@ -449,9 +500,45 @@ void Physics::Sync(SyncKind kind) {
     // last built, the tree stays balanced at a cost per settled box that does not grow with it.
     _settledSinceRebuild += static_cast<std::size_t>(settled);
     if (settled > 0 && _settledSinceRebuild * 4 >= static_cast<std::size_t>(_tree->tree.m_leaves)) {
-        _tree->tree.optimizeTopDown();
+        // Split top-down to the last few leaves: Bullet's default joins the last 128 bottom up,
+        // which costs the square of that for every 128 leaves and was most of an arrival's frame.
+        _tree->tree.optimizeTopDown(kBottomUpLeaves);
         _settledSinceRebuild = 0;
     }
+    PairSettled();
+}
+
+void Physics::PairSettled() {
+    for (Body* settledBody : _settledThisSync) {
+        Body& body = *settledBody;
+        ForEachResting(body.low, body.high, [&](Body* other) {
+            if (other == &body || (!body.trigger && !other->trigger) ||
+                &other->collider->gameObject() == &body.collider->gameObject()) {
+                return;
+            }
+            // Two boxes that settled in the same sync pair once, when the newer one looks.
+            if (other->settledInStep && other->order > body.order) {
+                return;
+            }
+            if (!body.box.Overlaps(other->box)) {
+                return;
+            }
+            body.restingPartners.push_back(other);
+            other->restingPartners.push_back(&body);
+            const bool bodyIsOlder = body.order < other->order;
+            Body& older = bodyIsOlder ? body : *other;
+            Body& newer = bodyIsOlder ? *other : body;
+            const ContactKey key{older.order, newer.order, older.epoch, newer.epoch};
+            // Almost always the pair held while one of them still moved; if not, it is an entry.
+            if (!std::binary_search(_previousContacts.begin(), _previousContacts.end(), key)) {
+                _freshRestingContacts.push_back(Contact{key, &older, &newer, true});
+            }
+        });
+    }
+    for (Body* body : _settledThisSync) {
+        body->settledInStep = false;
+    }
+    _settledThisSync.clear();
 }
 
 void Physics::SortMovers(std::size_t staleFrom) {
@@ -543,16 +630,20 @@ void Physics::SortAfterJumps() {
 }
 
 template <typename Found>
-void Physics::ForEachInBounds(Vector3 low, Vector3 high, Found&& found) {
+void Physics::ForEachResting(Vector3 low, Vector3 high, Found&& found) {
     if (const btDbvtNode* root = _tree->tree.m_root) {
         struct TreeHits final : btDbvt::ICollide {
             using btDbvt::ICollide::Process;
-            Found* found = nullptr;
+            std::remove_reference_t<Found>* found = nullptr;
             void Process(const btDbvtNode* leaf) override { (*found)(static_cast<Body*>(leaf->data)); }
         } treeHits;
         treeHits.found = &found;
         _tree->tree.collideTV(root, btDbvtVolume::FromMM(ToBullet(low), ToBullet(high)), treeHits);
     }
+}
+
+template <typename Found>
+void Physics::ForEachMoving(Vector3 low, Vector3 high, Found&& found) {
     // A mover meets the bounds only if its low end lies within its length below them.
     const float from = low[_axis] - _moverReach;
     const float to = high[_axis];
@@ -567,7 +658,7 @@ void Physics::ForEachInBounds(Vector3 low, Vector3 high, Found&& found) {
 
 void Physics::CollectContacts(std::vector<Contact>& contacts) {
     for (Body* trigger : _triggers) {
-        ForEachInBounds(trigger->low, trigger->high, [&](Body* other) {
+        const auto consider = [&](Body* other) {
             if (other == trigger || &other->collider->gameObject() == &trigger->collider->gameObject()) {
                 return;
             }
@@ -582,7 +673,13 @@ void Physics::CollectContacts(std::vector<Contact>& contacts) {
             Body& older = triggerIsOlder ? *trigger : *other;
             Body& newer = triggerIsOlder ? *other : *trigger;
             contacts.push_back(Contact{ContactKey{older.order, newer.order, older.epoch, newer.epoch}, &older, &newer});
-        });
+        };
+        // A trigger at rest meets the boxes at rest through its resting partners, kept from when
+        // the later of the two settled: it only looks among the movers.
+        if (trigger->place != Body::Place::Resting) {
+            ForEachResting(trigger->low, trigger->high, consider);
+        }
+        ForEachMoving(trigger->low, trigger->high, consider);
     }
     _triggers.clear();
 }
