@@ -115,6 +115,7 @@ struct Physics::Body {
     std::uint64_t stamp = 0;         // its transform's world stamp as of the last sync
     std::size_t slot = 0;            // in Physics::_movers while moving
     btDbvtNode* leaf = nullptr;      // in the tree while resting
+    bool leafIsTrigger = false;      // the leaf is in the tree of triggers
     // Resting bodies it overlaps, one of the two a trigger, while it rests too: a pair of still
     // boxes is found once when the second one settles and kept until either moves again.
     std::vector<Body*> restingPartners;
@@ -129,9 +130,15 @@ struct Physics::Mover {
 
 // Bullet's bounding-volume tree, used for boxes at rest only: a box is put in once it has settled
 // and taken out when it moves again, so the tree is neither re-sorted nor rebuilt every frame.
+// Triggers at rest have a tree of their own, so that a crowd of cars settling on one spot looks
+// only among the triggers for what it pairs with, never through thousands of cars beside it.
 struct Physics::Tree {
-    btDbvt tree;
+    btDbvt boxes;
+    btDbvt triggers;
+    std::size_t settledSinceRebuild[2] = {0, 0};
     btAlignedObjectArray<const btDbvtNode*> rayStack;
+
+    btDbvt& Of(bool trigger) { return trigger ? triggers : boxes; }
 };
 
 // A pair as the step remembers it. Epochs make a collider that stopped taking part and came back
@@ -200,8 +207,8 @@ bool Physics::CastRay(const Ray& ray, RaycastHit& hit, float maxDistance) {
         return false;
     }
     Sync(SyncKind::BetweenSteps);
-    const btDbvtNode* root = _tree->tree.m_root;
-    if (!root && _movers.empty()) {
+    const btDbvtNode* const roots[2] = {_tree->boxes.m_root, _tree->triggers.m_root};
+    if (!roots[0] && !roots[1] && _movers.empty()) {
         return false;
     }
 
@@ -210,11 +217,16 @@ bool Physics::CastRay(const Ray& ray, RaycastHit& hit, float maxDistance) {
     // just past the far corner of everything in the world.
     Vector3 low = _moversLow;
     Vector3 high = _moversHigh;
-    if (root) {
+    bool anyBounds = !_movers.empty();
+    for (const btDbvtNode* root : roots) {
+        if (!root) {
+            continue;
+        }
         const Vector3 treeLow{root->volume.Mins().x(), root->volume.Mins().y(), root->volume.Mins().z()};
         const Vector3 treeHigh{root->volume.Maxs().x(), root->volume.Maxs().y(), root->volume.Maxs().z()};
-        low = _movers.empty() ? treeLow : glm::min(low, treeLow);
-        high = _movers.empty() ? treeHigh : glm::max(high, treeHigh);
+        low = anyBounds ? glm::min(low, treeLow) : treeLow;
+        high = anyBounds ? glm::max(high, treeHigh) : treeHigh;
+        anyBounds = true;
     }
     Vector3 farCorner{0.0f};
     for (int axis = 0; axis < 3; ++axis) {
@@ -242,7 +254,11 @@ bool Physics::CastRay(const Ray& ray, RaycastHit& hit, float maxDistance) {
         }
     };
 
-    if (root) {
+    for (int which = 0; which < 2; ++which) {
+        const btDbvtNode* root = roots[which];
+        if (!root) {
+            continue;
+        }
         struct TreeHits final : btDbvt::ICollide {
             using btDbvt::ICollide::Process;
             const decltype(consider)* found = nullptr;
@@ -256,8 +272,8 @@ bool Physics::CastRay(const Ray& ray, RaycastHit& hit, float maxDistance) {
             signs[axis] = inverse[axis] < 0.0f ? 1u : 0u;
         }
         const btVector3 none(0.0f, 0.0f, 0.0f);
-        _tree->tree.rayTestInternal(root, ToBullet(unit.origin), ToBullet(unit.GetPoint(length)), inverse, signs,
-                                    length, none, none, _tree->rayStack, treeHits);
+        _tree->Of(which == 1).rayTestInternal(root, ToBullet(unit.origin), ToBullet(unit.GetPoint(length)), inverse,
+                                              signs, length, none, none, _tree->rayStack, treeHits);
     }
 
     // Only movers whose low end lies within reach of the segment's stretch along the sort axis.
@@ -352,7 +368,7 @@ void Physics::Add(BoxCollider& collider) {
 }
 
 void Physics::LeaveTree(Body& body) noexcept {
-    _tree->tree.remove(body.leaf);
+    _tree->Of(body.leafIsTrigger).remove(body.leaf);
     body.leaf = nullptr;
     for (Body* partner : body.restingPartners) {
         auto& theirs = partner->restingPartners;
@@ -470,7 +486,10 @@ void Physics::Sync(SyncKind kind) {
                    settled < kSettlesPerSync) {
             _movers[body.slot].body = nullptr;
             _hasMoverGaps = true;
-            body.leaf = _tree->tree.insert(btDbvtVolume::FromMM(ToBullet(body.low), ToBullet(body.high)), &body);
+            body.leafIsTrigger = collider.isTrigger();
+            body.leaf = _tree->Of(body.leafIsTrigger)
+                            .insert(btDbvtVolume::FromMM(ToBullet(body.low), ToBullet(body.high)), &body);
+            ++_tree->settledSinceRebuild[body.leafIsTrigger ? 1 : 0];
             body.place = Body::Place::Resting;
             body.settledInStep = true;
             _settledThisSync.push_back(&body);
@@ -498,12 +517,15 @@ void Physics::Sync(SyncKind kind) {
     // Boxes that settled one by one sit where they fitted at that moment, and a crowd standing on
     // one spot piles onto one branch. Rebuilt whenever the tree has grown by a quarter since it was
     // last built, the tree stays balanced at a cost per settled box that does not grow with it.
-    _settledSinceRebuild += static_cast<std::size_t>(settled);
-    if (settled > 0 && _settledSinceRebuild * 4 >= static_cast<std::size_t>(_tree->tree.m_leaves)) {
-        // Split top-down to the last few leaves: Bullet's default joins the last 128 bottom up,
-        // which costs the square of that for every 128 leaves and was most of an arrival's frame.
-        _tree->tree.optimizeTopDown(kBottomUpLeaves);
-        _settledSinceRebuild = 0;
+    for (int which = 0; which < 2; ++which) {
+        btDbvt& tree = _tree->Of(which == 1);
+        std::size_t& grown = _tree->settledSinceRebuild[which];
+        if (settled > 0 && grown > 0 && grown * 4 >= static_cast<std::size_t>(tree.m_leaves)) {
+            // Split top-down to the last few leaves: Bullet's default joins the last 128 bottom
+            // up, which costs the square of that for every 128 leaves and was most of an arrival.
+            tree.optimizeTopDown(kBottomUpLeaves);
+            grown = 0;
+        }
     }
     PairSettled();
 }
@@ -511,7 +533,8 @@ void Physics::Sync(SyncKind kind) {
 void Physics::PairSettled() {
     for (Body* settledBody : _settledThisSync) {
         Body& body = *settledBody;
-        ForEachResting(body.low, body.high, [&](Body* other) {
+        // A box that is no trigger pairs only with triggers.
+        ForEachResting(body.low, body.high, !body.trigger, [&](Body* other) {
             if (other == &body || (!body.trigger && !other->trigger) ||
                 &other->collider->gameObject() == &body.collider->gameObject()) {
                 return;
@@ -630,15 +653,18 @@ void Physics::SortAfterJumps() {
 }
 
 template <typename Found>
-void Physics::ForEachResting(Vector3 low, Vector3 high, Found&& found) {
-    if (const btDbvtNode* root = _tree->tree.m_root) {
-        struct TreeHits final : btDbvt::ICollide {
-            using btDbvt::ICollide::Process;
-            std::remove_reference_t<Found>* found = nullptr;
-            void Process(const btDbvtNode* leaf) override { (*found)(static_cast<Body*>(leaf->data)); }
-        } treeHits;
-        treeHits.found = &found;
-        _tree->tree.collideTV(root, btDbvtVolume::FromMM(ToBullet(low), ToBullet(high)), treeHits);
+void Physics::ForEachResting(Vector3 low, Vector3 high, bool triggersOnly, Found&& found) {
+    struct TreeHits final : btDbvt::ICollide {
+        using btDbvt::ICollide::Process;
+        std::remove_reference_t<Found>* found = nullptr;
+        void Process(const btDbvtNode* leaf) override { (*found)(static_cast<Body*>(leaf->data)); }
+    } treeHits;
+    treeHits.found = &found;
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(ToBullet(low), ToBullet(high));
+    for (btDbvt* tree : {&_tree->boxes, &_tree->triggers}) {
+        if (tree->m_root && (!triggersOnly || tree == &_tree->triggers)) {
+            tree->collideTV(tree->m_root, bounds, treeHits);
+        }
     }
 }
 
@@ -677,9 +703,11 @@ void Physics::CollectContacts(std::vector<Contact>& contacts) {
         // A trigger at rest meets the boxes at rest through its resting partners, kept from when
         // the later of the two settled: it only looks among the movers.
         if (trigger->place != Body::Place::Resting) {
-            ForEachResting(trigger->low, trigger->high, consider);
+            ForEachResting(trigger->low, trigger->high, false, consider);
         }
-        ForEachMoving(trigger->low, trigger->high, consider);
+        if (BoundsMeet(trigger->low, trigger->high, _moversLow, _moversHigh)) {
+            ForEachMoving(trigger->low, trigger->high, consider);
+        }
     }
     _triggers.clear();
 }

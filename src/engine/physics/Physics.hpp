@@ -78,7 +78,7 @@ private:
     void SortAfterJumps();
     // Calls found(body) for every resting, or every moving, body whose bounds meet [low, high].
     template <typename Found>
-    void ForEachResting(Vector3 low, Vector3 high, Found&& found);
+    void ForEachResting(Vector3 low, Vector3 high, bool triggersOnly, Found&& found);
     template <typename Found>
     void ForEachMoving(Vector3 low, Vector3 high, Found&& found);
     void CollectContacts(std::vector<Contact>& contacts);
@@ -98,7 +98,6 @@ private:
     float _moverReach = 0.0f;  // the longest mover along _axis
     Vector3 _moversLow{0.0f};  // bounds of every mover
     Vector3 _moversHigh{0.0f};
-    std::size_t _settledSinceRebuild = 0;
     bool _hasRemovedBodies = false;
     bool _hasMoverGaps = false;
     bool _stepping = false;
