@@ -35,6 +35,7 @@
 #include <malloc.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -260,6 +261,7 @@ void BM_ArrivalFrame(benchmark::State& state) {
     const int cars = static_cast<int>(state.range(0));
     const BenchContent content(cars, -2.0f, 0, 12.0f);
     double slowest = 0.0;
+    double rare = 0.0;
     int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -267,27 +269,29 @@ void BM_ArrivalFrame(benchmark::State& state) {
         game->Start();
         game->Play(R"({"wait": 30})");
         state.ResumeTiming();
-        double slowestHere = 0.0;
-        int framesHere = 0;
-        for (; framesHere < 300000 && game->State() == GameState::PLAY; ++framesHere) {
+        std::vector<double> times;
+        while (times.size() < 300000 && game->State() == GameState::PLAY) {
             const auto start = std::chrono::steady_clock::now();
             game->scene().Tick();
-            slowestHere = std::max(
-                slowestHere,
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
         state.PauseTiming();
-        if (game->State() != GameState::FINISH) {
-            state.SkipWithError(("the convoy never won the level: " + std::string(Pellworth::GameStateName(game->State())) + " " + std::to_string(game->Cars()) + " cars, " + std::to_string(game->CarsOnTheRoad()) + " on the road, frames " + std::to_string(framesHere) + " leader z " + std::to_string(LeaderPosition(game->scene()).value_or(engine::Vector3(0)).z)).c_str());
+        if (game->State() != GameState::FINISH || times.empty()) {
+            state.SkipWithError("the convoy never won the level");
             break;
         }
-        slowest = std::max(slowest, slowestHere);
-        frames = framesHere;
-        state.SetIterationTime(slowestHere / 1000.0);
+        // The slowest frame, and the one slower than all but a thousandth of them, which a single
+        // interruption of the process does not move.
+        std::sort(times.begin(), times.end());
+        slowest = std::max(slowest, times.back());
+        rare = std::max(rare, times[times.size() - 1 - times.size() / 1000]);
+        frames = static_cast<int>(times.size());
+        state.SetIterationTime(times.back() / 1000.0);
         game.reset();
         state.ResumeTiming();
     }
-    state.counters["arrival_frame_ms"] = slowest;
+    state.counters["slowest_ms"] = slowest;
+    state.counters["p999_ms"] = rare;
     state.counters["frames"] = frames;
 }
 BENCHMARK(BM_ArrivalFrame)->Arg(2000)->Arg(kMostCars)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
