@@ -61,13 +61,15 @@ class BenchContent {
 public:
     // objectsEach: gates, obstacles and coins of each kind set out beside the road, past the finish.
     BenchContent(int cars, float gateZ, int objectsEach = 0, float finishZ = 58.0f) : _cars(cars) {
-        _folder = fs::temp_directory_path() / ("convoy-bench-" + std::to_string(::getpid()) + "-" +
-                                               std::to_string(cars) + "-" + std::to_string(static_cast<int>(gateZ)) + "-" +
-                                               std::to_string(objectsEach) + "-" +
-                                               std::to_string(static_cast<int>(finishZ)));
+        _folder =
+            fs::temp_directory_path() / ("convoy-bench-" + std::to_string(::getpid()) + "-" + std::to_string(cars) +
+                                         "-" + std::to_string(static_cast<int>(gateZ)) + "-" +
+                                         std::to_string(objectsEach) + "-" + std::to_string(static_cast<int>(finishZ)));
         fs::remove_all(_folder);
         fs::copy(CONVOY_SOURCE_CONTENT_DIR, _folder, fs::copy_options::recursive);
-        Edit("catalogue.json", [](engine::JsonDocument& catalogue) { catalogue["maxSpawnedCars"] = Pellworth::ContentFolder::kMaxSpawnedCarsLimit; });
+        Edit("catalogue.json", [](engine::JsonDocument& catalogue) {
+            catalogue["maxSpawnedCars"] = Pellworth::ContentFolder::kMaxSpawnedCarsLimit;
+        });
         Edit("levels/level01.json", [&](engine::JsonDocument& level) {
             level["startCarCount"] = 1;
             level["needCarCount"] = 1;
@@ -75,11 +77,13 @@ public:
             level["finishPosition"] = {0, 0, finishZ};
             engine::JsonDocument gates = engine::JsonDocument::array();
             if (cars > 1) {
-                gates.push_back({{"position", {0, 0, gateZ}}, {"rotation", {0, 0, 0, 1}}, {"type", "plus"}, {"value", 1}});
+                gates.push_back(
+                    {{"position", {0, 0, gateZ}}, {"rotation", {0, 0, 0, 1}}, {"type", "plus"}, {"value", 1}});
             }
             engine::JsonDocument obstacles = engine::JsonDocument::array();
             engine::JsonDocument coins = engine::JsonDocument::array();
-            static const char* const kinds[] = {"barierBeton", "poddon", "barierTraffic", "cone", "trashContainer", "woodPile"};
+            static const char* const kinds[] = {"barierBeton", "poddon",         "barierTraffic",
+                                                "cone",        "trashContainer", "woodPile"};
             // A grid of 16 by 16 spots per kind over the field: gates near the home, obstacles in the
             // middle, coins towards the finish.
             for (int i = 0; i < objectsEach; ++i) {
@@ -273,7 +277,8 @@ void BM_ArrivalFrame(benchmark::State& state) {
         while (times.size() < 300000 && game->State() == GameState::PLAY) {
             const auto start = std::chrono::steady_clock::now();
             game->scene().Tick();
-            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
         state.PauseTiming();
         if (game->State() != GameState::FINISH || times.empty()) {

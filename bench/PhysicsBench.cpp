@@ -184,8 +184,9 @@ void LevelObjects(benchmark::State& state) {
     for (int kind = 0; kind < 3; ++kind) {
         for (int i = 0; i < each; ++i) {
             engine::GameObject& object = scene.CreateGameObject("Object");
-            object.transform().SetPosition({-14.0f + 1.85f * static_cast<float>(i % 16), 0.5f,
-                                            -8.0f + 22.0f * static_cast<float>(kind) + 1.3f * static_cast<float>(i / 16)});
+            object.transform().SetPosition(
+                {-14.0f + 1.85f * static_cast<float>(i % 16), 0.5f,
+                 -8.0f + 22.0f * static_cast<float>(kind) + 1.3f * static_cast<float>(i / 16)});
             engine::BoxCollider& collider = object.AddComponent<engine::BoxCollider>();
             collider.SetSize(sizes[kind]);
             collider.SetIsTrigger(true);

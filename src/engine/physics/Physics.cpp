@@ -272,8 +272,9 @@ bool Physics::CastRay(const Ray& ray, RaycastHit& hit, float maxDistance) {
             signs[axis] = inverse[axis] < 0.0f ? 1u : 0u;
         }
         const btVector3 none(0.0f, 0.0f, 0.0f);
-        _tree->Of(which == 1).rayTestInternal(root, ToBullet(unit.origin), ToBullet(unit.GetPoint(length)), inverse,
-                                              signs, length, none, none, _tree->rayStack, treeHits);
+        _tree->Of(which == 1)
+            .rayTestInternal(root, ToBullet(unit.origin), ToBullet(unit.GetPoint(length)), inverse, signs, length, none,
+                             none, _tree->rayStack, treeHits);
     }
 
     // Only movers whose low end lies within reach of the segment's stretch along the sort axis.

@@ -375,10 +375,16 @@ TEST_F(PhysicsTrigger, PairsOfBoxesAtRestEnterOnceAndAgainOnlyWhenTheyMeetAnew) 
     };
     const Case cases[] = {
         {"nothing", [](BoxCollider&, BoxCollider&) {}, {}},
-        {"the car moves but stays inside", [](BoxCollider&, BoxCollider& car) { car.transform().SetPosition({0.5f, 0, 0}); },
+        {"the car moves but stays inside",
+         [](BoxCollider&, BoxCollider& car) {
+             car.transform().SetPosition({0.5f, 0, 0});
+         },
          {}},
         {"the gate moves but stays over the car",
-         [](BoxCollider& gate, BoxCollider&) { gate.transform().SetPosition({-0.5f, 0, 0}); }, {}},
+         [](BoxCollider& gate, BoxCollider&) {
+             gate.transform().SetPosition({-0.5f, 0, 0});
+         },
+         {}},
         {"the car is switched off and on between two steps",
          [](BoxCollider&, BoxCollider& car) {
              car.SetEnabled(false);
@@ -420,9 +426,9 @@ TEST_F(PhysicsTrigger, BoxesThatSettleTogetherEnterInTheOrderTheyWereMade) {
     AddCar("Car2", {0, 0, 0.5f});
     AddGate("GateA", {0, 0, 0.5f}, {3, 2, 3});
     AddGate("GateC", {20, 0, 0}, {3, 2, 3});
-    EXPECT_THAT(Frame(), ElementsAre("GateB <- Car1", "Car1 <- GateB", "GateA <- Car1", "Car1 <- GateA",
-                                     "GateB <- Car2", "Car2 <- GateB", "GateB <- GateA", "GateA <- GateB",
-                                     "GateA <- Car2", "Car2 <- GateA"));
+    EXPECT_THAT(Frame(),
+                ElementsAre("GateB <- Car1", "Car1 <- GateB", "GateA <- Car1", "Car1 <- GateA", "GateB <- Car2",
+                            "Car2 <- GateB", "GateB <- GateA", "GateA <- GateB", "GateA <- Car2", "Car2 <- GateA"));
     for (int frame = 0; frame < 100; ++frame) {
         ASSERT_THAT(Frame(), IsEmpty());
     }
