@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <compare>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -117,8 +118,16 @@ struct Physics::Body {
     btDbvtNode* leaf = nullptr;      // in the tree while resting
     bool leafIsTrigger = false;      // the leaf is in the tree of triggers
     // Resting bodies it overlaps, one of the two a trigger, while it rests too: a pair of still
-    // boxes is found once when the second one settles and kept until either moves again.
-    std::vector<Body*> restingPartners;
+    // boxes is found once when the second one settles and kept until either moves again. Made on
+    // the first pair only: most cars never have one, and a car's weight counts in thousands.
+    std::unique_ptr<std::vector<Body*>> restingPartners;
+
+    void AddPartner(Body& other) {
+        if (!restingPartners) {
+            restingPartners = std::make_unique<std::vector<Body*>>();
+        }
+        restingPartners->push_back(&other);
+    }
 };
 
 // A moving body with a copy of its bounds, so that a query reads the list front to back.
@@ -371,19 +380,21 @@ void Physics::Add(BoxCollider& collider) {
 void Physics::LeaveTree(Body& body) noexcept {
     _tree->Of(body.leafIsTrigger).remove(body.leaf);
     body.leaf = nullptr;
-    for (Body* partner : body.restingPartners) {
-        auto& theirs = partner->restingPartners;
-        const auto found = std::find(theirs.begin(), theirs.end(), &body);
-        if (found != theirs.end()) {
-            *found = theirs.back();
-            theirs.pop_back();
+    if (body.restingPartners) {
+        for (Body* partner : *body.restingPartners) {
+            std::vector<Body*>& theirs = *partner->restingPartners;
+            const auto found = std::find(theirs.begin(), theirs.end(), &body);
+            if (found != theirs.end()) {
+                *found = theirs.back();
+                theirs.pop_back();
+            }
+            const bool older = body.order < partner->order;
+            const Body& first = older ? body : *partner;
+            const Body& second = older ? *partner : body;
+            _wokenContacts.push_back(ContactKey{first.order, second.order, first.epoch, second.epoch});
         }
-        const bool older = body.order < partner->order;
-        const Body& first = older ? body : *partner;
-        const Body& second = older ? *partner : body;
-        _wokenContacts.push_back(ContactKey{first.order, second.order, first.epoch, second.epoch});
+        body.restingPartners.reset();
     }
-    body.restingPartners.clear();
     body.place = Body::Place::None;
 }
 
@@ -547,8 +558,8 @@ void Physics::PairSettled() {
             if (!body.box.Overlaps(other->box)) {
                 return;
             }
-            body.restingPartners.push_back(other);
-            other->restingPartners.push_back(&body);
+            body.AddPartner(*other);
+            other->AddPartner(body);
             const bool bodyIsOlder = body.order < other->order;
             Body& older = bodyIsOlder ? body : *other;
             Body& newer = bodyIsOlder ? *other : body;
