@@ -4,12 +4,18 @@
 //   ten times the cars (target: at most 2 ms at 10,000 and at most 11 times per step);
 // - the one frame in which a gate adds 9,999 cars, against an ordinary 10,000-car frame (target:
 //   at most 16 ms);
+// - the slowest frame while 2,000 and 10,000 cars arrive at the finish and are admitted (target:
+//   at most 2 ms and 8 ms);
+// - a level at the content limits (256 gates, obstacles and coins) against one with none, the
+//   convoy standing at home (target: at most 10 times);
 // - the heap taken by each extra car (target: at most 2 KiB).
-// Run a Release build on one core: taskset -c 2 build/release/bench/ConvoyBench
+// Run a Release build on one core: taskset -c 3 build/release/bench/ConvoyBench
 #include "app/ContentFolder.hpp"
 #include "app/EnterPoint.hpp"
 #include "app/GameComponents.hpp"
 #include "app/GameContent.hpp"
+#include "app/LevelContainer.hpp"
+#include "app/PrefabsInfo.hpp"
 #include "app/Root.hpp"
 #include "app/RootEntity.hpp"
 #include "engine/core/Json.hpp"
@@ -29,6 +35,7 @@
 #include <malloc.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -47,24 +54,49 @@ using Pellworth::GameState;
 constexpr int kMostCars = 10000;
 
 // A copy of the shipped content whose first level starts one car and adds the rest at a gate
-// `gateZ` along the road, with the spawn cap raised so that every car is really there.
+// `gateZ` along the road, with the spawn cap raised so that every car is really there. The files
+// keep to the content's limits (at most 5,000 cars, gates of at most 1,000); the game the bench
+// plays lifts the cap and the gate's number in memory, past what a level file may ask for.
 class BenchContent {
 public:
-    BenchContent(int cars, float gateZ) {
-        _folder = fs::temp_directory_path() / ("convoy-bench-" + std::to_string(::getpid()) + "-" +
-                                               std::to_string(cars) + "-" + std::to_string(static_cast<int>(gateZ)));
+    // objectsEach: gates, obstacles and coins of each kind set out beside the road, past the finish.
+    BenchContent(int cars, float gateZ, int objectsEach = 0, float finishZ = 58.0f) : _cars(cars) {
+        _folder =
+            fs::temp_directory_path() / ("convoy-bench-" + std::to_string(::getpid()) + "-" + std::to_string(cars) +
+                                         "-" + std::to_string(static_cast<int>(gateZ)) + "-" +
+                                         std::to_string(objectsEach) + "-" + std::to_string(static_cast<int>(finishZ)));
         fs::remove_all(_folder);
         fs::copy(CONVOY_SOURCE_CONTENT_DIR, _folder, fs::copy_options::recursive);
-        Edit("catalogue.json", [](engine::JsonDocument& catalogue) { catalogue["maxSpawnedCars"] = 2 * kMostCars; });
+        Edit("catalogue.json", [](engine::JsonDocument& catalogue) {
+            catalogue["maxSpawnedCars"] = Pellworth::ContentFolder::kMaxSpawnedCarsLimit;
+        });
         Edit("levels/level01.json", [&](engine::JsonDocument& level) {
             level["startCarCount"] = 1;
-            level["needCarCount"] = cars;
+            level["needCarCount"] = 1;
             level["homePosition"] = {0, 0, -8};
-            level["finishPosition"] = {0, 0, 58};
-            level["countChangers"] = engine::JsonDocument::array(
-                {{{"position", {0, 0, gateZ}}, {"rotation", {0, 0, 0, 1}}, {"type", "plus"}, {"value", cars - 1}}});
-            level["obstacles"] = engine::JsonDocument::array();
-            level["coinObjects"] = engine::JsonDocument::array();
+            level["finishPosition"] = {0, 0, finishZ};
+            engine::JsonDocument gates = engine::JsonDocument::array();
+            if (cars > 1) {
+                gates.push_back(
+                    {{"position", {0, 0, gateZ}}, {"rotation", {0, 0, 0, 1}}, {"type", "plus"}, {"value", 1}});
+            }
+            engine::JsonDocument obstacles = engine::JsonDocument::array();
+            engine::JsonDocument coins = engine::JsonDocument::array();
+            static const char* const kinds[] = {"barierBeton", "poddon",         "barierTraffic",
+                                                "cone",        "trashContainer", "woodPile"};
+            // A grid of 16 by 16 spots per kind over the field: gates near the home, obstacles in the
+            // middle, coins towards the finish.
+            for (int i = 0; i < objectsEach; ++i) {
+                const float x = -14.0f + 1.85f * static_cast<float>(i % 16);
+                const float z = -8.0f + 1.3f * static_cast<float>(i / 16);
+                gates.push_back({{"position", {x, 0, z}}, {"rotation", {0, 0, 0, 1}}, {"type", "plus"}, {"value", 1}});
+                obstacles.push_back(
+                    {{"position", {x, 0, z + 22.0f}}, {"rotation", {0, 0, 0, 1}}, {"type", kinds[i % 6]}});
+                coins.push_back({{"position", {x, 0, z + 44.0f}}});
+            }
+            level["countChangers"] = gates;
+            level["obstacles"] = obstacles;
+            level["coinObjects"] = coins;
             level.erase("hintRoute");
         });
     }
@@ -73,6 +105,7 @@ public:
     ~BenchContent() { fs::remove_all(_folder); }
 
     const fs::path& folder() const { return _folder; }
+    int cars() const { return _cars; }
 
 private:
     template <typename Change>
@@ -84,6 +117,7 @@ private:
     }
 
     fs::path _folder;
+    int _cars = 1;
 };
 
 std::optional<engine::Vector3> LeaderPosition(const engine::Scene& scene) {
@@ -98,11 +132,23 @@ std::optional<engine::Vector3> LeaderPosition(const engine::Scene& scene) {
 // The game on its main scene, started and driven by a script, as a headless run plays it.
 class BenchGame {
 public:
-    explicit BenchGame(const fs::path& content) {
+    explicit BenchGame(const BenchContent& content) {
         engine::Log::SetConsoleLevel(engine::LogLevel::Error);
         Pellworth::RegisterGameComponents(_scene.componentRegistry());
         _scene.input().SetSource(_input);
-        const Pellworth::GameContent loaded = Pellworth::ContentFolder::Load(content, _scene);
+        const Pellworth::GameContent loaded = Pellworth::ContentFolder::Load(content.folder(), _scene);
+        // The cap and the first level as the bench wants them, beyond what a file may say.
+        auto catalogue = std::make_shared<Pellworth::PrefabsInfo>(*loaded.prefabs);
+        catalogue->maxSpawnedCars = 2 * kMostCars;
+        auto level = std::make_shared<Pellworth::LevelContainer>(*catalogue->levels.front());
+        level->needCarCount = content.cars();
+        if (!level->countChangers.empty() && content.cars() > 1) {
+            auto gate = std::make_shared<Pellworth::CountChangerObj>(*level->countChangers.front());
+            gate->value = content.cars() - 1;
+            level->countChangers.front() = gate;
+        }
+        catalogue->levels.front() = level;
+        _scene.assets().Add<Pellworth::PrefabsInfo>("catalogue", catalogue);
         _scene.sceneManager().SetBuildList(loaded.scenes);
         _scene.sceneManager().LoadScene(0);
     }
@@ -159,7 +205,7 @@ std::size_t HeapInUse() {
 void BM_ConvoyFrame(benchmark::State& state) {
     const int cars = static_cast<int>(state.range(0));
     const BenchContent content(cars, -2.0f);
-    BenchGame game(content.folder());
+    BenchGame game(content);
     game.Start();
     // Until the whole convoy is through the gate and on the road.
     game.Play(R"({"wait": 30})");
@@ -181,7 +227,7 @@ void BM_SpawnFrame(benchmark::State& state) {
     int spawnFrames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto game = std::make_unique<BenchGame>(content.folder());
+        auto game = std::make_unique<BenchGame>(content);
         game->Start();
         state.ResumeTiming();
         double slowestHere = 0.0;
@@ -213,6 +259,61 @@ void BM_SpawnFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SpawnFrame)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The convoy drives into the finish, which admits each car as it arrives and takes it off the
+// road: the slowest frame from the moment the whole convoy is on the road until the level is won.
+void BM_ArrivalFrame(benchmark::State& state) {
+    const int cars = static_cast<int>(state.range(0));
+    const BenchContent content(cars, -2.0f, 0, 12.0f);
+    double slowest = 0.0;
+    double rare = 0.0;
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto game = std::make_unique<BenchGame>(content);
+        game->Start();
+        game->Play(R"({"wait": 30})");
+        state.ResumeTiming();
+        std::vector<double> times;
+        while (times.size() < 300000 && game->State() == GameState::PLAY) {
+            const auto start = std::chrono::steady_clock::now();
+            game->scene().Tick();
+            times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        state.PauseTiming();
+        if (game->State() != GameState::FINISH || times.empty()) {
+            state.SkipWithError("the convoy never won the level");
+            break;
+        }
+        // The slowest frame, and the one slower than all but a thousandth of them, which a single
+        // interruption of the process does not move.
+        std::sort(times.begin(), times.end());
+        slowest = std::max(slowest, times.back());
+        rare = std::max(rare, times[times.size() - 1 - times.size() / 1000]);
+        frames = static_cast<int>(times.size());
+        state.SetIterationTime(times.back() / 1000.0);
+        game.reset();
+        state.ResumeTiming();
+    }
+    state.counters["slowest_ms"] = slowest;
+    state.counters["p999_ms"] = rare;
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_ArrivalFrame)->Arg(2000)->Arg(kMostCars)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A level with 256 gates, 256 obstacles and 256 coins against one with none, the single car
+// waiting at home: what the level's still objects cost a frame on their own.
+void BM_LevelObjects(benchmark::State& state) {
+    const BenchContent content(1, -2.0f, static_cast<int>(state.range(0)));
+    BenchGame game(content);
+    game.Play(R"({"until": {"state": "START", "max_frames": 5}}, {"wait": 60})");
+    for (auto _ : state) {
+        game.scene().Tick();
+    }
+    state.counters["objects"] = static_cast<double>(game.scene().objectCount());
+}
+BENCHMARK(BM_LevelObjects)->Arg(0)->Arg(128)->Arg(256)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
 // The heap a convoy of 10,000 cars takes beyond one of 1,000, per car. A game is played once
 // before: what the first game builds for good (meshes, registries) is no car's.
 void BM_MemoryPerCar(benchmark::State& state) {
@@ -222,14 +323,14 @@ void BM_MemoryPerCar(benchmark::State& state) {
         const int sizes[2] = {1000, kMostCars};
         {
             const BenchContent content(sizes[0], -2.0f);
-            BenchGame warmUp(content.folder());
+            BenchGame warmUp(content);
             warmUp.Start();
             warmUp.Play(R"({"wait": 30})");
         }
         for (int i = 0; i < 2; ++i) {
             const BenchContent content(sizes[i], -2.0f);
             const std::size_t before = HeapInUse();
-            BenchGame game(content.folder());
+            BenchGame game(content);
             game.Start();
             game.Play(R"({"wait": 30})");
             taken[i] = HeapInUse() - before;
@@ -265,6 +366,14 @@ public:
         if (spawn != _microseconds.end() && frame(kMostCars) > 0.0) {
             std::printf("spawn frame %.2f ms against an ordinary 10,000-car frame %.2f ms: %.1fx\n",
                         spawn->second / 1000.0, frame(kMostCars) / 1000.0, spawn->second / frame(kMostCars));
+        }
+        const auto level = [this](int each) {
+            const auto found = _microseconds.find("BM_LevelObjects/" + std::to_string(each) + "/iterations:2000");
+            return found == _microseconds.end() ? 0.0 : found->second;
+        };
+        if (level(0) > 0.0 && level(256) > 0.0) {
+            std::printf("level at the content limits %.1f us against an empty one %.1f us: %.1fx (128 -> 256: %.1fx)\n",
+                        level(256), level(0), level(256) / level(0), level(128) > 0.0 ? level(256) / level(128) : 0.0);
         }
     }
 

@@ -11,6 +11,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -167,6 +170,153 @@ void ConvoyOnTheRoad(benchmark::State& state) {
     state.counters["colliders"] = static_cast<double>(physics.colliderCount());
 }
 BENCHMARK(ConvoyOnTheRoad)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A level's still objects on their own: the ground, 256 gates, 256 obstacles and 256 coins (each a
+// trigger standing on the ground, as the content allows at most), and one car waiting at home,
+// against the ground and the car alone. A frame is the step and the pointer's ray.
+void LevelObjects(benchmark::State& state) {
+    engine::Scene scene;
+    engine::BoxCollider& ground = scene.CreateGameObject("Ground").AddComponent<engine::BoxCollider>();
+    ground.SetSize({30, 1, 70});
+    ground.transform().SetPosition({0, -0.5f, 25});
+    const int each = static_cast<int>(state.range(0));
+    const engine::Vector3 sizes[3] = {{6, 2, 1}, {2.5f, 1.2f, 1}, {0.8f, 0.8f, 0.2f}};
+    for (int kind = 0; kind < 3; ++kind) {
+        for (int i = 0; i < each; ++i) {
+            engine::GameObject& object = scene.CreateGameObject("Object");
+            object.transform().SetPosition(
+                {-14.0f + 1.85f * static_cast<float>(i % 16), 0.5f,
+                 -8.0f + 22.0f * static_cast<float>(kind) + 1.3f * static_cast<float>(i / 16)});
+            engine::BoxCollider& collider = object.AddComponent<engine::BoxCollider>();
+            collider.SetSize(sizes[kind]);
+            collider.SetIsTrigger(true);
+        }
+    }
+    engine::GameObject& car = scene.CreateGameObject("Car");
+    car.transform().SetPosition({0, 0, -9});
+    car.AddComponent<engine::BoxCollider>().SetSize({1.41f, 1.37f, 2.64f});
+    engine::Physics& physics = engine::Physics::Of(scene);
+    for (int i = 0; i < 40; ++i) {
+        physics.Step();  // everything settled
+    }
+    const engine::Ray pointer{{0, 30, -20}, glm::normalize(engine::Vector3(0.1f, -1, 0.9f))};
+    engine::RaycastHit hit;
+    for (auto _ : state) {
+        physics.Step();
+        benchmark::DoNotOptimize(engine::Physics::Raycast(pointer, hit));
+    }
+    state.counters["colliders"] = static_cast<double>(physics.colliderCount());
+}
+BENCHMARK(LevelObjects)->Arg(0)->Arg(128)->Arg(256)->Unit(benchmark::kMicrosecond);
+
+// A convoy spread along a long road, no two cars within a car's length (one every 4 units in
+// three lanes), all driving, with a gate every 50 units: the front cars come back to the start.
+void SpreadConvoy(benchmark::State& state) {
+    const int cars = static_cast<int>(state.range(0));
+    const float road = 4.0f * static_cast<float>(cars) / 3.0f + 8.0f;
+    engine::Scene scene;
+    engine::BoxCollider& ground = scene.CreateGameObject("Ground").AddComponent<engine::BoxCollider>();
+    ground.SetSize({30, 1, road + 10.0f});
+    ground.transform().SetPosition({0, -0.5f, road / 2.0f});
+    for (float z = 20.0f; z < road; z += 50.0f) {
+        engine::GameObject& gate = scene.CreateGameObject("Gate");
+        gate.transform().SetPosition({0, 1.5f, z});
+        engine::BoxCollider& collider = gate.AddComponent<engine::BoxCollider>();
+        collider.SetSize({8, 3, 1});
+        collider.SetIsTrigger(true);
+    }
+    std::vector<engine::Transform*> convoy;
+    for (int i = 0; i < cars; ++i) {
+        engine::GameObject& car = scene.CreateGameObject("Car");
+        car.transform().SetPosition({static_cast<float>(i % 3) * 4.0f - 4.0f, 0, 4.0f * static_cast<float>(i / 3)});
+        engine::BoxCollider& collider = car.AddComponent<engine::BoxCollider>();
+        collider.SetCenter({0, 0.685f, 0});
+        collider.SetSize({1.41f, 1.37f, 2.64f});
+        convoy.push_back(&car.transform());
+    }
+    const auto drive = [&convoy, road] {
+        for (engine::Transform* car : convoy) {
+            engine::Vector3 position = car->position() + engine::Vector3(0, 0, 0.4f);
+            if (position.z > road) {
+                position.z -= road;
+            }
+            car->SetPosition(position);
+        }
+    };
+    engine::Physics& physics = engine::Physics::Of(scene);
+    // Driving long enough for the ground and every gate to settle, as a level's first seconds do.
+    for (int frame = 0; frame < 120; ++frame) {
+        drive();
+        physics.Step();
+    }
+    const engine::Ray pointer{{0, 30, -20}, glm::normalize(engine::Vector3(0.1f, -1, 0.9f))};
+    engine::RaycastHit hit;
+    for (auto _ : state) {
+        state.PauseTiming();
+        drive();
+        state.ResumeTiming();
+        physics.Step();
+        benchmark::DoNotOptimize(engine::Physics::Raycast(pointer, hit));
+    }
+    state.counters["colliders"] = static_cast<double>(physics.colliderCount());
+}
+BENCHMARK(SpreadConvoy)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Cars that arrived stand still at the end of the road in a 3 x 3 patch, as the finish leaves
+// them: they settle into the tree over the next frames, and the level then takes them all away
+// in one frame. The slowest of those steps is the one reported.
+void ArrivedCars(benchmark::State& state) {
+    const int cars = static_cast<int>(state.range(0));
+    double slowest = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<engine::Scene>();
+        engine::BoxCollider& ground = scene->CreateGameObject("Ground").AddComponent<engine::BoxCollider>();
+        ground.SetSize({30, 1, 70});
+        ground.transform().SetPosition({0, -0.5f, 25});
+        engine::GameObject& finish = scene->CreateGameObject("Finish");
+        finish.transform().SetPosition({0, 2, 58});
+        engine::BoxCollider& finishBox = finish.AddComponent<engine::BoxCollider>();
+        finishBox.SetSize({14, 4, 2});
+        finishBox.SetIsTrigger(true);
+        std::uint32_t seed = 12345;
+        const auto next = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+        };
+        std::vector<engine::GameObject*> objects;
+        for (int i = 0; i < cars; ++i) {
+            engine::GameObject& car = scene->CreateGameObject("Car");
+            car.transform().SetPosition({next() * 3 - 1.5f, 0, 60.0f + next() * 3 - 1.5f});
+            car.AddComponent<engine::BoxCollider>().SetSize({1.41f, 1.37f, 2.64f});
+            objects.push_back(&car);
+        }
+        engine::Physics& physics = engine::Physics::Of(*scene);
+        const auto timed = [&] {
+            const auto start = std::chrono::steady_clock::now();
+            physics.Step();
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        };
+        timed();
+        double slowestHere = 0.0;
+        for (int frame = 0; frame < 60 + cars / 64; ++frame) {
+            slowestHere = std::max(slowestHere, timed());
+        }
+        for (engine::GameObject* car : objects) {
+            scene->Destroy(*car);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        scene->Tick();
+        slowestHere = std::max(
+            slowestHere, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        slowest = std::max(slowest, slowestHere);
+        state.SetIterationTime(slowestHere / 1000.0);
+        scene.reset();
+        state.ResumeTiming();
+    }
+    state.counters["slowest_ms"] = slowest;
+}
+BENCHMARK(ArrivedCars)->Arg(2000)->Arg(10000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A gate adding a crowd of cars in one frame: their colliders join, and the next step takes them in.
 void SpawnCars(benchmark::State& state) {

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <compare>
+#include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -46,6 +48,8 @@ constexpr int kSettlesPerSync = 64;
 // The movers are sorted one step at a time while they stay almost in order; past this many
 // steps per mover the ones that jumped are sorted apart and merged back.
 constexpr std::size_t kShiftsPerMover = 2;
+// Rebuilding the tree splits it top-down until this many leaves are left to join.
+constexpr int kBottomUpLeaves = 4;
 
 // Bounds a little larger than the box, so that rounding never hides a box from the exact tests.
 void PaddedBounds(const OrientedBox& box, Vector3& low, Vector3& high) {
@@ -106,11 +110,24 @@ struct Physics::Body {
     Vector3 high{0.0f};
     Place place = Place::None;
     bool trigger = false;            // as of the last sync
+    bool settledInStep = false;      // settled in the sync under way
     std::uint32_t stillSyncs = 0;    // steps in a row it stood still
     std::uint32_t shapeChanges = 0;  // the collider's count as of the last sync
     std::uint64_t stamp = 0;         // its transform's world stamp as of the last sync
     std::size_t slot = 0;            // in Physics::_movers while moving
     btDbvtNode* leaf = nullptr;      // in the tree while resting
+    bool leafIsTrigger = false;      // the leaf is in the tree of triggers
+    // Resting bodies it overlaps, one of the two a trigger, while it rests too: a pair of still
+    // boxes is found once when the second one settles and kept until either moves again. Made on
+    // the first pair only: most cars never have one, and a car's weight counts in thousands.
+    std::unique_ptr<std::vector<Body*>> restingPartners;
+
+    void AddPartner(Body& other) {
+        if (!restingPartners) {
+            restingPartners = std::make_unique<std::vector<Body*>>();
+        }
+        restingPartners->push_back(&other);
+    }
 };
 
 // A moving body with a copy of its bounds, so that a query reads the list front to back.
@@ -122,9 +139,15 @@ struct Physics::Mover {
 
 // Bullet's bounding-volume tree, used for boxes at rest only: a box is put in once it has settled
 // and taken out when it moves again, so the tree is neither re-sorted nor rebuilt every frame.
+// Triggers at rest have a tree of their own, so that a crowd of cars settling on one spot looks
+// only among the triggers for what it pairs with, never through thousands of cars beside it.
 struct Physics::Tree {
-    btDbvt tree;
+    btDbvt boxes;
+    btDbvt triggers;
+    std::size_t settledSinceRebuild[2] = {0, 0};
     btAlignedObjectArray<const btDbvtNode*> rayStack;
+
+    btDbvt& Of(bool trigger) { return trigger ? triggers : boxes; }
 };
 
 // A pair as the step remembers it. Epochs make a collider that stopped taking part and came back
@@ -139,10 +162,13 @@ struct Physics::ContactKey {
 };
 
 // An overlap found in this step; the bodies are valid until the step's first callback runs.
+// A resting one is a pair of still boxes that the step's sync found, kept apart from the next
+// step's comparison because it is kept among the bodies' resting partners instead.
 struct Physics::Contact {
     ContactKey key;
     Body* older = nullptr;
     Body* newer = nullptr;
+    bool resting = false;
 };
 
 // An entry to deliver. Callbacks may destroy anything, so it holds weak references only.
@@ -190,8 +216,8 @@ bool Physics::CastRay(const Ray& ray, RaycastHit& hit, float maxDistance) {
         return false;
     }
     Sync(SyncKind::BetweenSteps);
-    const btDbvtNode* root = _tree->tree.m_root;
-    if (!root && _movers.empty()) {
+    const btDbvtNode* const roots[2] = {_tree->boxes.m_root, _tree->triggers.m_root};
+    if (!roots[0] && !roots[1] && _movers.empty()) {
         return false;
     }
 
@@ -200,11 +226,16 @@ bool Physics::CastRay(const Ray& ray, RaycastHit& hit, float maxDistance) {
     // just past the far corner of everything in the world.
     Vector3 low = _moversLow;
     Vector3 high = _moversHigh;
-    if (root) {
+    bool anyBounds = !_movers.empty();
+    for (const btDbvtNode* root : roots) {
+        if (!root) {
+            continue;
+        }
         const Vector3 treeLow{root->volume.Mins().x(), root->volume.Mins().y(), root->volume.Mins().z()};
         const Vector3 treeHigh{root->volume.Maxs().x(), root->volume.Maxs().y(), root->volume.Maxs().z()};
-        low = _movers.empty() ? treeLow : glm::min(low, treeLow);
-        high = _movers.empty() ? treeHigh : glm::max(high, treeHigh);
+        low = anyBounds ? glm::min(low, treeLow) : treeLow;
+        high = anyBounds ? glm::max(high, treeHigh) : treeHigh;
+        anyBounds = true;
     }
     Vector3 farCorner{0.0f};
     for (int axis = 0; axis < 3; ++axis) {
@@ -232,7 +263,11 @@ bool Physics::CastRay(const Ray& ray, RaycastHit& hit, float maxDistance) {
         }
     };
 
-    if (root) {
+    for (int which = 0; which < 2; ++which) {
+        const btDbvtNode* root = roots[which];
+        if (!root) {
+            continue;
+        }
         struct TreeHits final : btDbvt::ICollide {
             using btDbvt::ICollide::Process;
             const decltype(consider)* found = nullptr;
@@ -246,8 +281,9 @@ bool Physics::CastRay(const Ray& ray, RaycastHit& hit, float maxDistance) {
             signs[axis] = inverse[axis] < 0.0f ? 1u : 0u;
         }
         const btVector3 none(0.0f, 0.0f, 0.0f);
-        _tree->tree.rayTestInternal(root, ToBullet(unit.origin), ToBullet(unit.GetPoint(length)), inverse, signs,
-                                    length, none, none, _tree->rayStack, treeHits);
+        _tree->Of(which == 1)
+            .rayTestInternal(root, ToBullet(unit.origin), ToBullet(unit.GetPoint(length)), inverse, signs, length, none,
+                             none, _tree->rayStack, treeHits);
     }
 
     // Only movers whose low end lies within reach of the segment's stretch along the sort axis.
@@ -282,20 +318,31 @@ void Physics::Step() {
     } done{_stepping};
 
     Sync(SyncKind::Frame);
-    std::vector<Contact> contacts;
+    std::vector<Contact> contacts = std::move(_freshRestingContacts);
+    _freshRestingContacts.clear();
     CollectContacts(contacts);
     std::sort(contacts.begin(), contacts.end(), [](const Contact& a, const Contact& b) { return a.key < b.key; });
+    // Pairs of still boxes that held in the previous step and broke up since, one of them having
+    // moved: found again now among the moving pairs, they are no new entry.
+    std::sort(_wokenContacts.begin(), _wokenContacts.end());
 
     std::vector<ContactKey> current;
     current.reserve(contacts.size());
     std::vector<Entry> entries;
     auto previous = _previousContacts.begin();
+    auto woken = _wokenContacts.begin();
     for (const Contact& contact : contacts) {
-        current.push_back(contact.key);
+        if (!contact.resting) {
+            current.push_back(contact.key);
+        }
         while (previous != _previousContacts.end() && *previous < contact.key) {
             ++previous;
         }
-        if (previous != _previousContacts.end() && *previous == contact.key) {
+        while (woken != _wokenContacts.end() && *woken < contact.key) {
+            ++woken;
+        }
+        if ((previous != _previousContacts.end() && *previous == contact.key) ||
+            (woken != _wokenContacts.end() && *woken == contact.key)) {
             continue;
         }
         // The trigger's side hears first; of two triggers, the older one.
@@ -306,6 +353,7 @@ void Physics::Step() {
             Entry{Ref<BoxCollider>(trigger.collider), Ref<BoxCollider>(other.collider), trigger.epoch, other.epoch});
     }
     _previousContacts = std::move(current);
+    _wokenContacts.clear();
 
     for (const Entry& entry : entries) {
         Deliver(entry);
@@ -329,10 +377,30 @@ void Physics::Add(BoxCollider& collider) {
     _bodies.push_back(std::move(body));
 }
 
+void Physics::LeaveTree(Body& body) noexcept {
+    _tree->Of(body.leafIsTrigger).remove(body.leaf);
+    body.leaf = nullptr;
+    if (body.restingPartners) {
+        for (Body* partner : *body.restingPartners) {
+            std::vector<Body*>& theirs = *partner->restingPartners;
+            const auto found = std::find(theirs.begin(), theirs.end(), &body);
+            if (found != theirs.end()) {
+                *found = theirs.back();
+                theirs.pop_back();
+            }
+            const bool older = body.order < partner->order;
+            const Body& first = older ? body : *partner;
+            const Body& second = older ? *partner : body;
+            _wokenContacts.push_back(ContactKey{first.order, second.order, first.epoch, second.epoch});
+        }
+        body.restingPartners.reset();
+    }
+    body.place = Body::Place::None;
+}
+
 void Physics::Leave(Body& body) noexcept {
     if (body.place == Body::Place::Resting) {
-        _tree->tree.remove(body.leaf);
-        body.leaf = nullptr;
+        LeaveTree(body);
     } else if (body.place == Body::Place::Moving) {
         _movers[body.slot].body = nullptr;
         _hasMoverGaps = true;
@@ -342,8 +410,8 @@ void Physics::Leave(Body& body) noexcept {
 }
 
 void Physics::Disable(Body& body) noexcept {
-    ++body.epoch;
     Leave(body);
+    ++body.epoch;
 }
 
 void Physics::Remove(Body& body) noexcept {
@@ -391,6 +459,15 @@ void Physics::Sync(SyncKind kind) {
                 continue;
             }
         }
+        // A box at rest that neither moved nor changed stays where it is, pairs and all.
+        if (frame && takesPart && body.place == Body::Place::Resting &&
+            body.stamp == collider.transform().worldStamp() && body.shapeChanges == collider._shapeChanges &&
+            body.trigger == collider.isTrigger()) {
+            if (body.trigger) {
+                _triggers.push_back(&body);
+            }
+            continue;
+        }
         const OrientedBox box = takesPart ? collider.worldBox() : OrientedBox{};
         // A box at a non-finite place would poison every query; it takes part in nothing.
         if (!takesPart || !IsFinite(box)) {
@@ -399,14 +476,14 @@ void Physics::Sync(SyncKind kind) {
         }
         body.stamp = collider.transform().worldStamp();
         body.shapeChanges = collider._shapeChanges;
-        if (body.place == Body::Place::None || box != body.box) {
+        // A box at rest that became or stopped being a trigger pairs anew: it moves again.
+        const bool triggerChanged = frame && body.place == Body::Place::Resting && body.trigger != collider.isTrigger();
+        if (body.place == Body::Place::None || box != body.box || triggerChanged) {
             body.box = box;
             PaddedBounds(box, body.low, body.high);
             body.stillSyncs = 0;
             if (body.place == Body::Place::Resting) {
-                _tree->tree.remove(body.leaf);
-                body.leaf = nullptr;
-                body.place = Body::Place::None;
+                LeaveTree(body);
             }
             if (body.place == Body::Place::Moving) {
                 _movers[body.slot].low = body.low;
@@ -421,8 +498,13 @@ void Physics::Sync(SyncKind kind) {
                    settled < kSettlesPerSync) {
             _movers[body.slot].body = nullptr;
             _hasMoverGaps = true;
-            body.leaf = _tree->tree.insert(btDbvtVolume::FromMM(ToBullet(body.low), ToBullet(body.high)), &body);
+            body.leafIsTrigger = collider.isTrigger();
+            body.leaf = _tree->Of(body.leafIsTrigger)
+                            .insert(btDbvtVolume::FromMM(ToBullet(body.low), ToBullet(body.high)), &body);
+            ++_tree->settledSinceRebuild[body.leafIsTrigger ? 1 : 0];
             body.place = Body::Place::Resting;
+            body.settledInStep = true;
+            _settledThisSync.push_back(&body);
             ++settled;
         }
         if (frame) {
@@ -447,11 +529,51 @@ void Physics::Sync(SyncKind kind) {
     // Boxes that settled one by one sit where they fitted at that moment, and a crowd standing on
     // one spot piles onto one branch. Rebuilt whenever the tree has grown by a quarter since it was
     // last built, the tree stays balanced at a cost per settled box that does not grow with it.
-    _settledSinceRebuild += static_cast<std::size_t>(settled);
-    if (settled > 0 && _settledSinceRebuild * 4 >= static_cast<std::size_t>(_tree->tree.m_leaves)) {
-        _tree->tree.optimizeTopDown();
-        _settledSinceRebuild = 0;
+    for (int which = 0; which < 2; ++which) {
+        btDbvt& tree = _tree->Of(which == 1);
+        std::size_t& grown = _tree->settledSinceRebuild[which];
+        if (settled > 0 && grown > 0 && grown * 4 >= static_cast<std::size_t>(tree.m_leaves)) {
+            // Split top-down to the last few leaves: Bullet's default joins the last 128 bottom
+            // up, which costs the square of that for every 128 leaves and was most of an arrival.
+            tree.optimizeTopDown(kBottomUpLeaves);
+            grown = 0;
+        }
     }
+    PairSettled();
+}
+
+void Physics::PairSettled() {
+    for (Body* settledBody : _settledThisSync) {
+        Body& body = *settledBody;
+        // A box that is no trigger pairs only with triggers.
+        ForEachResting(body.low, body.high, !body.trigger, [&](Body* other) {
+            if (other == &body || (!body.trigger && !other->trigger) ||
+                &other->collider->gameObject() == &body.collider->gameObject()) {
+                return;
+            }
+            // Two boxes that settled in the same sync pair once, when the newer one looks.
+            if (other->settledInStep && other->order > body.order) {
+                return;
+            }
+            if (!body.box.Overlaps(other->box)) {
+                return;
+            }
+            body.AddPartner(*other);
+            other->AddPartner(body);
+            const bool bodyIsOlder = body.order < other->order;
+            Body& older = bodyIsOlder ? body : *other;
+            Body& newer = bodyIsOlder ? *other : body;
+            const ContactKey key{older.order, newer.order, older.epoch, newer.epoch};
+            // Almost always the pair held while one of them still moved; if not, it is an entry.
+            if (!std::binary_search(_previousContacts.begin(), _previousContacts.end(), key)) {
+                _freshRestingContacts.push_back(Contact{key, &older, &newer, true});
+            }
+        });
+    }
+    for (Body* body : _settledThisSync) {
+        body->settledInStep = false;
+    }
+    _settledThisSync.clear();
 }
 
 void Physics::SortMovers(std::size_t staleFrom) {
@@ -543,16 +665,23 @@ void Physics::SortAfterJumps() {
 }
 
 template <typename Found>
-void Physics::ForEachInBounds(Vector3 low, Vector3 high, Found&& found) {
-    if (const btDbvtNode* root = _tree->tree.m_root) {
-        struct TreeHits final : btDbvt::ICollide {
-            using btDbvt::ICollide::Process;
-            Found* found = nullptr;
-            void Process(const btDbvtNode* leaf) override { (*found)(static_cast<Body*>(leaf->data)); }
-        } treeHits;
-        treeHits.found = &found;
-        _tree->tree.collideTV(root, btDbvtVolume::FromMM(ToBullet(low), ToBullet(high)), treeHits);
+void Physics::ForEachResting(Vector3 low, Vector3 high, bool triggersOnly, Found&& found) {
+    struct TreeHits final : btDbvt::ICollide {
+        using btDbvt::ICollide::Process;
+        std::remove_reference_t<Found>* found = nullptr;
+        void Process(const btDbvtNode* leaf) override { (*found)(static_cast<Body*>(leaf->data)); }
+    } treeHits;
+    treeHits.found = &found;
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(ToBullet(low), ToBullet(high));
+    for (btDbvt* tree : {&_tree->boxes, &_tree->triggers}) {
+        if (tree->m_root && (!triggersOnly || tree == &_tree->triggers)) {
+            tree->collideTV(tree->m_root, bounds, treeHits);
+        }
     }
+}
+
+template <typename Found>
+void Physics::ForEachMoving(Vector3 low, Vector3 high, Found&& found) {
     // A mover meets the bounds only if its low end lies within its length below them.
     const float from = low[_axis] - _moverReach;
     const float to = high[_axis];
@@ -567,7 +696,7 @@ void Physics::ForEachInBounds(Vector3 low, Vector3 high, Found&& found) {
 
 void Physics::CollectContacts(std::vector<Contact>& contacts) {
     for (Body* trigger : _triggers) {
-        ForEachInBounds(trigger->low, trigger->high, [&](Body* other) {
+        const auto consider = [&](Body* other) {
             if (other == trigger || &other->collider->gameObject() == &trigger->collider->gameObject()) {
                 return;
             }
@@ -582,7 +711,15 @@ void Physics::CollectContacts(std::vector<Contact>& contacts) {
             Body& older = triggerIsOlder ? *trigger : *other;
             Body& newer = triggerIsOlder ? *other : *trigger;
             contacts.push_back(Contact{ContactKey{older.order, newer.order, older.epoch, newer.epoch}, &older, &newer});
-        });
+        };
+        // A trigger at rest meets the boxes at rest through its resting partners, kept from when
+        // the later of the two settled: it only looks among the movers.
+        if (trigger->place != Body::Place::Resting) {
+            ForEachResting(trigger->low, trigger->high, false, consider);
+        }
+        if (BoundsMeet(trigger->low, trigger->high, _moversLow, _moversHigh)) {
+            ForEachMoving(trigger->low, trigger->high, consider);
+        }
     }
     _triggers.clear();
 }

@@ -65,6 +65,10 @@ private:
     void Remove(Body& body) noexcept;
     // Takes the body out of the tree or the movers; it takes part in nothing until the next sync.
     void Leave(Body& body) noexcept;
+    // Takes a resting body out of the tree and breaks up its pairs with other resting bodies.
+    void LeaveTree(Body& body) noexcept;
+    // Pairs the bodies that settled in this sync with the resting bodies they overlap.
+    void PairSettled();
     // The step compares every box with where it stood; a ray cast between steps brings only what
     // changed since up to date, going by the transforms' world stamps.
     enum class SyncKind { Frame, BetweenSteps };
@@ -72,9 +76,11 @@ private:
     // Sorts the movers after a sync; the slots of those before staleFrom are known to be right.
     void SortMovers(std::size_t staleFrom);
     void SortAfterJumps();
-    // Calls found(body) for every body taking part whose bounds meet [low, high].
+    // Calls found(body) for every resting, or every moving, body whose bounds meet [low, high].
     template <typename Found>
-    void ForEachInBounds(Vector3 low, Vector3 high, Found&& found);
+    void ForEachResting(Vector3 low, Vector3 high, bool triggersOnly, Found&& found);
+    template <typename Found>
+    void ForEachMoving(Vector3 low, Vector3 high, Found&& found);
     void CollectContacts(std::vector<Contact>& contacts);
     void Deliver(const Entry& entry);
 
@@ -83,13 +89,15 @@ private:
     std::vector<Mover> _movers;                  // moving bodies, by their low end along _axis
     std::vector<std::unique_ptr<Body>> _bodies;  // in creation order; null once removed
     std::vector<Body*> _triggers;                // taking part in this step
-    std::vector<ContactKey> _previousContacts;   // sorted
+    std::vector<ContactKey> _previousContacts;   // sorted; pairs with a mover in them
+    std::vector<ContactKey> _wokenContacts;      // resting pairs broken up since the last step
+    std::vector<Contact> _freshRestingContacts;  // resting pairs new in this step
+    std::vector<Body*> _settledThisSync;
     std::uint64_t _nextOrder = 0;
     int _axis = 2;             // the axis the movers are sorted along
     float _moverReach = 0.0f;  // the longest mover along _axis
     Vector3 _moversLow{0.0f};  // bounds of every mover
     Vector3 _moversHigh{0.0f};
-    std::size_t _settledSinceRebuild = 0;
     bool _hasRemovedBodies = false;
     bool _hasMoverGaps = false;
     bool _stepping = false;

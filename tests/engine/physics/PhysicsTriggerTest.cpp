@@ -364,6 +364,80 @@ TEST_F(PhysicsTrigger, BoxesThatStoodStillLongAndThenMoveEnterWhereTheyAreNow) {
     }
 }
 
+TEST_F(PhysicsTrigger, PairsOfBoxesAtRestEnterOnceAndAgainOnlyWhenTheyMeetAnew) {
+    // A gate and a car overlapping, both standing still long enough to be kept as a still pair;
+    // then one thing happens to them while they stand, and they stand long again.
+    constexpr int kLong = 100;
+    struct Case {
+        const char* what;
+        std::function<void(BoxCollider& gate, BoxCollider& car)> change;
+        std::vector<std::string> enters;
+    };
+    const Case cases[] = {
+        {"nothing", [](BoxCollider&, BoxCollider&) {}, {}},
+        {"the car moves but stays inside",
+         [](BoxCollider&, BoxCollider& car) {
+             car.transform().SetPosition({0.5f, 0, 0});
+         },
+         {}},
+        {"the gate moves but stays over the car",
+         [](BoxCollider& gate, BoxCollider&) {
+             gate.transform().SetPosition({-0.5f, 0, 0});
+         },
+         {}},
+        {"the car is switched off and on between two steps",
+         [](BoxCollider&, BoxCollider& car) {
+             car.SetEnabled(false);
+             car.SetEnabled(true);
+         },
+         {"Gate <- Car", "Car <- Gate"}},
+        {"the gate stops being a trigger", [](BoxCollider& gate, BoxCollider&) { gate.SetIsTrigger(false); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoxCollider& gate = AddGate("Gate", {0, 0, 0}, {4, 2, 4});
+        BoxCollider& car = AddCar("Car", {0, 0, 0});
+        EXPECT_THAT(Frame(), ElementsAre("Gate <- Car", "Car <- Gate"));
+        for (int frame = 0; frame < kLong; ++frame) {
+            ASSERT_THAT(Frame(), IsEmpty());
+        }
+        c.change(gate, car);
+        EXPECT_EQ(Frame(), c.enters);
+        for (int frame = 0; frame < kLong; ++frame) {
+            ASSERT_THAT(Frame(), IsEmpty());
+        }
+        // Out and back in, as a still pair again: one entry.
+        gate.SetIsTrigger(true);
+        car.transform().SetPosition({30, 0, 0});
+        EXPECT_THAT(Frame(), IsEmpty());
+        car.transform().SetPosition(gate.transform().position());
+        EXPECT_THAT(Frame(), ElementsAre("Gate <- Car", "Car <- Gate"));
+        scene.DestroyImmediate(gate.gameObject());
+        scene.DestroyImmediate(car.gameObject());
+    }
+}
+
+TEST_F(PhysicsTrigger, BoxesThatSettleTogetherEnterInTheOrderTheyWereMade) {
+    // Two gates and three cars made overlapping in one frame, then left to stand: the entries come
+    // once, by the order the colliders were made; when a car leaves one still gate and reaches the
+    // other, only that is new.
+    BoxCollider& car = AddCar("Car1", {0, 0, 0});
+    AddGate("GateB", {0, 0, 0}, {3, 2, 3});
+    AddCar("Car2", {0, 0, 0.5f});
+    AddGate("GateA", {0, 0, 0.5f}, {3, 2, 3});
+    AddGate("GateC", {20, 0, 0}, {3, 2, 3});
+    EXPECT_THAT(Frame(),
+                ElementsAre("GateB <- Car1", "Car1 <- GateB", "GateA <- Car1", "Car1 <- GateA", "GateB <- Car2",
+                            "Car2 <- GateB", "GateB <- GateA", "GateA <- GateB", "GateA <- Car2", "Car2 <- GateA"));
+    for (int frame = 0; frame < 100; ++frame) {
+        ASSERT_THAT(Frame(), IsEmpty());
+    }
+    car.transform().SetPosition({20, 0, 0});
+    EXPECT_THAT(Frame(), ElementsAre("GateC <- Car1", "Car1 <- GateC"));
+    car.transform().SetPosition({0, 0, 0});
+    EXPECT_THAT(Frame(), ElementsAre("GateB <- Car1", "Car1 <- GateB", "GateA <- Car1", "Car1 <- GateA"));
+}
+
 TEST_F(PhysicsTrigger, ATriggerThatGoesToAndFroEntersEveryBoxOnItsWayEveryPass) {
     // An obstacle eased back and forth across a row of cars: it never rests, it slows to a crawl
     // at both ends, and the cars it meets stand still long enough to be kept at rest (one slides
