@@ -10,10 +10,8 @@ namespace engine {
 // Moves a store's write-ahead log into its main file off the caller's thread: after each Request
 // a passive checkpoint runs soon on a connection of its own, so it never waits for the game's
 // connection nor holds it up, and what it moved no longer depends on the log. A store that does
-// not exist is skipped. A log copied in full is started over by this thread's own commit, the one
-// that waits for the disk, so the game's next save appends to it without waiting. The last request
-// is served before the object is destroyed. Inline, where there are no threads, each request is
-// served on the caller's thread before Request returns.
+// not exist is skipped. The last request is served before the object is destroyed. Inline, where
+// there are no threads, each request is served on the caller's thread before Request returns.
 class BackgroundLogCheckpoint final {
 public:
     explicit BackgroundLogCheckpoint(std::filesystem::path store, WorkerMode mode = kDefaultWorkerMode);

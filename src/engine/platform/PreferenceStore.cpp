@@ -76,16 +76,6 @@ private:
     sqlite3_stmt* _statement;
 };
 
-// About 4 MB of log at the default page size; a progress save writes one or two pages.
-constexpr int kLogPagesBeforeCheckpoint = 1000;
-
-int RequestCheckpointWhenLong(void* checkpoint, sqlite3*, const char*, const int pages) {
-    if (pages >= kLogPagesBeforeCheckpoint) {
-        static_cast<BackgroundLogCheckpoint*>(checkpoint)->Request();
-    }
-    return SQLITE_OK;
-}
-
 int BindText(sqlite3_stmt* statement, const int index, const std::string_view text) {
     // An empty view may have no data pointer, which SQLite would bind as NULL rather than "".
     const char* data = text.data() != nullptr ? text.data() : "";
@@ -228,13 +218,6 @@ std::optional<std::string> SchemaProblem(sqlite3* database, Failure fail) {
     return std::nullopt;
 }
 
-// A log longer than its header holds commits, so the next one appends without waiting.
-bool HasLoggedCommits(const std::filesystem::path& store) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(store.string() + "-wal", error);
-    return !error && size > 32;
-}
-
 using Rows = std::map<std::string, std::string>;
 
 // Every entry of a damaged store that can still be read: from the front of the table until the
@@ -373,11 +356,6 @@ PreferenceStore::PreferenceStore(Key, std::string location, const bool isFile)
         }
         Replace(failure.reason(), true);
     }
-    if (_checkpoint && !HasLoggedCommits(_location)) {
-        // A log that holds nothing yet is started by whoever commits first, and that one waits for
-        // the disk: better the background thread than the game's first save.
-        _checkpoint->Request();
-    }
 }
 
 PreferenceStore::~PreferenceStore() {
@@ -386,10 +364,6 @@ PreferenceStore::~PreferenceStore() {
         SaveKeptWrites(std::chrono::milliseconds(0));
     } catch (const PreferenceStoreError& error) {
         Log::Warning(error.what());
-    }
-    if (_connection.database) {
-        // The checkpoint worker the hook asks goes before the connection does.
-        sqlite3_wal_hook(_connection.database.get(), nullptr, nullptr);
     }
 }
 
@@ -493,18 +467,7 @@ PreferenceStore::Connection PreferenceStore::Connect() const {
     connection.set =
         prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
     connection.erase = prepare("DELETE FROM prefs WHERE key = ?1");
-    if (walMode && _checkpoint) {
-        // A checkpoint, and the commit that starts the copied log over, wait for the disk; the
-        // game's connection makes neither. Its own hook replaces the automatic checkpoint and only
-        // asks the background thread for one once the log has grown long.
-        sqlite3_wal_hook(database, &RequestCheckpointWhenLong, _checkpoint.get());
-        // Closing keeps the log as it is: a close that copied it would wait for the disk, and the
-        // next start's first save would have to start a deleted log over (and wait) again.
-        int persist = 1;
-        sqlite3_file_control(database, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
-    } else {
-        sqlite3_db_config(database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    }
+    sqlite3_db_config(database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return connection;
 }
 
@@ -701,12 +664,6 @@ bool PreferenceStore::SaveKeptWrites(const std::chrono::milliseconds wait) { ret
 
 void PreferenceStore::Save() {
     if (!_isFile) {
-        return;
-    }
-    if (_checkpoint) {
-        // The same checkpoint as a level's end, on its thread, so this one never starts the log over.
-        _checkpoint->Request();
-        _checkpoint->Wait();
         return;
     }
     Repairing([&](const Connection& connection) {

@@ -27,11 +27,9 @@ public:
 // The game's saved preferences in an SQLite file. Every SetString is committed to the write-ahead
 // log before it returns, so progress survives a crash or a killed process at any moment without
 // the main thread waiting for the disk; the log is flushed to the disk off that thread right
-// after, so a power cut loses at most the last write. Nothing on the game's thread waits for the
-// disk: the log is copied into the main file and started over only by a background thread (at a
-// level's end and once the log grows long), and it is kept between runs rather than made again.
-// A write that finds the file locked by another program never waits for it: it is kept, read back
-// as written, and saved once the lock is released (see PendingStoreWrites).
+// after, so a power cut loses at most the last write. A write that finds the file locked by
+// another program never waits for it: it is kept, read back as written, and saved once the lock
+// is released (see PendingStoreWrites).
 class PreferenceStore final : public IPreferenceStore {
     struct Key {
         explicit Key() = default;

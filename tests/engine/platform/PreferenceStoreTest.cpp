@@ -212,17 +212,13 @@ TEST(PreferenceStore, SaveMovesWritesIntoTheMainFile) {
 std::string DamagedStoreBytes() {
     const test::TempFolder scratch;
     const auto file = scratch / "prefs.sqlite3";
-    {
-        const auto store = PreferenceStore::Open(file);
-        store->SetString("coins", "99");
-        store->Save();  // closing keeps the log; this puts the entry in the main file
-    }
+    PreferenceStore::Open(file)->SetString("coins", "99");
     auto bytes = test::TempFolder::ReadFile(file);
     bytes.replace(100, 200, std::string(200, '\xff'));
     return bytes;
 }
 
-// A store of ours with enough entries to fill several pages, all of them checkpointed into the
+// A store of ours with enough entries to fill several pages, closed so that all of them are in the
 // main file.
 std::filesystem::path WriteFullStore(const std::filesystem::path& file) {
     const auto store = PreferenceStore::Open(file);
@@ -230,7 +226,6 @@ std::filesystem::path WriteFullStore(const std::filesystem::path& file) {
     for (int i = 0; i < 300; ++i) {
         store->SetString(fmt::format("filler {}", i), std::string(100, static_cast<char>('a' + i % 26)));
     }
-    store->Save();
     return file;
 }
 
@@ -499,52 +494,6 @@ TEST(PreferenceStore, RandomBytesOverTheLogCostAtMostTheLevelInProgress) {
 
     const auto store = PreferenceStore::Open(file);
     EXPECT_EQ(store->GetString("saved"), Progress(5));
-}
-
-// What the main file holds on its own, as a copy without the log would read it.
-std::vector<std::string> MainFileAloneRows(const std::filesystem::path& file) {
-    const test::TempFolder scratch;
-    const auto copy = scratch / "main-alone.sqlite3";
-    std::filesystem::copy_file(file, copy);
-    const RawDatabase alone(copy);
-    if (alone.Query("SELECT 1 FROM sqlite_master WHERE name = 'prefs'").empty()) {
-        return {};
-    }
-    return alone.Query("SELECT value FROM prefs WHERE key = 'saved'");
-}
-
-TEST(PreferenceStore, TheLogIsKeptAtCloseAndTheNextStartReadsItsWrites) {
-    const test::TempFolder folder;
-    const auto file = folder / "prefs.sqlite3";
-    PreferenceStore::Open(file)->SetString("saved", Progress(3));
-
-    // Closing copies nothing into the main file (that would wait for the disk) and keeps the log.
-    const auto log = folder / "prefs.sqlite3-wal";
-    ASSERT_TRUE(std::filesystem::exists(log));
-    EXPECT_GT(std::filesystem::file_size(log), 32u);
-    EXPECT_TRUE(MainFileAloneRows(file).empty());
-    EXPECT_EQ(PreferenceStore::Open(file)->GetString("saved"), Progress(3));
-}
-
-TEST(PreferenceStore, ALongLogIsCopiedWithoutALevelEndAndStartedOverSmallAtOne) {
-    const test::TempFolder folder;
-    const auto file = folder / "prefs.sqlite3";
-    const auto log = folder / "prefs.sqlite3-wal";
-    const auto store = PreferenceStore::Open(file);
-    // A level with a great many coins: each save adds a page to the log.
-    for (int i = 0; i < 1500; ++i) {
-        store->SetString("saved", Progress(i));
-    }
-    store->WaitForCheckpoints();
-    EXPECT_FALSE(MainFileAloneRows(file).empty()) << "a log that long is copied before the level ends";
-
-    // A save that met the background thread starting the log over was kept; this one lands it.
-    store->SetString("saved", Progress(1500));
-    store->Checkpoint();
-    store->WaitForCheckpoints();
-    EXPECT_LE(std::filesystem::file_size(log), 1024u * 1024u) << "the log is cut back once it starts over";
-    EXPECT_EQ(MainFileAloneRows(file), std::vector<std::string>{Progress(1500)});
-    EXPECT_EQ(PreferenceStore::Open(file)->GetString("saved"), Progress(1500));
 }
 
 // Another program with the store open in a process of its own, reading it once so that it keeps
