@@ -80,6 +80,16 @@ protected:
         return enters;
     }
 
+    // The car leaves the gate and comes back to it: one entry, as for any new meeting; then both go.
+    void LeaveAndComeBack(BoxCollider& gate, BoxCollider& car) {
+        car.transform().SetPosition({30, 0, 0});
+        EXPECT_THAT(Frame(), IsEmpty());
+        car.transform().SetPosition(gate.transform().position());
+        EXPECT_THAT(Frame(), ElementsAre("Gate <- Car", "Car <- Gate"));
+        scene.DestroyImmediate(gate.gameObject());
+        scene.DestroyImmediate(car.gameObject());
+    }
+
     std::vector<std::string> journal;  // before the scene: its teardown may still write here
     Scene scene;
 };
@@ -355,12 +365,7 @@ TEST_F(PhysicsTrigger, BoxesThatStoodStillLongAndThenMoveEnterWhereTheyAreNow) {
             ASSERT_THAT(Frame(), IsEmpty());
         }
         // Out and back in after standing inside for long.
-        car.transform().SetPosition({30, 0, 0});
-        EXPECT_THAT(Frame(), IsEmpty());
-        car.transform().SetPosition(gate.transform().position());
-        EXPECT_THAT(Frame(), ElementsAre("Gate <- Car", "Car <- Gate"));
-        scene.DestroyImmediate(gate.gameObject());
-        scene.DestroyImmediate(car.gameObject());
+        LeaveAndComeBack(gate, car);
     }
 }
 
@@ -408,12 +413,7 @@ TEST_F(PhysicsTrigger, PairsOfBoxesAtRestEnterOnceAndAgainOnlyWhenTheyMeetAnew) 
         }
         // Out and back in, as a still pair again: one entry.
         gate.SetIsTrigger(true);
-        car.transform().SetPosition({30, 0, 0});
-        EXPECT_THAT(Frame(), IsEmpty());
-        car.transform().SetPosition(gate.transform().position());
-        EXPECT_THAT(Frame(), ElementsAre("Gate <- Car", "Car <- Gate"));
-        scene.DestroyImmediate(gate.gameObject());
-        scene.DestroyImmediate(car.gameObject());
+        LeaveAndComeBack(gate, car);
     }
 }
 
