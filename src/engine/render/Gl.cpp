@@ -351,12 +351,20 @@ int Gl::MaxSamples() {
 }
 
 GlPixelFormat Gl::WindowColorFormat() {
+#if defined(__EMSCRIPTEN__)
+    // A browser's context is always OpenGL ES, which names the window's buffer GL_BACK only.
+    const GLenum windowBuffer = GL_BACK;
+#else
+    const GLenum windowBuffer = IsDesktopGl() ? GL_BACK_LEFT : GL_BACK;
+#endif
     GLint previous = 0;
+    CountRead();
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     GLint alphaBits = 0;
-    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, IsDesktopGl() ? GL_BACK_LEFT : GL_BACK,
-                                          GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
+    CountRead();
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, windowBuffer, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
+                                          &alphaBits);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previous));
     return alphaBits > 0 ? GlPixelFormat::Rgba8 : GlPixelFormat::Rgb8;
 }
