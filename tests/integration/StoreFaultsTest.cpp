@@ -100,8 +100,9 @@ TEST(StoreFaults, AStoreLockedByAnotherProgramAcrossALevelsEndChangesNothingTheP
             sqlite3* other = nullptr;
             sqlite3_open_v2(file.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr);
             if (sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+                // The first level's saves come before its load is told, so that line may be to come.
                 lockedInTime = TraceLinesWith(trace, R"("event":"saved")") == 2 &&
-                               TraceLinesWith(trace, R"("event":"level_loaded")") == 1;
+                               TraceLinesWith(trace, R"("event":"level_loaded")") <= 1;
                 if (waitFor(R"("event":"level_loaded")", 2) && waitFor(R"("event":"saved")", 3)) {
                     heldAcrossTheEnd = true;
                 }
