@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -222,6 +223,15 @@ const std::map<std::string, Maker, std::less<>>& Makers() {
     return makers;
 }
 
+// The shapes too large to make where nothing is drawn (a run without a window makes one per level
+// it plays), with the box they fill: they are made when first drawn.
+std::optional<Mesh::Bounds> DeclaredBounds(const std::string_view name) {
+    if (name == "grass_field") {
+        return Mesh::Bounds{.min = {-0.5f, 0.0f, -0.5f}, .max = {0.5f, 0.0f, 0.5f}};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::shared_ptr<const Mesh> ProceduralMeshes::Find(std::string_view name) {
@@ -233,8 +243,13 @@ std::shared_ptr<const Mesh> ProceduralMeshes::Find(std::string_view name) {
     if (maker == Makers().end()) {
         return nullptr;
     }
-    auto mesh = std::make_shared<Mesh>(maker->second());
-    mesh->SetName(std::string(name));
+    std::shared_ptr<Mesh> mesh;
+    if (const auto bounds = DeclaredBounds(name)) {
+        mesh = std::make_shared<Mesh>(std::string(name), *bounds, maker->second);
+    } else {
+        mesh = std::make_shared<Mesh>(maker->second());
+        mesh->SetName(std::string(name));
+    }
     made.emplace(std::string(name), mesh);
     return mesh;
 }

@@ -98,7 +98,7 @@ void RenderList::Visit(const GameObject& object, const Matrix4& parentWorld, flo
             continue;
         }
         if (const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get())) {
-            if (renderer->mesh() && !renderer->mesh()->triangles().empty()) {
+            if (renderer->mesh() && !renderer->mesh()->empty()) {
                 AddMesh(renderer->mesh(), renderer->material(), world);
                 AddShadow(renderer->mesh(), world);
             }
@@ -153,14 +153,9 @@ void RenderList::AddMesh(const std::shared_ptr<const Mesh>& mesh, const Material
 const RenderList::Bounds& RenderList::BoundsOf(const std::shared_ptr<const Mesh>& mesh) {
     CachedBounds& cached = _bounds[mesh.get()];
     if (cached.mesh.lock() != mesh || cached.version != mesh->version()) {
-        Bounds bounds{Vector3(std::numeric_limits<float>::max()), Vector3(std::numeric_limits<float>::lowest())};
-        for (const Vector3& v : mesh->vertices()) {
-            bounds.min = glm::min(bounds.min, v);
-            bounds.max = glm::max(bounds.max, v);
-        }
-        if (mesh->vertices().empty()) {
-            bounds = Bounds{};
-        }
+        // A mesh not made yet knows its box; where nothing is drawn it is never made.
+        const auto box = mesh->bounds();
+        const Bounds bounds = box ? Bounds{box->min, box->max} : Bounds{};
         cached = CachedBounds{mesh, mesh->version(), bounds};
     }
     return cached.bounds;

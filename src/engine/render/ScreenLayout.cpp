@@ -199,15 +199,12 @@ void GrowByMeshes(const GameObject& object, const Camera& camera, Vector2& low, 
     }
     for (const auto& component : object.components()) {
         const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get());
-        if (!renderer || !renderer->enabled() || !renderer->mesh() || renderer->mesh()->vertices().empty()) {
+        const auto bounds =
+            renderer && renderer->enabled() && renderer->mesh() ? renderer->mesh()->bounds() : std::nullopt;
+        if (!bounds) {
             continue;
         }
-        Vector3 min(std::numeric_limits<float>::max());
-        Vector3 max(std::numeric_limits<float>::lowest());
-        for (const Vector3& v : renderer->mesh()->vertices()) {
-            min = glm::min(min, v);
-            max = glm::max(max, v);
-        }
+        const auto [min, max] = *bounds;
         const Matrix4 world = object.transform().localToWorldMatrix();
         for (int corner = 0; corner < 8; ++corner) {
             const Vector3 local((corner & 1) ? max.x : min.x, (corner & 2) ? max.y : min.y,

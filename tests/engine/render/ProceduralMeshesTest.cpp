@@ -130,6 +130,82 @@ TEST(Mesh, ColoursFollowTheVerticesAndAreChecked) {
     EXPECT_THROW(mesh.SetColors({Vector4(1.0f)}), std::invalid_argument);
 }
 
+// A triangle of the shape it stands for, counting how often it is made.
+Mesh::Maker CountedTriangle(int& makes) {
+    return [&makes] {
+        ++makes;
+        Mesh made;
+        made.SetVertices({{-1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 2.0f, 0.0f}});
+        made.SetTriangles({0, 1, 2});
+        return made;
+    };
+}
+
+TEST(Mesh, AMeshMadeOnFirstUseIsMadeOnceWhenItsTrianglesAreFirstRead) {
+    int makes = 0;
+    const Mesh mesh("triangle", {.min = {-1.0f, 0.0f, 0.0f}, .max = {1.0f, 2.0f, 0.0f}}, CountedTriangle(makes));
+    const auto version = mesh.version();
+    // What a run that never draws asks of it costs nothing.
+    EXPECT_EQ(mesh.name(), "triangle");
+    EXPECT_FALSE(mesh.empty());
+    ASSERT_TRUE(mesh.bounds());
+    EXPECT_EQ(mesh.bounds()->max, Vector3(1.0f, 2.0f, 0.0f));
+    EXPECT_FALSE(mesh.made());
+    EXPECT_EQ(makes, 0);
+
+    EXPECT_EQ(mesh.triangles(), (std::vector<std::uint32_t>{0, 1, 2}));
+    EXPECT_EQ(mesh.vertices().size(), 3u);
+    EXPECT_EQ(mesh.colors().size(), 3u);
+    EXPECT_TRUE(mesh.made());
+    EXPECT_EQ(makes, 1);
+    EXPECT_EQ(mesh.version(), version) << "made is no change a renderer must upload again";
+    EXPECT_EQ(mesh.bounds()->min, Vector3(-1.0f, 0.0f, 0.0f));
+}
+
+TEST(Mesh, AChangeToAMeshNotMadeYetIsMadeOnTheShapeNotLostToIt) {
+    int makes = 0;
+    Mesh mesh("triangle", {.min = {-1.0f, 0.0f, 0.0f}, .max = {1.0f, 2.0f, 0.0f}}, CountedTriangle(makes));
+    mesh.SetColors({Vector4(0.5f), Vector4(0.5f), Vector4(0.5f)});
+    EXPECT_EQ(makes, 1);
+    EXPECT_EQ(mesh.colors()[2], Vector4(0.5f));
+    EXPECT_EQ(mesh.triangles().size(), 3u);
+    EXPECT_EQ(makes, 1);
+}
+
+TEST(Mesh, BoundsFollowTheVertices) {
+    Mesh mesh;
+    EXPECT_FALSE(mesh.bounds()) << "no vertices, no box";
+    EXPECT_TRUE(mesh.empty());
+    mesh.SetVertices({{0, 0, 0}, {1, 3, 0}, {0, 0, -2}});
+    ASSERT_TRUE(mesh.bounds());
+    EXPECT_EQ(mesh.bounds()->min, Vector3(0.0f, 0.0f, -2.0f));
+    EXPECT_EQ(mesh.bounds()->max, Vector3(1.0f, 3.0f, 0.0f));
+    mesh.SetVertices({{5, 5, 5}});
+    EXPECT_EQ(mesh.bounds()->min, Vector3(5.0f));
+}
+
+// The layout of a run without a window reads shapes' boxes; a shape made only when drawn must
+// give the box it will fill.
+TEST(ProceduralMeshes, EveryShapeKnowsTheBoxItsVerticesFillBeforeItIsMade) {
+    for (const std::string& name : AllNames()) {
+        SCOPED_TRACE(name);
+        const auto mesh = ProceduralMeshes::Find(name);
+        ASSERT_NE(mesh, nullptr);
+        const auto told = mesh->bounds();
+        ASSERT_TRUE(told);
+        Vector3 low(1e9f);
+        Vector3 high(-1e9f);
+        for (const Vector3& v : mesh->vertices()) {
+            low = glm::min(low, v);
+            high = glm::max(high, v);
+        }
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(told->min[axis], low[axis], 1e-5f) << "axis " << axis;
+            EXPECT_NEAR(told->max[axis], high[axis], 1e-5f) << "axis " << axis;
+        }
+    }
+}
+
 // Area of the mesh's triangles painted `paint` (any paint when none), and whether every face
 // keeps the winding its normal says.
 float PaintedArea(const Mesh& mesh, const Vector4* paint, bool& windingAgrees) {

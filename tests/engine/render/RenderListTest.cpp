@@ -113,6 +113,26 @@ TEST_F(RenderListTest, ThingsOnTheGroundCastShadowsAndTheGroundDoesNot) {
     EXPECT_GT(shadow.strength, 0.9f);
 }
 
+// Collecting is what a run without a window does for its layout; a shape made on first draw is
+// gathered, and shadowed by the box it will fill, without being made.
+TEST_F(RenderListTest, AShapeNotMadeYetIsGatheredWithoutBeingMade) {
+    int makes = 0;
+    const auto mesh =
+        std::make_shared<const Mesh>("tall", Mesh::Bounds{.min = Vector3(-0.5f), .max = Vector3(0.5f)}, [&makes] {
+            ++makes;
+            return ProceduralMeshes::Box();
+        });
+    MeshRenderer& shape = AddShape("box", kRed, {0.0f, 0.5f, 0.0f});
+    shape.SetMesh(mesh);
+    const RenderList list = Collect();
+    ASSERT_EQ(list.batches().size(), 1u);
+    EXPECT_EQ(list.batches()[0].mesh, mesh);
+    ASSERT_EQ(list.shadows().size(), 1u);
+    EXPECT_NEAR(list.shadows()[0].radius.x, list.shadows()[0].radius.y, 1e-4f);
+    EXPECT_EQ(makes, 0);
+    EXPECT_FALSE(mesh->made());
+}
+
 TEST_F(RenderListTest, RibbonsParticlesAndLabelsAreGathered) {
     auto& line = scene.CreateGameObject("Route").AddComponent<LineRenderer>();
     line.SetPositions({{0, 0, 0}, {0, 0, 5}, {3, 0, 8}});

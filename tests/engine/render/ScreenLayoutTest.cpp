@@ -2,6 +2,11 @@
 
 #include "engine/render/ScreenLayout.hpp"
 
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ProceduralMeshes.hpp"
+#include "engine/scene/Camera.hpp"
+#include "engine/scene/Transform.hpp"
+
 #include "engine/render/TextMeasure.hpp"
 #include "engine/render/UiOverlay.hpp"
 #include "engine/scene/GameObject.hpp"
@@ -122,8 +127,13 @@ TEST_F(Fitting, ATextStaysOnOneLineWhileItCanBeReadThereAndShrinksOnlyAtItsMostL
          {"MULTIPLY BEFORE YOU ADD: X2 THEN", "+3 MAKES MORE THAN +3 THEN"},
          false,
          false},
-        {"one word has nowhere to break", "MULTIPLYBEFOREYOUADDX2THEN", 3, 300.0f, {"MULTIPLYBEFOREYOUADDX2THEN"},
-         false, false},
+        {"one word has nowhere to break",
+         "MULTIPLYBEFOREYOUADDX2THEN",
+         3,
+         300.0f,
+         {"MULTIPLYBEFOREYOUADDX2THEN"},
+         false,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -154,6 +164,41 @@ TEST_F(Fitting, TheLinesStandOneUnderTheOtherCentredOnTheText) {
     for (const ScreenTextLine& line : lines) {
         EXPECT_NEAR(line.rect.center().x, 500.0f, 0.01f);
     }
+}
+
+// A run without a window lays out what shows of the ground from the box a shape will fill: the
+// same place as the made shape, and the shape is never made for it.
+TEST(ObjectRect, AShapeMadeOnlyWhenDrawnShowsWhereItsMadeTwinDoesWithoutBeingMade) {
+    Scene scene;
+    GameObject& eye = scene.CreateGameObject("Camera");
+    eye.transform().SetPositionAndRotation({0.0f, 14.0f, -14.0f}, Euler(Vector3(40.0f, 0.0f, 0.0f)));
+    const Camera& camera = eye.AddComponent<Camera>();
+    GameObject& field = scene.CreateGameObject("Field");
+    field.transform().SetPosition({1.0f, 0.0f, 2.0f});
+    field.transform().SetLocalScale({6.0f, 1.0f, 4.0f});
+    auto& renderer = field.AddComponent<MeshRenderer>();
+
+    renderer.SetMesh(std::make_shared<const Mesh>(ProceduralMeshes::GrassField()));
+    const auto made = ScreenLayout::ObjectRect(field, camera);
+    ASSERT_TRUE(made);
+
+    int makes = 0;
+    const auto declared = ProceduralMeshes::Find("grass_field")->bounds();
+    ASSERT_TRUE(declared);
+    const auto later = std::make_shared<const Mesh>("grass_field", *declared, [&makes] {
+        ++makes;
+        return ProceduralMeshes::GrassField();
+    });
+    renderer.SetMesh(later);
+    const auto told = ScreenLayout::ObjectRect(field, camera);
+    ASSERT_TRUE(told);
+    EXPECT_NEAR(told->x(), made->x(), 1e-3f);
+    EXPECT_NEAR(told->y(), made->y(), 1e-3f);
+    EXPECT_NEAR(told->width(), made->width(), 1e-3f);
+    EXPECT_NEAR(told->height(), made->height(), 1e-3f);
+    EXPECT_GT(made->width(), 0.0f);
+    EXPECT_GT(made->height(), 0.0f);
+    EXPECT_EQ(makes, 0);
 }
 
 }  // namespace
