@@ -1,9 +1,9 @@
 // Time to solve one shipped level on one core: every candidate route played in the real game, one
 // child process after another. The last level, with the most gates, has the most candidates.
 #include "app/ContentFolder.hpp"
-#include "app/GameComponents.hpp"
+#include "run/GameComponents.hpp"
 #include "app/GameContent.hpp"
-#include "app/Level.hpp"
+#include "model/Level.hpp"
 #include "engine/scene/Scene.hpp"
 #include "run/LevelSolver.hpp"
 

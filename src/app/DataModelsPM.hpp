@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/GarageRecord.hpp"
-#include "app/IContent.hpp"
-#include "app/LevelStars.hpp"
-#include "app/PlayerData.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
 #include "framework/BaseDisposable.hpp"
 #include "framework/ReactiveEvent.hpp"
 #include "framework/ReactiveTrigger.hpp"
+#include "model/GarageRecord.hpp"
+#include "model/IContent.hpp"
+#include "model/LevelStars.hpp"
+#include "model/PlayerData.hpp"
 
 #include <array>
 #include <memory>

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/GameState.hpp"
-#include "app/IContent.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/rx/IReactiveProperty.hpp"
@@ -11,7 +9,9 @@
 #include "framework/ReactiveTrigger.hpp"
 #include "game/FinishPm.hpp"
 #include "game/FinishView.hpp"
-#include "game/LevelOutcome.hpp"
+#include "model/GameState.hpp"
+#include "model/IContent.hpp"
+#include "model/LevelOutcome.hpp"
 
 #include <memory>
 #include <optional>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/GameState.hpp"
 #include "engine/rx/IReactiveProperty.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
 #include "framework/BaseDisposable.hpp"
 #include "framework/ReactiveTrigger.hpp"
-#include "game/LevelOutcome.hpp"
+#include "model/GameState.hpp"
+#include "model/LevelOutcome.hpp"
 
 #include <memory>
 #include <optional>

@@ -33,7 +33,10 @@ GameEntity::GameEntity(const ctx& context)
 }
 
 void GameEntity::CreatePlayerInput() {
-    _gameInput = AddUnsafe(std::make_shared<GameInput>(GameInput::ctx{_ctx.onClick, _ctx.gameState, _ctx.tapsTaken}));
+    _gameInput = AddUnsafe(std::make_shared<GameInput>(GameInput::ctx{._onClick = _ctx.onClick,
+                                                                      .gameState = _ctx.gameState,
+                                                                      .tapsTaken = _ctx.tapsTaken,
+                                                                      .closeTopScreen = _ctx.closeTopScreen}));
 }
 
 void GameEntity::CreateAnalytics() {
@@ -83,11 +86,20 @@ void GameEntity::DestroyLevel(int /*levelIndex*/) {
 }
 
 void GameEntity::CreateGameLogic(std::shared_ptr<const Level> level) {
-    _gamelogic = AddUnsafe(std::make_shared<GameLogicEntity>(
-        GameLogicEntity::ctx{_ctx.contentLoader, _ctx.gameState, _ctx._destroy, _ctx.levelIndex, _ctx.levelCounter,
-                             nullptr, _ctx.shopCurrencyAmount, nullptr, _ctx.showCanvasText, _ctx.canvas,
-                             _ctx.carsCount},
-        std::move(level)));
+    _gamelogic =
+        AddUnsafe(std::make_shared<GameLogicEntity>(GameLogicEntity::ctx{.contentLoader = _ctx.contentLoader,
+                                                                         .gameState = _ctx.gameState,
+                                                                         .destroy = _ctx._destroy,
+                                                                         .levelIndex = _ctx.levelIndex,
+                                                                         .levelCounter = _ctx.levelCounter,
+                                                                         .playerData = nullptr,
+                                                                         .shopCurrencyAmount = _ctx.shopCurrencyAmount,
+                                                                         .bufferCoinsAmount = nullptr,
+                                                                         .showCanvasText = _ctx.showCanvasText,
+                                                                         .canvas = _ctx.canvas,
+                                                                         .carsCount = _ctx.carsCount,
+                                                                         .coinCounter = _ctx.coinCounter},
+                                                    std::move(level)));
 }
 
 }  // namespace Pellworth

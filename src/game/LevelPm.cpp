@@ -3,9 +3,10 @@
 #include "engine/core/Log.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/time/Awaitables.hpp"
-#include "game/CarCountArithmetic.hpp"
 #include "game/ConvoyFormation.hpp"
 #include "game/FinishEntity.hpp"
+#include "model/CarCountArithmetic.hpp"
+#include "model/IMathAction.hpp"
 #include "track/CoinsEntity.hpp"
 #include "track/CountChangerEntity.hpp"
 #include "track/HomeEntity.hpp"
@@ -14,7 +15,6 @@
 #include "vehicles/CarObject.hpp"
 #include "vehicles/CloneCarEntity.hpp"
 #include "vehicles/CloneCarView.hpp"
-#include "vehicles/IMathAction.hpp"
 
 #include <fmt/format.h>
 
@@ -83,9 +83,9 @@ void LevelPm::SpawnCar() {
 }
 
 void LevelPm::SpawnFinish() {
-    AddUnsafe(std::make_shared<FinishEntity>(FinishEntity::ctx{_ctx.gameState, _ctx.content->GetFinish(),
-                                                               _ctx.Level->finishPosition, _ctx.Level->needCarCount,
-                                                               _ctx.carsCount, carAtFinish, crash, _outcome, _hitting}));
+    AddUnsafe(std::make_shared<FinishEntity>(
+        FinishEntity::ctx{_ctx.gameState, _ctx.content->GetFinish(), _ctx.Level->finishPosition,
+                          _ctx.Level->needCarCount, _ctx.carsCount, carAtFinish, crash, _outcome, _hitting}));
 }
 
 void LevelPm::SpawnChangers() {
@@ -104,8 +104,10 @@ void LevelPm::SpawnObstacles() {
 
 void LevelPm::SpawnCoins() {
     for (const auto& coin : _ctx.Level->coins) {
-        AddUnsafe(std::make_shared<CoinsEntity>(
-            CoinsEntity::ctx{_ctx.content->GetCoin(), coin->position, _ctx.shopCurrencyAmount}));
+        AddUnsafe(std::make_shared<CoinsEntity>(CoinsEntity::ctx{.view = _ctx.content->GetCoin(),
+                                                                 .position = coin->position,
+                                                                 .shopCurrencyAmount = _ctx.shopCurrencyAmount,
+                                                                 .coinCounter = _ctx.coinCounter}));
     }
 }
 

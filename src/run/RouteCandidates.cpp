@@ -1,7 +1,7 @@
 #include "run/RouteCandidates.hpp"
 
 #include "app/ContentFolder.hpp"
-#include "game/CarCountArithmetic.hpp"
+#include "model/CarCountArithmetic.hpp"
 #include "run/BlindRoutes.hpp"
 #include "run/GroundPoint.hpp"
 #include "run/RoutePlanner.hpp"

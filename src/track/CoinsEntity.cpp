@@ -11,7 +11,7 @@ CoinsEntity::CoinsEntity(const ctx& context) : _ctx(context) {
     _view = &view;
     _object = &view.gameObject();
     _pm = AddUnsafe(std::make_shared<CoinsPm>(CoinsPm::ctx{entered, _ctx.shopCurrencyAmount}));
-    view.SetMain(CoinsView::ctx{entered});
+    view.SetMain(CoinsView::ctx{.Entered = entered, .coinCounter = _ctx.coinCounter});
 }
 
 void CoinsEntity::OnDispose() { engine::Destroy(_object); }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/LevelContainer.hpp"
 #include "engine/core/HapticKind.hpp"
 #include "framework/BaseDisposable.hpp"
 #include "framework/ReactiveEvent.hpp"
 #include "framework/ReactiveTrigger.hpp"
+#include "model/LevelContainer.hpp"
 
 #include <memory>
 

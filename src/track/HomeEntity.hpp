@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/IContent.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
@@ -8,8 +7,9 @@
 #include "engine/scene/Transform.hpp"
 #include "framework/BaseDisposable.hpp"
 #include "framework/ReactiveTrigger.hpp"
+#include "model/CarList.hpp"
+#include "model/IContent.hpp"
 #include "track/HomeView.hpp"
-#include "vehicles/CarList.hpp"
 
 #include <memory>
 

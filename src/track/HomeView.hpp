@@ -7,7 +7,7 @@
 #include "engine/scene/GameObject.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/ReactiveTrigger.hpp"
-#include "vehicles/CarList.hpp"
+#include "model/CarList.hpp"
 
 #include <memory>
 #include <optional>

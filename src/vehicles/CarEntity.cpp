@@ -1,7 +1,7 @@
 #include "vehicles/CarEntity.hpp"
 
 #include "engine/scene/Scene.hpp"
-#include "ui/CarCounterUIView.hpp"
+#include "model/ICarCountLabel.hpp"
 
 #include <stdexcept>
 
@@ -36,9 +36,13 @@ CarEntity::CarEntity(const ctx& context)
         engine::GameObject& label = engine::Instantiate(*_ctx.counterUIView, engine::Vector3(0.0f),
                                                         engine::IdentityRotation(), _ctx.canvas.get());
         _counterUIObject = &label;
-        if (auto* counter = label.GetComponent<CarCounterUIView>()) {
-            counter->SetMain(CarCounterUIView::ctx{_ctx.gameState, engine::Ref<engine::Transform>(&object.transform()),
-                                                   _ctx.carsCount, _ctx.startMoving, finished, _ctx.canvas});
+        if (auto* counter = label.GetComponent<ICarCountLabel>()) {
+            counter->SetMain(ICarCountLabel::ctx{.gameState = _ctx.gameState,
+                                                 .mainCar = engine::Ref<engine::Transform>(&object.transform()),
+                                                 .carsCount = _ctx.carsCount,
+                                                 .startMoving = _ctx.startMoving,
+                                                 .finished = finished,
+                                                 .canvas = _ctx.canvas});
         }
     }
 }

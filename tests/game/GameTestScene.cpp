@@ -1,8 +1,8 @@
 #include "game/GameTestScene.hpp"
 
 #include "app/ContentFolder.hpp"
-#include "app/GameComponents.hpp"
 #include "engine/scene/SceneAsset.hpp"
+#include "run/GameComponents.hpp"
 
 #include <algorithm>
 
@@ -51,7 +51,8 @@ SharedValues::SharedValues(int savedLevelIndex)
       onClick(std::make_shared<Tamber::Reactive::ReactiveTrigger>()),
       shopCurrencyAmount(std::make_shared<engine::ReactiveProperty<int>>()),
       showCanvasText(std::make_shared<Tamber::Reactive::ReactiveEvent<CnavasTextObject>>()),
-      _onCustomEventRaised(std::make_shared<Tamber::Reactive::ReactiveEvent<std::string, AnalyticsParameters>>()),
+      _onCustomEventRaised(
+          std::make_shared<Tamber::Reactive::ReactiveEvent<std::string, engine::AnalyticsParameters>>()),
       _onRatingSet(std::make_shared<Tamber::Reactive::ReactiveEvent<int>>()),
       _onRatingCancel(std::make_shared<Tamber::Reactive::ReactiveTrigger>()),
       carsCount(std::make_shared<engine::ReactiveProperty<int>>()) {}

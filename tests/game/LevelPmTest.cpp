@@ -1,8 +1,6 @@
 #include "game/LevelPm.hpp"
 
 #include "app/ContentLoader.hpp"
-#include "app/Level.hpp"
-#include "app/PrefabsInfo.hpp"
 #include "engine/core/LogCapture.hpp"
 #include "engine/scene/Camera.hpp"
 #include "engine/scene/Scene.hpp"
@@ -11,6 +9,8 @@
 #include "framework/ReactiveTrigger.hpp"
 #include "game/GameLogicEntity.hpp"
 #include "game/GameTestScene.hpp"
+#include "model/Level.hpp"
+#include "model/PrefabsInfo.hpp"
 #include "vehicles/CloneCarView.hpp"
 
 #include <gtest/gtest.h>

@@ -9,8 +9,8 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/time/Time.hpp"
+#include "model/IIndexer.hpp"
 #include "vehicles/CloneCarEntity.hpp"
-#include "vehicles/IIndexer.hpp"
 #include "vehicles/VehicleTestScene.hpp"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "vehicles/VehicleTestScene.hpp"
 
-#include "app/GameComponents.hpp"
 #include "engine/core/Json.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "run/GameComponents.hpp"
 
 namespace Pellworth::test {
 

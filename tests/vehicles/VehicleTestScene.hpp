@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/GameState.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/input/ScriptInputSource.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
@@ -10,7 +9,8 @@
 #include "engine/scene/Template.hpp"
 #include "framework/ReactiveTrigger.hpp"
 #include "game/GroundView.hpp"
-#include "vehicles/CarList.hpp"
+#include "model/CarList.hpp"
+#include "model/GameState.hpp"
 #include "vehicles/CarObject.hpp"
 #include "vehicles/FollowerCrowd.hpp"
 #include "vehicles/Ground.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ChangeType.hpp"
+#include "model/ChangeType.hpp"
 
 namespace Pellworth {
 

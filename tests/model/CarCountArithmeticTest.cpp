@@ -1,4 +1,4 @@
-#include "game/CarCountArithmetic.hpp"
+#include "model/CarCountArithmetic.hpp"
 
 #include <gtest/gtest.h>
 

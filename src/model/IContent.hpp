@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/GarageCatalogue.hpp"
-#include "app/LevelContainer.hpp"
-#include "app/ObstacleType.hpp"
 #include "engine/core/IDisposable.hpp"
 #include "engine/scene/Template.hpp"
+#include "model/GarageCatalogue.hpp"
+#include "model/LevelContainer.hpp"
+#include "model/ObstacleType.hpp"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "app/Level.hpp"
+#include "model/Level.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/ChangeType.hpp"
-#include "app/ObstacleType.hpp"
 #include "engine/core/Math.hpp"
+#include "model/ChangeType.hpp"
+#include "model/ObstacleType.hpp"
 
 #include <cmath>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ChangeType.hpp"
-#include "app/ObstacleType.hpp"
+#include "model/ChangeType.hpp"
+#include "model/ObstacleType.hpp"
 
 #include <fmt/format.h>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/PlayerSettings.hpp"
 #include "engine/core/WorkerThreads.hpp"
 #include "engine/platform/BackgroundFileWriter.hpp"
 #include "engine/rx/Observable.hpp"
 #include "engine/rx/Subject.hpp"
+#include "model/PlayerSettings.hpp"
 
 #include <filesystem>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "app/LevelMapRecord.hpp"
+#include "model/LevelMapRecord.hpp"
 
 #include "engine/core/IPreferenceStore.hpp"
 #include "engine/core/Json.hpp"

@@ -1,4 +1,4 @@
-#include "app/PlayerData.hpp"
+#include "model/PlayerData.hpp"
 
 #include "engine/core/Json.hpp"
 #include "engine/core/Log.hpp"

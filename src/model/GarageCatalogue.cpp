@@ -1,4 +1,4 @@
-#include "app/GarageCatalogue.hpp"
+#include "model/GarageCatalogue.hpp"
 
 namespace Pellworth {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/GarageCatalogue.hpp"
-#include "app/LevelContainer.hpp"
 #include "engine/scene/Template.hpp"
+#include "model/GarageCatalogue.hpp"
+#include "model/LevelContainer.hpp"
 
 #include <memory>
 #include <vector>

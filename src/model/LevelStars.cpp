@@ -1,4 +1,4 @@
-#include "app/LevelStars.hpp"
+#include "model/LevelStars.hpp"
 
 #include "engine/core/IPreferenceStore.hpp"
 #include "engine/core/Json.hpp"
@@ -30,9 +30,9 @@ LevelStars LevelStars::Load(engine::IPreferenceStore& store) {
         return FromJson(text);
     } catch (const std::runtime_error& error) {
         store.SetString(kCorruptKey, text);
-        engine::Log::Warning(fmt::format(
-            "The saved stars are unreadable ({}); they are kept under \"{}\" and the levels show no stars.",
-            error.what(), kCorruptKey));
+        engine::Log::Warning(
+            fmt::format("The saved stars are unreadable ({}); they are kept under \"{}\" and the levels show no stars.",
+                        error.what(), kCorruptKey));
         return {};
     }
 }
@@ -90,8 +90,8 @@ LevelStars LevelStars::FromJson(std::string_view text) {
         }
         const auto count = engine::Json::AsInt32(value);
         if (!count || *count < 0 || *count > kMostStars) {
-            throw std::runtime_error(fmt::format("level {} has {}, not 0 to {} stars", level,
-                                                 engine::Json::ToText(value), kMostStars));
+            throw std::runtime_error(
+                fmt::format("level {} has {}, not 0 to {} stars", level, engine::Json::ToText(value), kMostStars));
         }
         if (*count > 0) {
             stars._best[level] = *count;

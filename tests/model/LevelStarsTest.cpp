@@ -1,4 +1,4 @@
-#include "app/LevelStars.hpp"
+#include "model/LevelStars.hpp"
 
 #include "engine/core/LogCapture.hpp"
 #include "engine/core/RecordingPreferenceStore.hpp"

@@ -1,4 +1,4 @@
-#include "app/GameComponents.hpp"
+#include "run/GameComponents.hpp"
 
 #include "app/EnterPoint.hpp"
 #include "camera/CameraOrbit.hpp"

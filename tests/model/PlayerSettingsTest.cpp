@@ -1,4 +1,4 @@
-#include "app/PlayerSettings.hpp"
+#include "model/PlayerSettings.hpp"
 
 #include "../engine/platform/TempFolder.hpp"
 #include "engine/core/Json.hpp"

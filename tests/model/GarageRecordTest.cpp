@@ -1,4 +1,4 @@
-#include "app/GarageRecord.hpp"
+#include "model/GarageRecord.hpp"
 
 #include <gtest/gtest.h>
 

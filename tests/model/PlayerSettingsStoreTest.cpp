@@ -1,4 +1,4 @@
-#include "app/PlayerSettingsStore.hpp"
+#include "model/PlayerSettingsStore.hpp"
 
 #include "../engine/platform/TempFolder.hpp"
 #include "engine/core/WorkerThreads.hpp"

@@ -1,4 +1,4 @@
-#include "app/GameApp.hpp"
+#include "run/GameApp.hpp"
 
 #include "engine/core/Json.hpp"
 #include "engine/core/LogCapture.hpp"

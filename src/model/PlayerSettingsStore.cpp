@@ -1,4 +1,4 @@
-#include "app/PlayerSettingsStore.hpp"
+#include "model/PlayerSettingsStore.hpp"
 
 #include "engine/core/Log.hpp"
 #include "engine/scene/CameraRig.hpp"

@@ -1,4 +1,4 @@
-#include "app/PlayerSettings.hpp"
+#include "model/PlayerSettings.hpp"
 
 #include "engine/core/Json.hpp"
 #include "engine/core/Log.hpp"
