@@ -50,6 +50,8 @@ void WriteProgress(const std::filesystem::path& file, const std::string& saved) 
     for (int i = 0; i < 300; ++i) {
         store->SetString(fmt::format("filler {}", i), std::string(100, 'x'));
     }
+    // As at a level's end: closing keeps the log, so the entries reach the main file only here.
+    store->Save();
 }
 
 // How many lines of the trace a running game has written so far that contain the text.
