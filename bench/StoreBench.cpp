@@ -101,9 +101,10 @@ void BM_ProgressWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_ProgressWrite)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The store's writes alone, a level's-end checkpoint every 50, as in a session of play: run it
-// under `strace -f -e trace=fsync,fdatasync` (with --benchmark_filter=BM_StoreWritesAlone) to see
-// that no sync is made on the main thread, only on the store's background threads.
+// The store's writes alone, a level's-end checkpoint every 50 and the store closed at the end, as in
+// a session of play and its quit: run it under `strace -f -e trace=execve,fsync,fdatasync` (with
+// --benchmark_filter=BM_StoreWritesAlone) to see that no sync is made on the main thread, only on
+// the store's background threads.
 void BM_StoreWritesAlone(benchmark::State& state) {
     const BenchFolder folder;
     for (auto _ : state) {

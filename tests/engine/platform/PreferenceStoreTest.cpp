@@ -555,6 +555,27 @@ TEST(PreferenceStore, TheGamesOwnCheckpointsAreNeverToldAsAnotherProgramsLock) {
     EXPECT_EQ(MainFileAloneRows(file), std::vector<std::string>{Progress(1999)});
 }
 
+// A backup reading the store from before the last saves until after the game has quit: the copy at
+// quit cannot take those saves past its read, so they stay in the log, which says so, and the next
+// start reads them there.
+TEST(PreferenceStore, AReadHeldThroughTheQuitLeavesTheLastSavesInTheLogAndSaysSo) {
+    const test::TempFolder folder;
+    const auto file = folder / "prefs.sqlite3";
+    const LogCapture log;
+    auto store = PreferenceStore::Open(file);
+    store->SetString("saved", Progress(1));
+    store->Save();
+    const RawDatabase backup(file);
+    backup.Run("BEGIN");
+    EXPECT_EQ(backup.Query("SELECT value FROM prefs WHERE key = 'saved'"), std::vector<std::string>{Progress(1)});
+    store->SetString("saved", Progress(2));
+    store.reset();
+    EXPECT_EQ(log.Count("kept the log from being copied into the main file at quit"), 1u)
+        << ::testing::PrintToString(log.lines());
+    backup.Run("COMMIT");
+    EXPECT_EQ(PreferenceStore::Open(file)->GetString("saved"), Progress(2));
+}
+
 TEST(PreferenceStore, ALevelsEndSaveKeptFromALockReachesTheMainFileOnceItLands) {
     const test::TempFolder folder;
     const auto file = folder / "prefs.sqlite3";
