@@ -129,7 +129,9 @@ void BackgroundLogCheckpoint::Serve() {
             Run(holder.get(), "COMMIT");
         }
     }
-    _foldedAll = copiedAll;
+    if (fold) {
+        _foldedAll = copiedAll;
+    }
     BrowserStorage::Keep(_store);
 }
 
