@@ -20,18 +20,33 @@ namespace {
 
 constexpr int kWrites = 2000;
 
-// A folder on the disk the game keeps its data on, not a memory file system.
+// A folder on the disk the game keeps its data on, not a memory file system. CONVOY_STORE_BENCH_DIR
+// names one to use and keep instead, so that a second run starts on the store the first one left,
+// as the game's next start does.
 class BenchFolder {
 public:
     BenchFolder() {
+        if (const char* kept = std::getenv("CONVOY_STORE_BENCH_DIR"); kept != nullptr && *kept != '\0') {
+            path = kept;
+            _keep = true;
+            std::filesystem::create_directories(path);
+            return;
+        }
         std::string pattern = (std::filesystem::current_path() / "convoy-store-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             std::abort();
         }
         path = pattern;
     }
-    ~BenchFolder() { std::filesystem::remove_all(path); }
+    ~BenchFolder() {
+        if (!_keep) {
+            std::filesystem::remove_all(path);
+        }
+    }
     std::filesystem::path path;
+
+private:
+    bool _keep = false;
 };
 
 std::string Progress(int i) {
@@ -85,6 +100,24 @@ void BM_ProgressWrite(benchmark::State& state) {
     state.counters["p99_ratio"] = ours.p99 / disk.p99;
 }
 BENCHMARK(BM_ProgressWrite)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The store's writes alone, a level's-end checkpoint every 50 and the store closed at the end, as in
+// a session of play and its quit: run it under `strace -f -e trace=execve,fsync,fdatasync` (with
+// --benchmark_filter=BM_StoreWritesAlone) to see that no sync is made on the main thread, only on
+// the store's background threads.
+void BM_StoreWritesAlone(benchmark::State& state) {
+    const BenchFolder folder;
+    for (auto _ : state) {
+        const auto store = engine::PreferenceStore::Open(folder.path / "prefs.sqlite3");
+        for (int i = 0; i < kWrites; ++i) {
+            store->SetString("saved", Progress(i));
+            if (i % 50 == 49) {
+                store->Checkpoint();
+            }
+        }
+    }
+}
+BENCHMARK(BM_StoreWritesAlone)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

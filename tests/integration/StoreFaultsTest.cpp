@@ -50,6 +50,8 @@ void WriteProgress(const std::filesystem::path& file, const std::string& saved) 
     for (int i = 0; i < 300; ++i) {
         store->SetString(fmt::format("filler {}", i), std::string(100, 'x'));
     }
+    // As at a level's end: closing keeps the log, so the entries reach the main file only here.
+    store->Save();
 }
 
 // How many lines of the trace a running game has written so far that contain the text.
@@ -99,6 +101,9 @@ TEST(StoreFaults, AStoreLockedByAnotherProgramAcrossALevelsEndChangesNothingTheP
             // Opened only now: the game makes the file.
             sqlite3* other = nullptr;
             sqlite3_open_v2(file.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr);
+            // The game's own background copy holds the lock for a moment now and then; the other
+            // program waits that out, as a database tool would.
+            sqlite3_busy_timeout(other, 1000);
             if (sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
                 // The first level's saves come before its load is told, so that line may be to come.
                 lockedInTime = TraceLinesWith(trace, R"("event":"saved")") == 2 &&

@@ -53,8 +53,8 @@ void PendingStoreWrites::Retry() {
     if (_waiting.empty()) {
         return;
     }
-    Land(std::chrono::steady_clock::time_point::min());
-    if (!_waiting.empty() && !_warned) {
+    const Outcome outcome = Land(std::chrono::steady_clock::time_point::min());
+    if (outcome == Outcome::kLockedByAnotherProgram && !_warned) {
         _warned = true;
         Log::Warning(fmt::format("Preference file '{}' is locked by another program; keeping {} and saving it "
                                  "as soon as the lock is released",
@@ -80,17 +80,19 @@ bool PendingStoreWrites::Drain(const std::chrono::milliseconds wait) {
     return false;
 }
 
-void PendingStoreWrites::Land(const std::chrono::steady_clock::time_point deadline) {
+PendingStoreWrites::Outcome PendingStoreWrites::Land(const std::chrono::steady_clock::time_point deadline) {
     if (_waiting.empty()) {
-        return;
+        return Outcome::kLanded;
     }
     const auto left = std::max(std::chrono::duration_cast<std::chrono::milliseconds>(
                                    deadline - std::min(deadline, std::chrono::steady_clock::now())),
                                std::chrono::milliseconds(0));
     const std::vector<Write> writes(_waiting.begin(), _waiting.end());
-    if (_writer(writes, left)) {
+    const Outcome outcome = _writer(writes, left);
+    if (outcome == Outcome::kLanded) {
         _waiting.clear();
     }
+    return outcome;
 }
 
 std::vector<std::string> PendingStoreWrites::WaitingKeys() const {

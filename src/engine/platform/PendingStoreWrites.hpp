@@ -17,14 +17,18 @@ namespace engine {
 // each frame without waiting for the lock, so the game plays on as if the write had landed; only
 // at quit is the lock waited for, and then for a bounded time. Whatever waits lands as one commit,
 // so entries written together in one batch are never saved apart. One warning when writes start
-// to wait, not one per attempt.
+// to wait for another program, not one per attempt, and none for the game's own short locks.
 class PendingStoreWrites final {
 public:
     // A key's new value, or none to delete it.
     using Write = std::pair<std::string, std::optional<std::string>>;
-    // Lands the writes in one commit, all or none, waiting at most `wait` for the lock; false when
-    // the lock was still held. Any other failure throws, as the write would have without the queue.
-    using Writer = std::function<bool(std::span<const Write> writes, std::chrono::milliseconds wait)>;
+    // How an attempt ended. The game's own background work holds the lock for a moment now and
+    // then; that is no news to the player, another program's lock is.
+    enum class Outcome { kLanded, kLockedByTheGame, kLockedByAnotherProgram };
+    // Lands the writes in one commit, all or none, waiting at most `wait` for the lock, and says
+    // whose lock stopped it if it was still held. Any other failure throws, as the write would
+    // have without the queue.
+    using Writer = std::function<Outcome(std::span<const Write> writes, std::chrono::milliseconds wait)>;
 
     PendingStoreWrites(std::string location, Writer writer);
 
@@ -50,7 +54,7 @@ private:
     // Tries what waits; when that fails other than for the lock, what waited before comes back.
     void TryOrTakeBack(Waiting before);
     // Lands everything waiting in one commit, unless the lock is found held.
-    void Land(std::chrono::steady_clock::time_point deadline);
+    Outcome Land(std::chrono::steady_clock::time_point deadline);
     std::vector<std::string> WaitingKeys() const;
 
     std::string _location;

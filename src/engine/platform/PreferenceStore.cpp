@@ -76,6 +76,16 @@ private:
     sqlite3_stmt* _statement;
 };
 
+// About 4 MB of log at the default page size; a progress save writes one or two pages.
+constexpr int kLogPagesBeforeCheckpoint = 1000;
+
+int RequestCheckpointWhenLong(void* checkpoint, sqlite3*, const char*, const int pages) {
+    if (pages >= kLogPagesBeforeCheckpoint) {
+        static_cast<BackgroundLogCheckpoint*>(checkpoint)->Request();
+    }
+    return SQLITE_OK;
+}
+
 int BindText(sqlite3_stmt* statement, const int index, const std::string_view text) {
     // An empty view may have no data pointer, which SQLite would bind as NULL rather than "".
     const char* data = text.data() != nullptr ? text.data() : "";
@@ -218,6 +228,13 @@ std::optional<std::string> SchemaProblem(sqlite3* database, Failure fail) {
     return std::nullopt;
 }
 
+// A log longer than its header holds commits, so the next one appends without waiting.
+bool HasLoggedCommits(const std::filesystem::path& store) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(store.string() + "-wal", error);
+    return !error && size > 32;
+}
+
 using Rows = std::map<std::string, std::string>;
 
 // Every entry of a damaged store that can still be read: from the front of the table until the
@@ -356,6 +373,11 @@ PreferenceStore::PreferenceStore(Key, std::string location, const bool isFile)
         }
         Replace(failure.reason(), true);
     }
+    if (_checkpoint && !HasLoggedCommits(_location)) {
+        // A log that holds nothing yet is started by whoever commits first, and that one waits for
+        // the disk: better the background thread than the game's first save.
+        _checkpoint->Request();
+    }
 }
 
 PreferenceStore::~PreferenceStore() {
@@ -364,6 +386,18 @@ PreferenceStore::~PreferenceStore() {
         SaveKeptWrites(std::chrono::milliseconds(0));
     } catch (const PreferenceStoreError& error) {
         Log::Warning(error.what());
+    }
+    if (_connection.database) {
+        // The checkpoint worker the hook asks goes before the connection does.
+        sqlite3_wal_hook(_connection.database.get(), nullptr, nullptr);
+    }
+    // The log is kept between runs, but what the player did must not depend on it once the game is
+    // closed: a log damaged while the game is away would take it along. The copy waits for the disk,
+    // so the worker makes it, and this thread only waits for it.
+    if (_checkpoint && _connection.database && !_checkpoint->Fold()) {
+        Log::Warning(fmt::format("Preference file '{}': another program kept the log from being copied into the "
+                                 "main file at quit; the last saves stay in '{}-wal' and are read at the next start",
+                                 _location, _location));
     }
 }
 
@@ -467,7 +501,19 @@ PreferenceStore::Connection PreferenceStore::Connect() const {
     connection.set =
         prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
     connection.erase = prepare("DELETE FROM prefs WHERE key = ?1");
-    sqlite3_db_config(database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (walMode && _checkpoint) {
+        // A checkpoint, and the commit that starts the copied log over, wait for the disk; the
+        // game's connection makes neither. Its own hook replaces the automatic checkpoint and only
+        // asks the background thread for one once the log has grown long.
+        sqlite3_wal_autocheckpoint(database, 0);
+        sqlite3_wal_hook(database, &RequestCheckpointWhenLong, _checkpoint.get());
+        // Closing keeps the log as it is: a close that copied it would wait for the disk, and the
+        // next start's first save would have to start a deleted log over (and wait) again.
+        int persist = 1;
+        sqlite3_file_control(database, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    } else {
+        sqlite3_db_config(database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    }
     return connection;
 }
 
@@ -581,10 +627,19 @@ void PreferenceStore::SetString(const std::string_view key, const std::string_vi
 
 void PreferenceStore::SetStrings(const std::span<const Entry> entries) { _kept.SetAll(entries); }
 
-bool PreferenceStore::TryWrite(const std::span<const PendingStoreWrites::Write> writes,
-                               const std::chrono::milliseconds wait) {
-    const bool landed = Repairing([&](const Connection& connection) {
+PendingStoreWrites::Outcome PreferenceStore::TryWrite(const std::span<const PendingStoreWrites::Write> writes,
+                                                      const std::chrono::milliseconds wait) {
+    using Outcome = PendingStoreWrites::Outcome;
+    const auto outcome = Repairing([&](const Connection& connection) {
         sqlite3* const database = connection.database.get();
+        // Read before trying: the checkpoint thread's turn with the lock may end before the lock is
+        // found taken.
+        const unsigned turnsBefore = _checkpoint ? _checkpoint->lockTurns() : 0u;
+        const auto lockedBy = [&] {
+            const unsigned turnsAfter = _checkpoint ? _checkpoint->lockTurns() : 0u;
+            const bool ours = _checkpoint && (turnsBefore % 2 == 1 || turnsAfter != turnsBefore);
+            return ours ? Outcome::kLockedByTheGame : Outcome::kLockedByAnotherProgram;
+        };
         // The frame must not wait for another program's lock; only quitting does, and not for long.
         sqlite3_busy_timeout(database, static_cast<int>(wait.count()));
         const auto busy = [](const int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; };
@@ -606,7 +661,7 @@ bool PreferenceStore::TryWrite(const std::span<const PendingStoreWrites::Write> 
         if (const int code = finish(sqlite3_exec(database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
             code != SQLITE_OK) {
             if (busy(code)) {
-                return false;
+                return lockedBy();
             }
             Fail(database, _location, "begin a write", code);
         }
@@ -626,17 +681,24 @@ bool PreferenceStore::TryWrite(const std::span<const PendingStoreWrites::Write> 
         }
         if (const int code = sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr); code != SQLITE_OK) {
             if (busy(code)) {
-                return false;
+                return lockedBy();
             }
             Fail(database, _location, "commit a write", code);
         }
         transaction.open = false;
-        return true;
+        return Outcome::kLanded;
     });
-    if (landed && _logSync) {
-        _logSync->Request();
+    if (outcome == Outcome::kLanded) {
+        if (_logSync) {
+            _logSync->Request();
+        }
+        if (_checkpointWhenLanded && _checkpoint) {
+            // A level's end asked for a checkpoint while its save was still kept; it is due now.
+            _checkpointWhenLanded = false;
+            _checkpoint->Request();
+        }
     }
-    return landed;
+    return outcome;
 }
 
 bool PreferenceStore::HasKey(const std::string_view key) const {
@@ -660,10 +722,22 @@ void PreferenceStore::DeleteKey(const std::string_view key) { _kept.Erase(key); 
 
 void PreferenceStore::RetryKeptWrites() { _kept.Retry(); }
 
-bool PreferenceStore::SaveKeptWrites(const std::chrono::milliseconds wait) { return _kept.Drain(wait); }
+bool PreferenceStore::SaveKeptWrites(const std::chrono::milliseconds wait) {
+    if (_checkpoint && !_kept.empty()) {
+        // The game's own background work is let finish first, so its lock never costs the last save.
+        _checkpoint->Wait();
+    }
+    return _kept.Drain(wait);
+}
 
 void PreferenceStore::Save() {
     if (!_isFile) {
+        return;
+    }
+    if (_checkpoint) {
+        // The same checkpoint as a level's end, on its thread, so this one never starts the log over.
+        _checkpoint->Request();
+        _checkpoint->Wait();
         return;
     }
     Repairing([&](const Connection& connection) {
@@ -680,6 +754,7 @@ void PreferenceStore::Save() {
 
 void PreferenceStore::Checkpoint() {
     if (_checkpoint) {
+        _checkpointWhenLanded = !_kept.empty();
         _checkpoint->Request();
     } else {
         Save();

@@ -27,9 +27,12 @@ public:
 // The game's saved preferences in an SQLite file. Every SetString is committed to the write-ahead
 // log before it returns, so progress survives a crash or a killed process at any moment without
 // the main thread waiting for the disk; the log is flushed to the disk off that thread right
-// after, so a power cut loses at most the last write. A write that finds the file locked by
-// another program never waits for it: it is kept, read back as written, and saved once the lock
-// is released (see PendingStoreWrites).
+// after, so a power cut loses at most the last write. Nothing on the game's thread waits for the
+// disk: the log is copied into the main file and started over only by a background thread (at a
+// level's end, once the log grows long, and in full at close, which waits for it), and it is kept
+// between runs rather than made again.
+// A write that finds the file locked by another program never waits for it: it is kept, read back
+// as written, and saved once the lock is released (see PendingStoreWrites).
 class PreferenceStore final : public IPreferenceStore {
     struct Key {
         explicit Key() = default;
@@ -95,14 +98,17 @@ private:
     template <typename Operation>
     auto Repairing(Operation operation) const;
     // Writes (or, with no value, deletes) the keys in one transaction, waiting at most `wait` for
-    // another program's lock; false when the lock was still held, and then nothing was written.
-    bool TryWrite(std::span<const PendingStoreWrites::Write> writes, std::chrono::milliseconds wait);
+    // a lock; when the lock was still held nothing was written, and the outcome says whose it was.
+    PendingStoreWrites::Outcome TryWrite(std::span<const PendingStoreWrites::Write> writes,
+                                         std::chrono::milliseconds wait);
 
     std::string _location;
     bool _isFile;
     // Mutable because a read, too, may find the file damaged and carry on with a fresh one.
     mutable Connection _connection;
     PendingStoreWrites _kept;
+    // A checkpoint was asked for while writes were kept; it is asked again once they land.
+    bool _checkpointWhenLanded = false;
     // Folds the log into the main file at a level's end; serves its last request before the
     // connection closes.
     std::unique_ptr<BackgroundLogCheckpoint> _checkpoint;

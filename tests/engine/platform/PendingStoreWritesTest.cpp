@@ -16,9 +16,11 @@
 namespace engine {
 namespace {
 
-// A file another program may lock: while locked every write reports the lock held.
+// A file another program may lock: while locked every write reports the lock held. The game's own
+// background work may hold it too, for a moment.
 struct FakeFile {
     bool locked = false;
+    bool lockedByTheGame = false;
     std::map<std::string, std::string> values;
     std::vector<std::chrono::milliseconds> waits;  // what each attempt was allowed to wait
     std::vector<std::vector<std::string>> commits;  // the keys each landed commit held
@@ -27,7 +29,10 @@ struct FakeFile {
         return [this](const std::span<const PendingStoreWrites::Write> writes, const std::chrono::milliseconds wait) {
             waits.push_back(wait);
             if (locked) {
-                return false;
+                return PendingStoreWrites::Outcome::kLockedByAnotherProgram;
+            }
+            if (lockedByTheGame) {
+                return PendingStoreWrites::Outcome::kLockedByTheGame;
             }
             auto& keys = commits.emplace_back();
             for (const auto& [key, value] : writes) {
@@ -38,7 +43,7 @@ struct FakeFile {
                     values.erase(key);
                 }
             }
-            return true;
+            return PendingStoreWrites::Outcome::kLanded;
         };
     }
 };
@@ -114,6 +119,26 @@ TEST_F(PendingStoreWritesTest, TheFrameNeverWaitsForTheLockAndOneWarningTellsOfI
     _file.locked = true;
     _writes.Set("saved", "later");
     EXPECT_EQ(_log.Count("locked by another program"), 2u);
+}
+
+TEST_F(PendingStoreWritesTest, TheGamesOwnLockKeepsTheWriteWithoutAWordAndAnotherProgramsIsStillTold) {
+    _file.lockedByTheGame = true;
+    _writes.Set("saved", "level 2");
+    _writes.Retry();
+    EXPECT_FALSE(_writes.empty());
+    EXPECT_EQ(*_writes.Find("saved"), "level 2");
+    EXPECT_TRUE(_log.lines().empty()) << "the game's own lock is no news to the player";
+
+    // Another program takes the lock as the game's own work lets go of it.
+    _file.lockedByTheGame = false;
+    _file.locked = true;
+    _writes.Retry();
+    EXPECT_EQ(_log.Count("locked by another program"), 1u);
+
+    _file.locked = false;
+    _writes.Retry();
+    EXPECT_TRUE(_writes.empty());
+    EXPECT_EQ(_file.values["saved"], "level 2");
 }
 
 TEST_F(PendingStoreWritesTest, QuittingWaitsOnlyTheBoundAndNamesWhatWasNotSaved) {

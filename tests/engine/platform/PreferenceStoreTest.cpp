@@ -212,13 +212,17 @@ TEST(PreferenceStore, SaveMovesWritesIntoTheMainFile) {
 std::string DamagedStoreBytes() {
     const test::TempFolder scratch;
     const auto file = scratch / "prefs.sqlite3";
-    PreferenceStore::Open(file)->SetString("coins", "99");
+    {
+        const auto store = PreferenceStore::Open(file);
+        store->SetString("coins", "99");
+        store->Save();  // closing keeps the log; this puts the entry in the main file
+    }
     auto bytes = test::TempFolder::ReadFile(file);
     bytes.replace(100, 200, std::string(200, '\xff'));
     return bytes;
 }
 
-// A store of ours with enough entries to fill several pages, closed so that all of them are in the
+// A store of ours with enough entries to fill several pages, all of them checkpointed into the
 // main file.
 std::filesystem::path WriteFullStore(const std::filesystem::path& file) {
     const auto store = PreferenceStore::Open(file);
@@ -226,6 +230,7 @@ std::filesystem::path WriteFullStore(const std::filesystem::path& file) {
     for (int i = 0; i < 300; ++i) {
         store->SetString(fmt::format("filler {}", i), std::string(100, static_cast<char>('a' + i % 26)));
     }
+    store->Save();
     return file;
 }
 
@@ -496,6 +501,121 @@ TEST(PreferenceStore, RandomBytesOverTheLogCostAtMostTheLevelInProgress) {
     EXPECT_EQ(store->GetString("saved"), Progress(5));
 }
 
+// What the main file holds on its own, as a copy without the log would read it.
+std::vector<std::string> MainFileAloneRows(const std::filesystem::path& file) {
+    const test::TempFolder scratch;
+    const auto copy = scratch / "main-alone.sqlite3";
+    std::filesystem::copy_file(file, copy);
+    const RawDatabase alone(copy);
+    if (alone.Query("SELECT 1 FROM sqlite_master WHERE name = 'prefs'").empty()) {
+        return {};
+    }
+    return alone.Query("SELECT value FROM prefs WHERE key = 'saved'");
+}
+
+TEST(PreferenceStore, ClosingCopiesEveryWriteIntoTheMainFileAndKeepsTheLogStarted) {
+    const test::TempFolder folder;
+    const auto file = folder / "prefs.sqlite3";
+    const auto log = folder / "prefs.sqlite3-wal";
+    {
+        const auto store = PreferenceStore::Open(file);
+        store->SetString("saved", Progress(2));
+        store->Checkpoint();
+        // Written after the level's end, with no checkpoint asked for.
+        store->SetString("saved", Progress(3));
+    }
+    EXPECT_EQ(MainFileAloneRows(file), std::vector<std::string>{Progress(3)});
+    // The log stays, already started over, so the next start's first save only appends to it.
+    ASSERT_TRUE(std::filesystem::exists(log));
+    EXPECT_GT(std::filesystem::file_size(log), 32u);
+
+    // A log damaged while the game is away costs nothing that was written.
+    test::TempFolder::WriteFile(log, RandomBytes(64 * 1024));
+    EXPECT_EQ(PreferenceStore::Open(file)->GetString("saved"), Progress(3));
+}
+
+// Many levels in a row, each ended with a checkpoint: the background thread takes the write lock
+// now and then to start the log over, and a save that meets it is kept for a moment without a word.
+TEST(PreferenceStore, TheGamesOwnCheckpointsAreNeverToldAsAnotherProgramsLock) {
+    const test::TempFolder folder;
+    const auto file = folder / "prefs.sqlite3";
+    const LogCapture log;
+    {
+        const auto store = PreferenceStore::Open(file);
+        for (int i = 0; i < 2000; ++i) {
+            store->SetString("saved", Progress(i));
+            if (i % 5 == 4) {
+                store->Checkpoint();
+            }
+            store->RetryKeptWrites();
+        }
+        EXPECT_EQ(store->GetString("saved"), Progress(1999));
+    }
+    EXPECT_EQ(log.Count("locked by another program"), 0u) << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(MainFileAloneRows(file), std::vector<std::string>{Progress(1999)});
+}
+
+// A backup reading the store from before the last saves until after the game has quit: the copy at
+// quit cannot take those saves past its read, so they stay in the log, which says so, and the next
+// start reads them there.
+TEST(PreferenceStore, AReadHeldThroughTheQuitLeavesTheLastSavesInTheLogAndSaysSo) {
+    const test::TempFolder folder;
+    const auto file = folder / "prefs.sqlite3";
+    const LogCapture log;
+    auto store = PreferenceStore::Open(file);
+    store->SetString("saved", Progress(1));
+    store->Save();
+    const RawDatabase backup(file);
+    backup.Run("BEGIN");
+    EXPECT_EQ(backup.Query("SELECT value FROM prefs WHERE key = 'saved'"), std::vector<std::string>{Progress(1)});
+    store->SetString("saved", Progress(2));
+    store.reset();
+    EXPECT_EQ(log.Count("kept the log from being copied into the main file at quit"), 1u)
+        << ::testing::PrintToString(log.lines());
+    backup.Run("COMMIT");
+    EXPECT_EQ(PreferenceStore::Open(file)->GetString("saved"), Progress(2));
+}
+
+TEST(PreferenceStore, ALevelsEndSaveKeptFromALockReachesTheMainFileOnceItLands) {
+    const test::TempFolder folder;
+    const auto file = folder / "prefs.sqlite3";
+    const auto store = PreferenceStore::Open(file);
+    store->SetString("saved", Progress(1));
+    {
+        const RawDatabase other(file, SQLITE_OPEN_READWRITE);
+        other.Run("BEGIN IMMEDIATE");
+        store->SetString("saved", Progress(2));
+        store->Checkpoint();
+        store->WaitForCheckpoints();
+        other.Run("COMMIT");
+    }
+    store->RetryKeptWrites();
+    ASSERT_FALSE(store->HasKeptWrites());
+    store->WaitForCheckpoints();
+    EXPECT_EQ(MainFileAloneRows(file), std::vector<std::string>{Progress(2)}) << "without waiting for the next level";
+}
+
+TEST(PreferenceStore, ALongLogIsCopiedWithoutALevelEndAndStartedOverSmallAtOne) {
+    const test::TempFolder folder;
+    const auto file = folder / "prefs.sqlite3";
+    const auto log = folder / "prefs.sqlite3-wal";
+    const auto store = PreferenceStore::Open(file);
+    // A level with a great many coins: each save adds a page to the log.
+    for (int i = 0; i < 1500; ++i) {
+        store->SetString("saved", Progress(i));
+    }
+    store->WaitForCheckpoints();
+    EXPECT_FALSE(MainFileAloneRows(file).empty()) << "a log that long is copied before the level ends";
+
+    // A save that met the background thread starting the log over was kept; this one lands it.
+    store->SetString("saved", Progress(1500));
+    store->Checkpoint();
+    store->WaitForCheckpoints();
+    EXPECT_LE(std::filesystem::file_size(log), 1024u * 1024u) << "the log is cut back once it starts over";
+    EXPECT_EQ(MainFileAloneRows(file), std::vector<std::string>{Progress(1500)});
+    EXPECT_EQ(PreferenceStore::Open(file)->GetString("saved"), Progress(1500));
+}
+
 // Another program with the store open in a process of its own, reading it once so that it keeps
 // the log's shared index alive and the game's next start trusts that index instead of rebuilding it.
 class AnotherProgramReading final {
@@ -563,7 +683,8 @@ TEST(PreferenceStore, ADamagedLogAnotherProgramStillTrustsIsMovedAsideAndTheMain
 
         const LogCapture capture;
         const auto reopened = PreferenceStore::Open(file);
-        EXPECT_EQ(reopened->GetString("saved"), Progress(5));
+        // Closing copied the sixth level's saves into the main file as well.
+        EXPECT_EQ(reopened->GetString("saved"), Progress(6));
         ASSERT_EQ(capture.lines().size(), 1u) << ::testing::PrintToString(capture.lines());
         EXPECT_EQ(capture.lines()[0].level, LogLevel::Warning);
         EXPECT_TRUE(capture.Contains("moved its log")) << ::testing::PrintToString(capture.lines());
