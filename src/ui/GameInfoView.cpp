@@ -508,11 +508,10 @@ void GameInfoView::FitPanel(engine::GameObject& panel) {
 
 const std::vector<engine::Ref<const engine::Component>>& GameInfoView::LessonKeepsClearOf() {
     // A level has one of each; until both are there, they are looked for every frame.
-    const bool stillThere =
-        _lessonKeepsClearOf.size() == 2 &&
-        std::all_of(_lessonKeepsClearOf.begin(), _lessonKeepsClearOf.end(),
-                    [](const engine::Ref<const engine::Component>& c) { return c && c->gameObject().activeInHierarchy(); });
-    if (stillThere) {
+    const auto shown = [](const engine::Ref<const engine::Component>& found) {
+        return found && found->gameObject().activeInHierarchy();
+    };
+    if (_lessonKeepsClearOf.size() == 2 && std::all_of(_lessonKeepsClearOf.begin(), _lessonKeepsClearOf.end(), shown)) {
         return _lessonKeepsClearOf;
     }
     _lessonKeepsClearOf.clear();
