@@ -5,7 +5,7 @@
 // - the one frame in which a gate adds 9,999 cars, against an ordinary 10,000-car frame (target:
 //   at most 16 ms);
 // - the slowest frame while 2,000 and 10,000 cars arrive at the finish and are admitted (target:
-//   at most 2 ms and 8 ms);
+//   at most 2 ms and 8 ms), in wall time and in the time the thread itself ran;
 // - a level at the content limits (256 gates, obstacles and coins) against one with none, the
 //   convoy standing at home (target: at most 10 times);
 // - the heap taken by each extra car (target: at most 2 KiB).
@@ -34,6 +34,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <time.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
@@ -196,6 +197,14 @@ private:
     Pellworth::RootEntity* _root = nullptr;
 };
 
+// The time this thread has run, which a frame waiting for the core while another process has it
+// does not count.
+double ThreadCpuMilliseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // Small blocks in the arena plus large ones the allocator maps on their own.
 std::size_t HeapInUse() {
     const struct mallinfo2 info = mallinfo2();
@@ -266,6 +275,8 @@ void BM_ArrivalFrame(benchmark::State& state) {
     const BenchContent content(cars, -2.0f, 0, 12.0f);
     double slowest = 0.0;
     double rare = 0.0;
+    double slowestCpu = 0.0;
+    double rareCpu = 0.0;
     int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -273,10 +284,19 @@ void BM_ArrivalFrame(benchmark::State& state) {
         game->Start();
         game->Play(R"({"wait": 30})");
         state.ResumeTiming();
+        // Wall time, and the time the thread itself ran: another process taking the core in the
+        // middle of a frame stretches the first only.
+        // Room for every frame up front, so that no frame is timed growing them.
+        constexpr std::size_t kMostFrames = 300000;
         std::vector<double> times;
-        while (times.size() < 300000 && game->State() == GameState::PLAY) {
+        std::vector<double> cpuTimes;
+        times.reserve(kMostFrames);
+        cpuTimes.reserve(kMostFrames);
+        while (times.size() < kMostFrames && game->State() == GameState::PLAY) {
             const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = ThreadCpuMilliseconds();
             game->scene().Tick();
+            cpuTimes.push_back(ThreadCpuMilliseconds() - cpuStart);
             times.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
@@ -290,6 +310,9 @@ void BM_ArrivalFrame(benchmark::State& state) {
         std::sort(times.begin(), times.end());
         slowest = std::max(slowest, times.back());
         rare = std::max(rare, times[times.size() - 1 - times.size() / 1000]);
+        std::sort(cpuTimes.begin(), cpuTimes.end());
+        slowestCpu = std::max(slowestCpu, cpuTimes.back());
+        rareCpu = std::max(rareCpu, cpuTimes[cpuTimes.size() - 1 - cpuTimes.size() / 1000]);
         frames = static_cast<int>(times.size());
         state.SetIterationTime(times.back() / 1000.0);
         game.reset();
@@ -297,6 +320,8 @@ void BM_ArrivalFrame(benchmark::State& state) {
     }
     state.counters["slowest_ms"] = slowest;
     state.counters["p999_ms"] = rare;
+    state.counters["slowest_cpu_ms"] = slowestCpu;
+    state.counters["p999_cpu_ms"] = rareCpu;
     state.counters["frames"] = frames;
 }
 BENCHMARK(BM_ArrivalFrame)->Arg(2000)->Arg(kMostCars)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

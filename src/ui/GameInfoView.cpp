@@ -506,6 +506,27 @@ void GameInfoView::FitPanel(engine::GameObject& panel) {
     }
 }
 
+const std::vector<engine::Ref<const engine::Component>>& GameInfoView::LessonKeepsClearOf() {
+    // A level has one of each; until both are there, they are looked for every frame.
+    const auto shown = [](const engine::Ref<const engine::Component>& found) {
+        return found && found->gameObject().activeInHierarchy();
+    };
+    if (_lessonKeepsClearOf.size() == 2 && std::all_of(_lessonKeepsClearOf.begin(), _lessonKeepsClearOf.end(), shown)) {
+        return _lessonKeepsClearOf;
+    }
+    _lessonKeepsClearOf.clear();
+    for (const engine::GameObject* root : gameObject().scene().rootObjects()) {
+        const engine::Component* found[] = {root->GetComponentInChildren<HomeView>(),
+                                            root->GetComponentInChildren<Sketchway::CarObject>()};
+        for (const engine::Component* component : found) {
+            if (component) {
+                _lessonKeepsClearOf.emplace_back(component);
+            }
+        }
+    }
+    return _lessonKeepsClearOf;
+}
+
 void GameInfoView::PlaceLesson() {
     const engine::Camera* camera = engine::Camera::main();
     auto* rect = lesson && !lesson->text().empty() ? lesson->gameObject().GetComponent<engine::RectTransform>() : nullptr;
@@ -513,15 +534,9 @@ void GameInfoView::PlaceLesson() {
         return;
     }
     std::vector<engine::Rect> keepClear;
-    for (const engine::GameObject* root : gameObject().scene().rootObjects()) {
-        const engine::Component* found[] = {root->GetComponentInChildren<HomeView>(),
-                                            root->GetComponentInChildren<Sketchway::CarObject>()};
-        for (const engine::Component* component : found) {
-            if (component) {
-                if (const auto seen = engine::ScreenLayout::ObjectRect(component->gameObject(), *camera)) {
-                    keepClear.push_back(*seen);
-                }
-            }
+    for (const engine::Ref<const engine::Component>& component : LessonKeepsClearOf()) {
+        if (const auto seen = engine::ScreenLayout::ObjectRect(component->gameObject(), *camera)) {
+            keepClear.push_back(*seen);
         }
     }
     const auto clear = [&keepClear](const engine::Rect& r) {

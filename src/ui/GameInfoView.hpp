@@ -141,6 +141,9 @@ private:
     // The lesson stands under the prompt, or over it where the home or the leader would be under
     // it; the camera is still settling on the level, so it is placed again every frame it shows.
     void PlaceLesson();
+    // The home and the leader the lesson keeps clear of, found again only once one of them is gone
+    // or hidden: looking for them walks every object of the level.
+    const std::vector<engine::Ref<const engine::Component>>& LessonKeepsClearOf();
     // Moves a piece of the panel to where it rests from now on.
     void RestAt(engine::Transform& at, float y);
     void ShowSound(bool muted);
@@ -200,6 +203,7 @@ private:
         float alpha = 1.0f;
     };
     std::vector<Resting> _resting;
+    std::vector<engine::Ref<const engine::Component>> _lessonKeepsClearOf;
     void Rest(float progress);
     // Where the result panels stand and how tall the result line's row is for one line, as the
     // scene sets them.

@@ -117,16 +117,40 @@ struct Physics::Body {
     std::size_t slot = 0;            // in Physics::_movers while moving
     btDbvtNode* leaf = nullptr;      // in the tree while resting
     bool leafIsTrigger = false;      // the leaf is in the tree of triggers
+    // A resting partner, and where in the partner's own list the entry naming this body stands,
+    // so that either side leaves the other's list at once: a finish with thousands of cars at rest
+    // in it would otherwise search its list for every car taken away.
+    struct Partner {
+        Body* body = nullptr;
+        std::size_t mirror = 0;
+    };
     // Resting bodies it overlaps, one of the two a trigger, while it rests too: a pair of still
     // boxes is found once when the second one settles and kept until either moves again. Made on
     // the first pair only: most cars never have one, and a car's weight counts in thousands.
-    std::unique_ptr<std::vector<Body*>> restingPartners;
+    std::unique_ptr<std::vector<Partner>> restingPartners;
 
-    void AddPartner(Body& other) {
+    std::vector<Partner>& Partners() {
         if (!restingPartners) {
-            restingPartners = std::make_unique<std::vector<Body*>>();
+            restingPartners = std::make_unique<std::vector<Partner>>();
         }
-        restingPartners->push_back(&other);
+        return *restingPartners;
+    }
+
+    static void Pair(Body& a, Body& b) {
+        std::vector<Partner>& ofA = a.Partners();
+        std::vector<Partner>& ofB = b.Partners();
+        ofA.push_back(Partner{&b, ofB.size()});
+        ofB.push_back(Partner{&a, ofA.size() - 1});
+    }
+
+    // Takes the entry at `at` out of this body's list; the last entry takes its place.
+    void DropPartner(std::size_t at) noexcept {
+        std::vector<Partner>& mine = *restingPartners;
+        if (at + 1 != mine.size()) {
+            mine[at] = mine.back();
+            (*mine[at].body->restingPartners)[mine[at].mirror].mirror = at;
+        }
+        mine.pop_back();
     }
 };
 
@@ -381,13 +405,9 @@ void Physics::LeaveTree(Body& body) noexcept {
     _tree->Of(body.leafIsTrigger).remove(body.leaf);
     body.leaf = nullptr;
     if (body.restingPartners) {
-        for (Body* partner : *body.restingPartners) {
-            std::vector<Body*>& theirs = *partner->restingPartners;
-            const auto found = std::find(theirs.begin(), theirs.end(), &body);
-            if (found != theirs.end()) {
-                *found = theirs.back();
-                theirs.pop_back();
-            }
+        for (const Body::Partner& entry : *body.restingPartners) {
+            Body* partner = entry.body;
+            partner->DropPartner(entry.mirror);
             const bool older = body.order < partner->order;
             const Body& first = older ? body : *partner;
             const Body& second = older ? *partner : body;
@@ -558,8 +578,7 @@ void Physics::PairSettled() {
             if (!body.box.Overlaps(other->box)) {
                 return;
             }
-            body.AddPartner(*other);
-            other->AddPartner(body);
+            Body::Pair(body, *other);
             const bool bodyIsOlder = body.order < other->order;
             Body& older = bodyIsOlder ? body : *other;
             Body& newer = bodyIsOlder ? *other : body;

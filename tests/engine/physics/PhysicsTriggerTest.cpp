@@ -438,6 +438,51 @@ TEST_F(PhysicsTrigger, BoxesThatSettleTogetherEnterInTheOrderTheyWereMade) {
     EXPECT_THAT(Frame(), ElementsAre("GateB <- Car1", "Car1 <- GateB", "GateA <- Car1", "Car1 <- GateA"));
 }
 
+TEST_F(PhysicsTrigger, StillCarsTakenFromAStillCrowdInAnyOrderLeaveTheOthersPaired) {
+    // Two gates over one spot and seven cars standing in both, all still; cars then go one by
+    // one, out of the order they came, destroyed or driven off. Those left stay quiet, and each
+    // pair held still is broken when one side moves: every car left enters both gates again.
+    BoxCollider& gateA = AddGate("GateA", {0, 0, 0}, {4, 2, 4});
+    AddGate("GateB", {0, 0, 0.5f}, {4, 2, 4});
+    std::vector<BoxCollider*> cars;
+    for (int i = 0; i < 7; ++i) {
+        cars.push_back(&AddCar("Car" + std::to_string(i), {0.1f * static_cast<float>(i), 0, 0}));
+    }
+    Frame();
+    for (int frame = 0; frame < 100; ++frame) {
+        ASSERT_THAT(Frame(), IsEmpty());
+    }
+    const struct {
+        int car;
+        bool destroyed;
+    } goes[] = {{3, true}, {0, false}, {6, true}, {1, true}, {5, false}};
+    for (const auto& go : goes) {
+        SCOPED_TRACE("Car" + std::to_string(go.car));
+        if (go.destroyed) {
+            scene.Destroy(cars[static_cast<std::size_t>(go.car)]->gameObject());
+        } else {
+            cars[static_cast<std::size_t>(go.car)]->transform().SetPosition({30, 0, 0});
+        }
+        ASSERT_THAT(Frame(), IsEmpty());
+    }
+    for (int frame = 0; frame < 100; ++frame) {
+        ASSERT_THAT(Frame(), IsEmpty());
+    }
+    // Car2 and Car4 are left; the gate going off and back meets each of them anew.
+    gateA.transform().SetPosition({0, 0, 40});
+    EXPECT_THAT(Frame(), IsEmpty());
+    gateA.transform().SetPosition({0, 0, 0});
+    EXPECT_THAT(Frame(), ElementsAre("GateA <- GateB", "GateB <- GateA", "GateA <- Car2", "Car2 <- GateA",
+                                     "GateA <- Car4", "Car4 <- GateA"));
+    for (int frame = 0; frame < 100; ++frame) {
+        ASSERT_THAT(Frame(), IsEmpty());
+    }
+    cars[4]->transform().SetPosition({30, 0, 0});
+    EXPECT_THAT(Frame(), IsEmpty());
+    cars[4]->transform().SetPosition({0, 0, 0});
+    EXPECT_THAT(Frame(), ElementsAre("GateA <- Car4", "Car4 <- GateA", "GateB <- Car4", "Car4 <- GateB"));
+}
+
 TEST_F(PhysicsTrigger, ATriggerThatGoesToAndFroEntersEveryBoxOnItsWayEveryPass) {
     // An obstacle eased back and forth across a row of cars: it never rests, it slows to a crawl
     // at both ends, and the cars it meets stand still long enough to be kept at rest (one slides
