@@ -7,6 +7,7 @@
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/TempFolder.hpp"
 #include "engine/scene/Scene.hpp"
+#include "framework/ReactiveTrigger.hpp"
 #include "vehicles/ChosenCar.hpp"
 
 #include <gtest/gtest.h>
