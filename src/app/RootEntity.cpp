@@ -51,13 +51,20 @@ RootEntity::RootEntity(const ctx& context)
 }
 
 void RootEntity::CreateContentLoader() {
-    _contentLoader = AddUnsafe(std::make_shared<ContentLoader>(ContentLoader::ctx{_ctx.prefabs}));
+    _contentLoader = AddUnsafe(std::make_shared<ContentLoader>(ContentLoader::ctx{.prefabs = _ctx.prefabs}));
 }
 
 void RootEntity::CreateDataModelsEntity() {
-    _dataModelsEntity = AddUnsafe(std::make_shared<DataModelsEntity>(
-        DataModelsEntity::ctx{_contentLoader, playerData, _levelIndex, levelCounter, saveGame, shopCurrencyAmount,
-                              roundCounter, _garage, _purchased}));
+    _dataModelsEntity =
+        AddUnsafe(std::make_shared<DataModelsEntity>(DataModelsEntity::ctx{.content = _contentLoader,
+                                                                           .playerData = playerData,
+                                                                           ._levelIndex = _levelIndex,
+                                                                           .levelCounter = levelCounter,
+                                                                           .saveGame = saveGame,
+                                                                           .shopCurrencyAmount = shopCurrencyAmount,
+                                                                           .roundCounter = roundCounter,
+                                                                           .garage = _garage,
+                                                                           .purchased = _purchased}));
 }
 
 void RootEntity::CreateLevelMap() {

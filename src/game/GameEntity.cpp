@@ -27,8 +27,11 @@ GameEntity::GameEntity(const ctx& context)
     AddUnsafe(_onStart->Subscribe([this] { StartLevel(_ctx.levelIndex->Value()); }));
     AddUnsafe(_onGameOver->Subscribe([this] { RestartLevel(); }));
     AddUnsafe(_onFinish->Subscribe([this] { StartLevel(engine::SaturatingAdd(_ctx.levelIndex->Value(), 1)); }));
-    _gamePm = AddUnsafe(
-        std::make_shared<GamePm>(GamePm::ctx{_ctx.gameState, _ctx.onClick, _ctx.GameOver, _ctx.Finish, _ctx._destroy}));
+    _gamePm = AddUnsafe(std::make_shared<GamePm>(GamePm::ctx{._gameState = _ctx.gameState,
+                                                             ._onClick = _ctx.onClick,
+                                                             .GameOver = _ctx.GameOver,
+                                                             .Finish = _ctx.Finish,
+                                                             ._destroy = _ctx._destroy}));
     StartLevel(_ctx.levelIndex->Value());
 }
 
@@ -42,10 +45,16 @@ void GameEntity::CreatePlayerInput() {
 void GameEntity::CreateAnalytics() {
     using AdEvent = Tamber::Reactive::ReactiveEvent<Tamber::Analytics::AdType, std::string, bool>;
     AddUnsafe(std::make_shared<Tamber::Analytics::AnalyticsControllerEntity>(
-        Tamber::Analytics::AnalyticsControllerEntity::Ctx{levelLoaded, _onFinish, _onGameOver, _ctx.levelIndex,
-                                                          std::make_shared<AdEvent>(), std::make_shared<AdEvent>(),
-                                                          std::make_shared<AdEvent>(), _ctx._onRatingSet,
-                                                          _ctx._onRatingCancel, _ctx._onCustomEventRaised}));
+        Tamber::Analytics::AnalyticsControllerEntity::Ctx{.onLevelStart = levelLoaded,
+                                                          .onLevelComplete = _onFinish,
+                                                          .onLevelFailed = _onGameOver,
+                                                          .levelIndex = _ctx.levelIndex,
+                                                          .onAdAvailableCheck = std::make_shared<AdEvent>(),
+                                                          .onAdStartAttempt = std::make_shared<AdEvent>(),
+                                                          .onAdWatch = std::make_shared<AdEvent>(),
+                                                          .onRatingSet = _ctx._onRatingSet,
+                                                          .onRatingCancel = _ctx._onRatingCancel,
+                                                          .onCustomEventRaised = _ctx._onCustomEventRaised}));
 }
 
 void GameEntity::StartLevel(int levelIndex) {

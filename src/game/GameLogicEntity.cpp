@@ -18,8 +18,8 @@ GameLogicEntity::GameLogicEntity(const ctx& context, std::shared_ptr<const Level
         .crash = _crash,
         .convoy = [this]() -> const CarList* { return _levelEntity ? &_levelEntity->pm().convoy() : nullptr; }}));
     // The ground comes before the level: it must be listening when the leader car announces itself.
-    _groundEntity =
-        AddUnsafe(std::make_shared<GroundEntity>(GroundEntity::ctx{_ctx.contentLoader->GetGround(), AddCar, _drowing}));
+    _groundEntity = AddUnsafe(std::make_shared<GroundEntity>(
+        GroundEntity::ctx{.view = _ctx.contentLoader->GetGround(), .AddCar = AddCar, ._drowing = _drowing}));
     _levelEntity =
         AddUnsafe(std::make_shared<LevelEntity>(LevelEntity::ctx{.content = _ctx.contentLoader,
                                                                  .Level = std::move(level),

@@ -4,7 +4,7 @@
 #include "engine/rx/IReadOnlyReactiveProperty.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
 #include "engine/scene/Transform.hpp"
-#include "framework/ReactiveTrigger.hpp"
+#include "framework/IReadOnlyReactiveTrigger.hpp"
 #include "model/GameState.hpp"
 
 #include <memory>
@@ -19,8 +19,8 @@ public:
         std::shared_ptr<engine::IReadOnlyReactiveProperty<GameState>> gameState;
         engine::Ref<engine::Transform> mainCar;
         std::shared_ptr<engine::ReactiveProperty<int>> carsCount;
-        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> startMoving;
-        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> finished;
+        std::shared_ptr<Tamber::Reactive::IReadOnlyReactiveTrigger> startMoving;
+        std::shared_ptr<Tamber::Reactive::IReadOnlyReactiveTrigger> finished;
         engine::Ref<engine::Transform> canvas;
     };
 

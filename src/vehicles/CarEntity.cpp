@@ -23,8 +23,14 @@ CarEntity::CarEntity(const ctx& context)
     if (home) {
         object.transform().SetParent(home.get(), true);
     }
-    _view->SetMain(CarView::ctx{_ctx.gameState, _ctx.AddCar, _ctx.startMoving, _ctx.speed, _ctx.nodes, finished,
-                                _ctx.crash, _ctx._drowing});
+    _view->SetMain(CarView::ctx{.gameState = _ctx.gameState,
+                                .AddCar = _ctx.AddCar,
+                                .startMoving = _ctx.startMoving,
+                                .speed = _ctx.speed,
+                                .nodes = _ctx.nodes,
+                                .finished = finished,
+                                .crash = _ctx.crash,
+                                ._drowing = _ctx._drowing});
 
     if (_ctx.cars && _ctx.cars->Value()) {
         _ctx.cars->Value()->emplace_back(&object.transform());

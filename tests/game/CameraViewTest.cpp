@@ -98,13 +98,21 @@ public:
         engine::Canvas& canvas = world.scene().CreateGameObject("Canvas").AddComponent<engine::Canvas>();
         canvas.SetMinimumHeight(1320.0f);
         hudScale = canvas.scaleFactor();
-        content = std::make_shared<ContentLoader>(ContentLoader::ctx{world.content().prefabs});
+        content = std::make_shared<ContentLoader>(ContentLoader::ctx{.prefabs = world.content().prefabs});
         level = layout.Build();
         gameState->SetValue(state);
-        logic = std::make_shared<GameLogicEntity>(
-            GameLogicEntity::ctx{content, gameState, destroy, levelIndex, levelCounter, nullptr, coins, nullptr,
-                                 showCanvasText, nullptr, carsCount},
-            level);
+        logic = std::make_shared<GameLogicEntity>(GameLogicEntity::ctx{.contentLoader = content,
+                                                                       .gameState = gameState,
+                                                                       .destroy = destroy,
+                                                                       .levelIndex = levelIndex,
+                                                                       .levelCounter = levelCounter,
+                                                                       .playerData = nullptr,
+                                                                       .shopCurrencyAmount = coins,
+                                                                       .bufferCoinsAmount = nullptr,
+                                                                       .showCanvasText = showCanvasText,
+                                                                       .canvas = nullptr,
+                                                                       .carsCount = carsCount},
+                                                  level);
         Ticks(60);
     }
     ~BuiltLevel() { logic->Dispose(); }

@@ -153,7 +153,7 @@ TEST(GameInput, FingersOfOneFrameAreHandledOneAfterAnotherAgainstTheNewestState)
         SCOPED_TRACE(c.name);
         test::GameTestScene world;
         const test::SharedValues values(3);
-        const auto content = std::make_shared<ContentLoader>(ContentLoader::ctx{world.content().prefabs});
+        const auto content = std::make_shared<ContentLoader>(ContentLoader::ctx{.prefabs = world.content().prefabs});
         const auto game = std::make_shared<GameEntity>(values.Context(content));
         world.scene().Tick();
         int finishes = 0;

@@ -21,7 +21,8 @@ using Tamber::Reactive::ReactiveTrigger;
 class LevelWorld final {
 public:
     explicit LevelWorld(const std::filesystem::path& contentFolder = CONVOY_SOURCE_CONTENT_DIR)
-        : world(contentFolder), content(std::make_shared<ContentLoader>(ContentLoader::ctx{world.content().prefabs})) {}
+        : world(contentFolder),
+          content(std::make_shared<ContentLoader>(ContentLoader::ctx{.prefabs = world.content().prefabs})) {}
 
     ~LevelWorld() {
         for (const auto& built : logic) {
@@ -31,10 +32,18 @@ public:
 
     GameLogicEntity& Build() {
         const auto level = std::make_shared<const Level>(*world.content().prefabs->levels.at(0));
-        logic.push_back(std::make_shared<GameLogicEntity>(
-            GameLogicEntity::ctx{content, gameState, destroy, levelIndex, levelCounter, nullptr, coins, nullptr,
-                                 showCanvasText, nullptr, carsCount},
-            level));
+        logic.push_back(std::make_shared<GameLogicEntity>(GameLogicEntity::ctx{.contentLoader = content,
+                                                                               .gameState = gameState,
+                                                                               .destroy = destroy,
+                                                                               .levelIndex = levelIndex,
+                                                                               .levelCounter = levelCounter,
+                                                                               .playerData = nullptr,
+                                                                               .shopCurrencyAmount = coins,
+                                                                               .bufferCoinsAmount = nullptr,
+                                                                               .showCanvasText = showCanvasText,
+                                                                               .canvas = nullptr,
+                                                                               .carsCount = carsCount},
+                                                          level));
         return *logic.back();
     }
 

@@ -58,25 +58,25 @@ SharedValues::SharedValues(int savedLevelIndex)
       carsCount(std::make_shared<engine::ReactiveProperty<int>>()) {}
 
 GameEntity::ctx SharedValues::Context(std::shared_ptr<IContent> content) const {
-    return GameEntity::ctx{std::move(content),
-                           levelIndex,
-                           levelCounter,
-                           gameState,
-                           Start,
-                           GameOver,
-                           Finish,
-                           _destroy,
-                           saveGame,
-                           playerData,
-                           onClick,
-                           shopCurrencyAmount,
-                           showCanvasText,
-                           _onCustomEventRaised,
-                           _onRatingSet,
-                           _onRatingCancel,
-                           nullptr,
-                           carsCount,
-                           observer};
+    return GameEntity::ctx{.contentLoader = std::move(content),
+                           .levelIndex = levelIndex,
+                           .levelCounter = levelCounter,
+                           .gameState = gameState,
+                           .Start = Start,
+                           .GameOver = GameOver,
+                           .Finish = Finish,
+                           ._destroy = _destroy,
+                           .saveGame = saveGame,
+                           .playerData = playerData,
+                           .onClick = onClick,
+                           .shopCurrencyAmount = shopCurrencyAmount,
+                           .showCanvasText = showCanvasText,
+                           ._onCustomEventRaised = _onCustomEventRaised,
+                           ._onRatingSet = _onRatingSet,
+                           ._onRatingCancel = _onRatingCancel,
+                           .canvas = nullptr,
+                           .carsCount = carsCount,
+                           .observer = observer};
 }
 
 }  // namespace Pellworth::test

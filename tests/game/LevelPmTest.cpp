@@ -34,7 +34,7 @@ public:
                       int maxSpawnedCars = PrefabsInfo::kDefaultMaxSpawnedCars) {
         auto prefabs = std::make_shared<PrefabsInfo>(*world.content().prefabs);
         prefabs->maxSpawnedCars = maxSpawnedCars;
-        content = std::make_shared<ContentLoader>(ContentLoader::ctx{prefabs});
+        content = std::make_shared<ContentLoader>(ContentLoader::ctx{.prefabs = prefabs});
         LevelContainer container;
         container.startCarCount = startCarCount;
         container.needCarCount = startCarCount;
@@ -43,10 +43,18 @@ public:
         container.finishPosition = {0, 0, 50};
         container.countChangers = std::move(gates);
         gameState->SetValue(GameState::PLAY);
-        logic = std::make_shared<GameLogicEntity>(
-            GameLogicEntity::ctx{content, gameState, destroy, levelIndex, levelCounter, nullptr, coins, nullptr,
-                                 showCanvasText, nullptr, carsCount},
-            std::make_shared<const Level>(container));
+        logic = std::make_shared<GameLogicEntity>(GameLogicEntity::ctx{.contentLoader = content,
+                                                                       .gameState = gameState,
+                                                                       .destroy = destroy,
+                                                                       .levelIndex = levelIndex,
+                                                                       .levelCounter = levelCounter,
+                                                                       .playerData = nullptr,
+                                                                       .shopCurrencyAmount = coins,
+                                                                       .bufferCoinsAmount = nullptr,
+                                                                       .showCanvasText = showCanvasText,
+                                                                       .canvas = nullptr,
+                                                                       .carsCount = carsCount},
+                                                  std::make_shared<const Level>(container));
         world.scene().Tick();
     }
     ~LevelRig() { logic->Dispose(); }

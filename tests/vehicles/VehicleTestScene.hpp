@@ -86,8 +86,8 @@ public:
     std::shared_ptr<engine::ReactiveProperty<engine::Ref<engine::Transform>>> home =
         std::make_shared<engine::ReactiveProperty<engine::Ref<engine::Transform>>>();
     std::shared_ptr<AddCarEvent> addCar = std::make_shared<AddCarEvent>();
-    std::shared_ptr<FollowerCrowd> crowd =
-        std::make_shared<FollowerCrowd>(FollowerCrowd::Ctx{previousCar, speed, nodes, crash});
+    std::shared_ptr<FollowerCrowd> crowd = std::make_shared<FollowerCrowd>(
+        FollowerCrowd::Ctx{.previousCar = previousCar, .speed = speed, .nodes = nodes, .crash = crash});
 
 private:
     engine::Scene _scene;
