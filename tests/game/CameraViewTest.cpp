@@ -1,6 +1,5 @@
 #include "game/CameraView.hpp"
 
-#include "app/ContentLoader.hpp"
 #include "engine/scene/Camera.hpp"
 #include "engine/scene/CameraRig.hpp"
 #include "engine/scene/Scene.hpp"
@@ -9,7 +8,7 @@
 #include "engine/ui/Canvas.hpp"
 #include "framework/ReactiveTrigger.hpp"
 #include "game/GameLogicEntity.hpp"
-#include "game/GameTestScene.hpp"
+#include "game/LevelWorld.hpp"
 #include "model/Level.hpp"
 #include "vehicles/CarView.hpp"
 
@@ -90,7 +89,7 @@ std::vector<Vector3> FinishArch(const Level& level) {
 
 // One built level's world on a screen of the given size, under a canvas scaled as the game's
 // heads-up display is, with fingers that draw as a player does.
-class BuiltLevel {
+class BuiltLevel final : public test::LevelWorld {
 public:
     BuiltLevel(const Layout& layout, int width, int height, GameState state, bool reducedMotion = false) {
         engine::Screen::SetResolution(width, height);
@@ -98,24 +97,11 @@ public:
         engine::Canvas& canvas = world.scene().CreateGameObject("Canvas").AddComponent<engine::Canvas>();
         canvas.SetMinimumHeight(1320.0f);
         hudScale = canvas.scaleFactor();
-        content = std::make_shared<ContentLoader>(ContentLoader::ctx{.prefabs = world.content().prefabs});
         level = layout.Build();
         gameState->SetValue(state);
-        logic = std::make_shared<GameLogicEntity>(GameLogicEntity::ctx{.contentLoader = content,
-                                                                       .gameState = gameState,
-                                                                       .destroy = destroy,
-                                                                       .levelIndex = levelIndex,
-                                                                       .levelCounter = levelCounter,
-                                                                       .playerData = nullptr,
-                                                                       .shopCurrencyAmount = coins,
-                                                                       .bufferCoinsAmount = nullptr,
-                                                                       .showCanvasText = showCanvasText,
-                                                                       .canvas = nullptr,
-                                                                       .carsCount = carsCount},
-                                                  level);
+        logic = Build(level);
         Ticks(60);
     }
-    ~BuiltLevel() { logic->Dispose(); }
 
     void Ticks(int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -177,19 +163,8 @@ public:
     float TopBarBottom() const { return static_cast<float>(engine::Screen::height()) - kTopBar * hudScale; }
     static engine::Vector2 Flat(Vector3 screen) { return {screen.x, screen.y}; }
 
-    test::GameTestScene world;
     float hudScale = 1.0f;
-    std::shared_ptr<ContentLoader> content;
     std::shared_ptr<const Level> level;
-    std::shared_ptr<engine::ReactiveProperty<GameState>> gameState =
-        std::make_shared<engine::ReactiveProperty<GameState>>(GameState::NONE);
-    std::shared_ptr<Tamber::Reactive::ReactiveTrigger> destroy = std::make_shared<Tamber::Reactive::ReactiveTrigger>();
-    std::shared_ptr<engine::ReactiveProperty<int>> levelIndex = std::make_shared<engine::ReactiveProperty<int>>();
-    std::shared_ptr<engine::ReactiveProperty<int>> levelCounter = std::make_shared<engine::ReactiveProperty<int>>();
-    std::shared_ptr<engine::ReactiveProperty<int>> coins = std::make_shared<engine::ReactiveProperty<int>>();
-    std::shared_ptr<Tamber::Reactive::ReactiveEvent<CnavasTextObject>> showCanvasText =
-        std::make_shared<Tamber::Reactive::ReactiveEvent<CnavasTextObject>>();
-    std::shared_ptr<engine::ReactiveProperty<int>> carsCount = std::make_shared<engine::ReactiveProperty<int>>();
     std::shared_ptr<GameLogicEntity> logic;
 };
 
