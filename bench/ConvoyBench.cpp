@@ -12,10 +12,10 @@
 // Run a Release build on one core: taskset -c 3 build/release/bench/ConvoyBench
 #include "app/ContentFolder.hpp"
 #include "app/EnterPoint.hpp"
-#include "app/GameComponents.hpp"
+#include "run/GameComponents.hpp"
 #include "app/GameContent.hpp"
-#include "app/LevelContainer.hpp"
-#include "app/PrefabsInfo.hpp"
+#include "model/LevelContainer.hpp"
+#include "model/PrefabsInfo.hpp"
 #include "app/Root.hpp"
 #include "app/RootEntity.hpp"
 #include "engine/core/Json.hpp"

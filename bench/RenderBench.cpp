@@ -4,7 +4,7 @@
 // (Xvfb will do) for the GL part:  xvfb-run -a taskset -c 2 ./RenderBench
 
 #include "app/ContentFolder.hpp"
-#include "app/GameComponents.hpp"
+#include "run/GameComponents.hpp"
 #include "app/GameContent.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/LogLevel.hpp"

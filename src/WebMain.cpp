@@ -1,8 +1,8 @@
 // Convoy in a browser. The page (web/shell.html, web/pre.js) turns its address's options into the
 // command line and keeps the data folder in the browser; the browser paces the frames.
 
-#include "app/GameApp.hpp"
 #include "engine/core/Log.hpp"
+#include "run/GameApp.hpp"
 #include "run/LaunchCommandLine.hpp"
 #include "run/TraceWriter.hpp"
 

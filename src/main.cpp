@@ -1,7 +1,7 @@
 // Convoy: draw a route, drive the convoy through the gates, arrive with exactly the cars asked for.
 
-#include "app/GameApp.hpp"
 #include "engine/core/Log.hpp"
+#include "run/GameApp.hpp"
 #include "run/LaunchCommandLine.hpp"
 
 #include <cstdlib>

@@ -17,14 +17,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The engine's folders from the bottom up, each with the folders below it that it may include
-// (besides itself). time, rx and input stand side by side on core.
-struct EngineFolder {
+// A folder with the folders below it that it may include (besides itself).
+struct Folder {
     std::string_view name;
     std::vector<std::string_view> below;
 };
 
-const std::vector<EngineFolder> kEngineFolders = {
+const std::vector<Folder> kEngineFolders = {
     {"core", {}},
     {"time", {"core"}},
     {"rx", {"core"}},
@@ -36,9 +35,22 @@ const std::vector<EngineFolder> kEngineFolders = {
     {"platform", {"core", "time", "rx", "input", "scene", "physics", "ui", "render"}},
 };
 
-// The game's folders sit on the framework and may include each other.
-const std::vector<std::string_view> kGameFolders = {"app",   "run", "game",      "vehicles",
-                                                    "track", "ui",  "analytics", "camera"};
+// The game's folders sit on the framework, from the bottom up, each with the game folders below it
+// that it may include (besides itself, the engine and the framework). The plain types and
+// interfaces are the floor; analytics and the camera stand side by side on it; the cars may switch
+// the orbit camera, the track knows the cars, the game builds a level of all of them, the screens
+// show the game, the app wires it all, and run starts it.
+const std::vector<Folder> kGameFolders = {
+    {"model", {}},
+    {"analytics", {"model"}},
+    {"camera", {"model"}},
+    {"vehicles", {"model", "camera"}},
+    {"track", {"model", "camera", "vehicles"}},
+    {"game", {"model", "analytics", "camera", "vehicles", "track"}},
+    {"ui", {"model", "analytics", "camera", "vehicles", "track", "game"}},
+    {"app", {"model", "analytics", "camera", "vehicles", "track", "game", "ui"}},
+    {"run", {"model", "analytics", "camera", "vehicles", "track", "game", "ui", "app"}},
+};
 
 // A library's headers appear only where the engine wraps it: a file, or a folder ending in '/'.
 struct LibraryHome {
@@ -58,10 +70,10 @@ bool Contains(const std::vector<std::string_view>& names, std::string_view name)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-const EngineFolder* FindEngineFolder(std::string_view name) {
-    const auto found = std::find_if(kEngineFolders.begin(), kEngineFolders.end(),
-                                    [name](const EngineFolder& folder) { return folder.name == name; });
-    return found == kEngineFolders.end() ? nullptr : &*found;
+const Folder* FindFolder(const std::vector<Folder>& table, std::string_view name) {
+    const auto found =
+        std::find_if(table.begin(), table.end(), [name](const Folder& folder) { return folder.name == name; });
+    return found == table.end() ? nullptr : &*found;
 }
 
 // The folders of a path "a/b/c.hpp" ("a", "b"), without its file name.
@@ -97,7 +109,7 @@ std::optional<std::string> ProjectIncludeViolation(std::string_view file, std::s
         return std::nullopt;  // src/main.cpp and its kind stand above every folder
     }
     if (fileTop == "engine") {
-        const EngineFolder* own = FindEngineFolder(FolderAt(fileFolders, 1));
+        const Folder* own = FindFolder(kEngineFolders, FolderAt(fileFolders, 1));
         if (!own) {
             return "src/engine/" + std::string(FolderAt(fileFolders, 1)) + " has no place in the engine's layers";
         }
@@ -118,11 +130,15 @@ std::optional<std::string> ProjectIncludeViolation(std::string_view file, std::s
         }
         return "the framework may include only the engine and itself";
     }
-    if (Contains(kGameFolders, fileTop)) {
-        if (includeTop == "engine" || includeTop == "framework" || Contains(kGameFolders, includeTop)) {
+    if (const Folder* own = FindFolder(kGameFolders, fileTop)) {
+        if (includeTop == "engine" || includeTop == "framework" || includeTop == own->name ||
+            Contains(own->below, includeTop)) {
             return std::nullopt;
         }
-        return "a game folder may include only the engine, the framework and the game's folders";
+        std::vector<std::string_view> allowed = {"engine", "framework"};
+        allowed.insert(allowed.end(), own->below.begin(), own->below.end());
+        allowed.push_back(own->name);
+        return std::string(own->name) + " may include only " + List(allowed);
     }
     return "src/" + std::string(fileTop) + " has no place in the layers";
 }
@@ -170,33 +186,44 @@ bool IsSource(const fs::path& file) {
 
 const fs::path kSourceDir = CONVOY_SOURCE_DIR;
 
-TEST(Layering, EngineFoldersOnlyLookDownTheTable) {
-    // Every folder a layer may include is listed before it, so the table can never hold a cycle.
-    std::vector<std::string_view> seen;
-    for (const EngineFolder& folder : kEngineFolders) {
-        SCOPED_TRACE(folder.name);
-        for (std::string_view below : folder.below) {
-            EXPECT_TRUE(Contains(seen, below)) << below << " is not below it";
+TEST(Layering, FoldersOnlyLookDownTheirTable) {
+    // Every folder a layer may include is listed before it, so a table can never hold a cycle.
+    for (const std::vector<Folder>* table : {&kEngineFolders, &kGameFolders}) {
+        std::vector<std::string_view> seen;
+        for (const Folder& folder : *table) {
+            SCOPED_TRACE(folder.name);
+            for (std::string_view below : folder.below) {
+                EXPECT_TRUE(Contains(seen, below)) << below << " is not below it";
+            }
+            seen.push_back(folder.name);
         }
-        seen.push_back(folder.name);
     }
 }
 
-TEST(Layering, TheTableNamesEveryEngineFolder) {
-    ASSERT_TRUE(fs::is_directory(kSourceDir / "engine")) << kSourceDir;
+// The folders directly under `dir`, sorted.
+std::vector<std::string> FoldersOnDisk(const fs::path& dir) {
     std::vector<std::string> onDisk;
-    for (const fs::directory_entry& entry : fs::directory_iterator(kSourceDir / "engine")) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
         if (entry.is_directory()) {
             onDisk.push_back(entry.path().filename().string());
         }
     }
-    std::vector<std::string> inTable;
-    for (const EngineFolder& folder : kEngineFolders) {
-        inTable.emplace_back(folder.name);
-    }
     std::sort(onDisk.begin(), onDisk.end());
-    std::sort(inTable.begin(), inTable.end());
-    EXPECT_EQ(onDisk, inTable);
+    return onDisk;
+}
+
+std::vector<std::string> SortedNames(const std::vector<Folder>& table, std::vector<std::string> names = {}) {
+    for (const Folder& folder : table) {
+        names.emplace_back(folder.name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(Layering, TheTablesNameEveryFolder) {
+    ASSERT_TRUE(fs::is_directory(kSourceDir / "engine")) << kSourceDir;
+    EXPECT_EQ(FoldersOnDisk(kSourceDir / "engine"), SortedNames(kEngineFolders));
+    EXPECT_EQ(FoldersOnDisk(kSourceDir), SortedNames(kGameFolders, {"engine", "framework"}));
 }
 
 TEST(Layering, RulesTellAllowedIncludesFromForbiddenOnes) {
@@ -226,18 +253,26 @@ TEST(Layering, RulesTellAllowedIncludesFromForbiddenOnes) {
         {"engine/audio/Mixer.cpp", "engine/core/Log.hpp", true, false},
         {"framework/BaseDisposable.cpp", "engine/core/IDisposable.hpp", true, true},
         {"framework/BaseDisposable.cpp", "app/Root.hpp", true, false},
-        {"app/GameComponents.cpp", "vehicles/CarView.hpp", true, true},
+        {"run/GameComponents.cpp", "vehicles/CarView.hpp", true, true},
         {"ui/GameInfoView.cpp", "game/LevelPm.hpp", true, true},
+        {"game/GameInput.cpp", "ui/MenuScreen.hpp", true, false},
+        {"model/Level.hpp", "app/RootEntity.hpp", true, false},
+        {"model/Level.hpp", "model/LevelContainer.hpp", true, true},
+        {"vehicles/Ground.cpp", "camera/CameraOrbit.hpp", true, true},
+        {"camera/CameraOrbit.cpp", "vehicles/Ground.hpp", true, false},
+        {"analytics/Analytics.cpp", "camera/CameraOrbit.hpp", true, false},
+        {"track/CoinsView.cpp", "ui/CoinsCounterView.hpp", true, false},
+        {"app/RootEntity.cpp", "run/TraceWriter.hpp", true, false},
         {"camera/CameraOrbit.cpp", "framework/BaseDisposable.hpp", true, true},
         {"tools/Dump.cpp", "engine/core/Log.hpp", true, false},
-        {"main.cpp", "app/GameApp.hpp", true, true},
+        {"main.cpp", "run/GameApp.hpp", true, true},
         {"engine/render/Gl.cpp", "epoxy/gl.h", false, true},
         {"engine/render/Renderer.cpp", "epoxy/gl.h", false, false},
         {"engine/platform/Window.cpp", "epoxy/gl.h", false, false},
         {"engine/physics/Physics.cpp", "btBulletCollisionCommon.h", false, true},
         {"engine/scene/Scene.cpp", "btBulletCollisionCommon.h", false, false},
         {"engine/platform/Window.cpp", "SDL.h", false, true},
-        {"app/GameApp.cpp", "SDL.h", false, false},
+        {"run/GameApp.cpp", "SDL.h", false, false},
         {"engine/render/UiOverlay.cpp", "imgui.h", false, true},
         {"game/LevelPm.cpp", "imgui.h", false, false},
         {"game/LevelPm.cpp", "fmt/format.h", false, true},

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/IContent.hpp"
-#include "app/PrefabsInfo.hpp"
 #include "framework/BaseDisposable.hpp"
+#include "model/IContent.hpp"
+#include "model/PrefabsInfo.hpp"
 
 #include <memory>
 #include <vector>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/GarageRecord.hpp"
-#include "app/IContent.hpp"
-#include "app/LevelStars.hpp"
-#include "app/PlayerData.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
 #include "framework/BaseDisposable.hpp"
+#include "framework/IReadOnlyReactiveTrigger.hpp"
 #include "framework/ReactiveEvent.hpp"
-#include "framework/ReactiveTrigger.hpp"
+#include "model/GarageRecord.hpp"
+#include "model/IContent.hpp"
+#include "model/LevelStars.hpp"
+#include "model/PlayerData.hpp"
 
 #include <array>
 #include <memory>
@@ -29,7 +29,7 @@ public:
         std::shared_ptr<engine::ReactiveProperty<std::shared_ptr<PlayerData>>> playerData;
         std::shared_ptr<engine::ReactiveProperty<int>> _levelIndex;
         std::shared_ptr<engine::ReactiveProperty<int>> levelCounter;
-        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> saveGame;
+        std::shared_ptr<Tamber::Reactive::IReadOnlyReactiveTrigger> saveGame;
         std::shared_ptr<engine::ReactiveProperty<int>> shopCurrencyAmount;
         std::shared_ptr<engine::ReactiveProperty<int>> roundCounter;
         // What the garage holds; told the item, its price and the coins left after each purchase.

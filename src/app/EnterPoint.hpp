@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/PrefabsInfo.hpp"
 #include "app/Root.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Transform.hpp"
+#include "model/PrefabsInfo.hpp"
 
 #include <memory>
 #include <optional>

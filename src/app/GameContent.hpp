@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/PrefabsInfo.hpp"
 #include "engine/scene/SceneAsset.hpp"
+#include "model/PrefabsInfo.hpp"
 
 #include <memory>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/LevelMapRecord.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
 #include "framework/BaseDisposable.hpp"
+#include "model/LevelMapRecord.hpp"
 
 #include <memory>
 

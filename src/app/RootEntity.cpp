@@ -3,10 +3,10 @@
 #include "app/ContentLoader.hpp"
 #include "app/DataModelsPM.hpp"
 #include "app/LevelMapPm.hpp"
-#include "game/GameEntity.hpp"
-#include "game/LevelEntity.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Services.hpp"
+#include "game/GameEntity.hpp"
+#include "game/LevelEntity.hpp"
 #include "ui/MenuScreen.hpp"
 #include "ui/UIEntity.hpp"
 
@@ -51,13 +51,20 @@ RootEntity::RootEntity(const ctx& context)
 }
 
 void RootEntity::CreateContentLoader() {
-    _contentLoader = AddUnsafe(std::make_shared<ContentLoader>(ContentLoader::ctx{_ctx.prefabs}));
+    _contentLoader = AddUnsafe(std::make_shared<ContentLoader>(ContentLoader::ctx{.prefabs = _ctx.prefabs}));
 }
 
 void RootEntity::CreateDataModelsEntity() {
-    _dataModelsEntity = AddUnsafe(std::make_shared<DataModelsEntity>(DataModelsEntity::ctx{
-        _contentLoader, playerData, _levelIndex, levelCounter, saveGame, shopCurrencyAmount, roundCounter, _garage,
-        _purchased}));
+    _dataModelsEntity =
+        AddUnsafe(std::make_shared<DataModelsEntity>(DataModelsEntity::ctx{.content = _contentLoader,
+                                                                           .playerData = playerData,
+                                                                           ._levelIndex = _levelIndex,
+                                                                           .levelCounter = levelCounter,
+                                                                           .saveGame = saveGame,
+                                                                           .shopCurrencyAmount = shopCurrencyAmount,
+                                                                           .roundCounter = roundCounter,
+                                                                           .garage = _garage,
+                                                                           .purchased = _purchased}));
 }
 
 void RootEntity::CreateLevelMap() {
@@ -88,11 +95,30 @@ void RootEntity::CreateLevelStars() {
 namespace Pellworth {
 
 void RootEntity::CreateGameEntity() {
-    _gameEntity = AddUnsafe(std::make_shared<GameEntity>(
-        GameEntity::ctx{_contentLoader, _levelIndex, levelCounter, _gameState, Start, GameOver, Finish, _destroy,
-                        saveGame, playerData, onClick, shopCurrencyAmount, showCanvasText, _onCustomEventRaised,
-                        _onRatingSet, _onRatingCancel, _ctx.canvas, carsCount, _ctx.observer,
-                        [] { return MenuScreen::AnyOpen(engine::Scene::Current()); }}));
+    _gameEntity = AddUnsafe(std::make_shared<GameEntity>(GameEntity::ctx{
+        .contentLoader = _contentLoader,
+        .levelIndex = _levelIndex,
+        .levelCounter = levelCounter,
+        .gameState = _gameState,
+        .Start = Start,
+        .GameOver = GameOver,
+        .Finish = Finish,
+        ._destroy = _destroy,
+        .saveGame = saveGame,
+        .playerData = playerData,
+        .onClick = onClick,
+        .shopCurrencyAmount = shopCurrencyAmount,
+        .showCanvasText = showCanvasText,
+        ._onCustomEventRaised = _onCustomEventRaised,
+        ._onRatingSet = _onRatingSet,
+        ._onRatingCancel = _onRatingCancel,
+        .canvas = _ctx.canvas,
+        .carsCount = carsCount,
+        .observer = _ctx.observer,
+        .tapsTaken = [] { return MenuScreen::AnyOpen(engine::Scene::Current()); },
+        .closeTopScreen = [] { return MenuScreen::CloseTopmost(engine::Scene::Current()); },
+        .coinCounter = _ctx.coinsCounterView ? _ctx.coinsCounterView->gameObject().GetComponent<engine::RectTransform>()
+                                             : engine::Ref<engine::RectTransform>{}}));
 }
 
 }  // namespace Pellworth

@@ -1,13 +1,8 @@
 #pragma once
 
-#include "app/CnavasTextObject.hpp"
 #include "app/DataModelsEntity.hpp"
-#include "app/GameState.hpp"
-#include "app/IContent.hpp"
-#include "app/IRootObserver.hpp"
-#include "app/PlayerData.hpp"
-#include "app/PrefabsInfo.hpp"
 #include "app/RootObserverScope.hpp"
+#include "engine/core/AnalyticsParameters.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
 #include "engine/scene/Transform.hpp"
@@ -15,6 +10,12 @@
 #include "framework/ReactiveEvent.hpp"
 #include "framework/ReactiveTrigger.hpp"
 #include "game/LevelStarsPm.hpp"
+#include "model/CnavasTextObject.hpp"
+#include "model/GameState.hpp"
+#include "model/IContent.hpp"
+#include "model/IRootObserver.hpp"
+#include "model/PlayerData.hpp"
+#include "model/PrefabsInfo.hpp"
 #include "ui/CoinsCounterView.hpp"
 #include "ui/GameInfoView.hpp"
 #include "ui/TutorView.hpp"
@@ -27,9 +28,9 @@
 
 namespace Pellworth {
 
-// A parameter value of a custom analytics event.
-using AnalyticsValue = std::variant<int, double, bool, std::string>;
-using AnalyticsParameters = std::map<std::string, AnalyticsValue>;
+// A parameter value of a custom analytics event, and an event's parameters by name.
+using engine::AnalyticsParameters;
+using engine::AnalyticsValue;
 
 // Owns the game's shared state and builds, in a fixed order, the content catalogue, the progress
 // store, the game and the user interface. The order is load-bearing: progress is loaded before the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/IRootObserver.hpp"
+#include "model/IRootObserver.hpp"
 
 #include <memory>
 #include <utility>

@@ -4,7 +4,6 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SettingsReader.hpp"
 #include "engine/time/Time.hpp"
-#include "vehicles/Ground.hpp"
 
 #include <fmt/format.h>
 
@@ -18,15 +17,6 @@ namespace {
 
 constexpr float kRestDegrees = 0.1f;
 constexpr float kFirstZoom = 0.1f;
-
-engine::GameObject* FindGround() {
-    for (engine::GameObject* root : engine::Scene::Current().rootObjects()) {
-        if (auto* ground = root->GetComponentInChildren<Sketchway::Ground>()) {
-            return &ground->gameObject();
-        }
-    }
-    return nullptr;
-}
 
 // The rotation that looks along `direction`, +z forward and y up.
 engine::Quaternion LookRotation(engine::Vector3 direction) {
@@ -90,12 +80,17 @@ void CameraOrbit::Deserialize(engine::SettingsReader& settings) {
     }
 }
 
-void CameraOrbit::Awake() {
-    if (!target) {
-        target = FindGround();
+void CameraOrbit::FollowIfUnset(engine::GameObject& object) {
+    if (target) {
+        return;
     }
-    inputManager = GetComponent<InputManager>();
+    target = &object;
+    if (x_target && _madePivot) {
+        x_target->SetPosition(object.transform().position());
+    }
 }
+
+void CameraOrbit::Awake() { inputManager = GetComponent<InputManager>(); }
 
 void CameraOrbit::Start() {
     if (!inputManager) {
@@ -111,6 +106,7 @@ void CameraOrbit::Start() {
             pivotObject.transform().SetPosition(target->transform().position());
         }
         transform().SetParent(&pivotObject.transform(), true);
+        _madePivot = true;
     }
     x_target = transform().parent();
     if (minDistance > maxDistance) {

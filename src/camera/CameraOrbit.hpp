@@ -39,6 +39,9 @@ public:
     const SnapPoint* approachedSnapPoint() const noexcept;
     const engine::Ref<engine::Transform>& pivot() const noexcept { return x_target; }
 
+    // Orbits `object` when the scene named no target: the pivot moves to it if the rig has started.
+    void FollowIfUnset(engine::GameObject& object);
+
     // One turn and one zoom as the frame's input would make them.
     void Rotate(float x, float y);
     void Zoom(float z);
@@ -60,6 +63,7 @@ private:
 
     engine::Ref<engine::Transform> x_camera;
     engine::Ref<engine::Transform> x_target;
+    bool _madePivot = false;  // the pivot is the rig's own, placed at the target
     engine::Vector3 localRotation{0.0f};
     float cameraDistance = 20.0f;
     engine::Ref<InputManager> inputManager;

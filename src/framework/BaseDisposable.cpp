@@ -1,8 +1,10 @@
 #include "framework/BaseDisposable.hpp"
 
+#include "engine/core/DescribeException.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/TypeName.hpp"
 #include "engine/scene/Scene.hpp"
+#include "framework/DisposableAwaiter.hpp"
 #include "framework/TaskAwaiter.hpp"
 
 #include <fmt/format.h>
@@ -12,45 +14,6 @@
 #include <vector>
 
 namespace Tamber::Framework {
-
-namespace {
-
-// A plain awaiter seen through the disposable interface: disposing drops the continuation.
-class DisposableAwaiterAdapter final : public IDisposableAwaiter {
-public:
-    explicit DisposableAwaiterAdapter(std::shared_ptr<IAwaiter> inner) : _inner(std::move(inner)) {}
-    DisposableAwaiterAdapter(const DisposableAwaiterAdapter&) = delete;
-    DisposableAwaiterAdapter& operator=(const DisposableAwaiterAdapter&) = delete;
-    // The inner operation may outlive us; its continuation must then find nobody to call.
-    ~DisposableAwaiterAdapter() override { *_alive = false; }
-
-    bool IsCompleted() const override { return _inner->IsCompleted(); }
-    void GetResult() override { _inner->GetResult(); }
-    void OnCompleted(std::function<void()> continuation) override {
-        _inner->OnCompleted([alive = _alive, continuation = std::move(continuation)] {
-            if (*alive) {
-                continuation();
-            }
-        });
-    }
-    void Dispose() override { *_alive = false; }
-
-private:
-    std::shared_ptr<IAwaiter> _inner;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
-};
-
-std::string DescribeCurrentError() {
-    try {
-        throw;
-    } catch (const std::exception& error) {
-        return fmt::format("{}: {}", engine::ShortTypeName(typeid(error)), error.what());
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
-}  // namespace
 
 void BaseDisposable::Dispose() {
     if (_isDisposed) {
@@ -71,7 +34,8 @@ void BaseDisposable::Dispose() {
         OnDispose();
     } catch (...) {
         engine::Log::Info(fmt::format("This exception can be ignored. Disposable of {}: {}",
-                                      engine::ShortTypeName(typeid(*this)), DescribeCurrentError()));
+                                      engine::ShortTypeName(typeid(*this)),
+                                      engine::DescribeException(std::current_exception(), true)));
     }
 
     for (const auto& object : _engineObjects) {
@@ -105,12 +69,9 @@ std::shared_ptr<IDisposableAwaiter> BaseDisposable::KeepOperation(const std::sha
         engine::Log::Info("can't keep null operation");
         return nullptr;
     }
-    auto disposable = std::dynamic_pointer_cast<IDisposableAwaiter>(awaiter);
-    if (awaiter->IsCompleted()) {
-        return disposable ? disposable : std::make_shared<DisposableAwaiterAdapter>(awaiter);
-    }
-    if (!disposable) {
-        disposable = std::make_shared<DisposableAwaiterAdapter>(awaiter);
+    auto disposable = AsDisposable(awaiter);
+    if (disposable->IsCompleted()) {
+        return disposable;
     }
     _operations.Add(disposable);
     return disposable;

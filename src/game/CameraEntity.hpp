@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/GameState.hpp"
-#include "app/Level.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/rx/IReactiveProperty.hpp"
 #include "engine/scene/GameObject.hpp"
@@ -11,7 +9,9 @@
 #include "game/CameraPm.hpp"
 #include "game/CameraView.hpp"
 #include "game/GroundView.hpp"
-#include "vehicles/CarList.hpp"
+#include "model/CarList.hpp"
+#include "model/GameState.hpp"
+#include "model/Level.hpp"
 
 #include <functional>
 #include <memory>

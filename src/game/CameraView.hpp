@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/GameState.hpp"
-#include "app/Level.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Subscription.hpp"
@@ -10,7 +8,9 @@
 #include "engine/scene/Component.hpp"
 #include "framework/IReadOnlyReactiveTrigger.hpp"
 #include "game/GroundView.hpp"
-#include "vehicles/CarList.hpp"
+#include "model/CarList.hpp"
+#include "model/GameState.hpp"
+#include "model/Level.hpp"
 #include "vehicles/CarObject.hpp"
 
 #include <functional>

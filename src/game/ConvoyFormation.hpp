@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vehicles/CarList.hpp"
+#include "model/CarList.hpp"
 
 namespace Pellworth {
 

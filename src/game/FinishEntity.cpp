@@ -11,11 +11,17 @@ FinishEntity::FinishEntity(const ctx& context) : _ctx(context) {
     FinishView& view = InstantiateView<FinishView>(_ctx.view, _ctx.position, engine::IdentityRotation(), "FinishView");
     _view = &view;
     _object = &view.gameObject();
-    _pm =
-        AddUnsafe(std::make_shared<FinishPm>(FinishPm::ctx{_ctx.gameState, atFinish, _ctx.needCarCount, _ctx.carsCount,
-                                                           _ctx.carAtFinish, _ctx.crash, _ctx.outcome, refused,
-                                                           _ctx.hitting}));
-    view.SetMain(FinishView::ctx{atFinish, _ctx.carsCount, _ctx.needCarCount, refused});
+    _pm = AddUnsafe(std::make_shared<FinishPm>(FinishPm::ctx{.gameState = _ctx.gameState,
+                                                             .atFinish = atFinish,
+                                                             .needCarCount = _ctx.needCarCount,
+                                                             .carsCount = _ctx.carsCount,
+                                                             .carAtFinish = _ctx.carAtFinish,
+                                                             .crash = _ctx.crash,
+                                                             .outcome = _ctx.outcome,
+                                                             .refused = refused,
+                                                             .hitting = _ctx.hitting}));
+    view.SetMain(FinishView::ctx{
+        .AtFinish = atFinish, .CarsCount = _ctx.carsCount, .NeedCarCount = _ctx.needCarCount, .Refused = refused});
 }
 
 void FinishEntity::OnDispose() { engine::Destroy(_object); }

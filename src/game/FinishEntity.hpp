@@ -1,17 +1,18 @@
 #pragma once
 
-#include "app/GameState.hpp"
-#include "app/IContent.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/rx/IReactiveProperty.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "framework/BaseDisposable.hpp"
+#include "framework/IReadOnlyReactiveTrigger.hpp"
 #include "framework/ReactiveTrigger.hpp"
 #include "game/FinishPm.hpp"
 #include "game/FinishView.hpp"
-#include "game/LevelOutcome.hpp"
+#include "model/GameState.hpp"
+#include "model/IContent.hpp"
+#include "model/LevelOutcome.hpp"
 
 #include <memory>
 #include <optional>
@@ -28,7 +29,7 @@ public:
         int needCarCount = 0;
         std::shared_ptr<engine::ReactiveProperty<int>> carsCount;
         std::shared_ptr<Tamber::Reactive::ReactiveTrigger> carAtFinish;
-        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> crash;
+        std::shared_ptr<Tamber::Reactive::IReadOnlyReactiveTrigger> crash;
         std::shared_ptr<engine::ReactiveProperty<LevelOutcome>> outcome;
         // What an obstacle is making a car crash into, while it does.
         std::shared_ptr<engine::ReactiveProperty<std::optional<ObstacleType>>> hitting;

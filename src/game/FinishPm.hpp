@@ -1,11 +1,12 @@
 #pragma once
 
-#include "app/GameState.hpp"
 #include "engine/rx/IReactiveProperty.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
 #include "framework/BaseDisposable.hpp"
+#include "framework/IReadOnlyReactiveTrigger.hpp"
 #include "framework/ReactiveTrigger.hpp"
-#include "game/LevelOutcome.hpp"
+#include "model/GameState.hpp"
+#include "model/LevelOutcome.hpp"
 
 #include <memory>
 #include <optional>
@@ -19,15 +20,15 @@ class FinishPm final : public Tamber::Framework::BaseDisposable {
 public:
     struct ctx {
         std::shared_ptr<engine::IReactiveProperty<GameState>> gameState;
-        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> atFinish;
+        std::shared_ptr<Tamber::Reactive::IReadOnlyReactiveTrigger> atFinish;
         int needCarCount = 0;
         std::shared_ptr<engine::ReactiveProperty<int>> carsCount;
         std::shared_ptr<Tamber::Reactive::ReactiveTrigger> carAtFinish;
-        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> crash;
+        std::shared_ptr<Tamber::Reactive::IReadOnlyReactiveTrigger> crash;
         // Where the reason of a loss is written, before the state says GAMEOVER.
         std::shared_ptr<engine::ReactiveProperty<LevelOutcome>> outcome;
         // The finish refusing a car that came with the wrong count; a crash follows at once.
-        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> refused;
+        std::shared_ptr<Tamber::Reactive::IReadOnlyReactiveTrigger> refused;
         // What an obstacle is making a car crash into, while it does.
         std::shared_ptr<engine::ReactiveProperty<std::optional<ObstacleType>>> hitting;
     };

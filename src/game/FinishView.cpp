@@ -2,7 +2,7 @@
 
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/scene/SettingsReader.hpp"
-#include "vehicles/IFinisher.hpp"
+#include "model/IFinisher.hpp"
 
 #include <fmt/format.h>
 

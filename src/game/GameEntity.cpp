@@ -27,22 +27,34 @@ GameEntity::GameEntity(const ctx& context)
     AddUnsafe(_onStart->Subscribe([this] { StartLevel(_ctx.levelIndex->Value()); }));
     AddUnsafe(_onGameOver->Subscribe([this] { RestartLevel(); }));
     AddUnsafe(_onFinish->Subscribe([this] { StartLevel(engine::SaturatingAdd(_ctx.levelIndex->Value(), 1)); }));
-    _gamePm = AddUnsafe(
-        std::make_shared<GamePm>(GamePm::ctx{_ctx.gameState, _ctx.onClick, _ctx.GameOver, _ctx.Finish, _ctx._destroy}));
+    _gamePm = AddUnsafe(std::make_shared<GamePm>(GamePm::ctx{._gameState = _ctx.gameState,
+                                                             ._onClick = _ctx.onClick,
+                                                             .GameOver = _ctx.GameOver,
+                                                             .Finish = _ctx.Finish,
+                                                             ._destroy = _ctx._destroy}));
     StartLevel(_ctx.levelIndex->Value());
 }
 
 void GameEntity::CreatePlayerInput() {
-    _gameInput = AddUnsafe(std::make_shared<GameInput>(GameInput::ctx{_ctx.onClick, _ctx.gameState, _ctx.tapsTaken}));
+    _gameInput = AddUnsafe(std::make_shared<GameInput>(GameInput::ctx{._onClick = _ctx.onClick,
+                                                                      .gameState = _ctx.gameState,
+                                                                      .tapsTaken = _ctx.tapsTaken,
+                                                                      .closeTopScreen = _ctx.closeTopScreen}));
 }
 
 void GameEntity::CreateAnalytics() {
     using AdEvent = Tamber::Reactive::ReactiveEvent<Tamber::Analytics::AdType, std::string, bool>;
     AddUnsafe(std::make_shared<Tamber::Analytics::AnalyticsControllerEntity>(
-        Tamber::Analytics::AnalyticsControllerEntity::Ctx{levelLoaded, _onFinish, _onGameOver, _ctx.levelIndex,
-                                                          std::make_shared<AdEvent>(), std::make_shared<AdEvent>(),
-                                                          std::make_shared<AdEvent>(), _ctx._onRatingSet,
-                                                          _ctx._onRatingCancel, _ctx._onCustomEventRaised}));
+        Tamber::Analytics::AnalyticsControllerEntity::Ctx{.onLevelStart = levelLoaded,
+                                                          .onLevelComplete = _onFinish,
+                                                          .onLevelFailed = _onGameOver,
+                                                          .levelIndex = _ctx.levelIndex,
+                                                          .onAdAvailableCheck = std::make_shared<AdEvent>(),
+                                                          .onAdStartAttempt = std::make_shared<AdEvent>(),
+                                                          .onAdWatch = std::make_shared<AdEvent>(),
+                                                          .onRatingSet = _ctx._onRatingSet,
+                                                          .onRatingCancel = _ctx._onRatingCancel,
+                                                          .onCustomEventRaised = _ctx._onCustomEventRaised}));
 }
 
 void GameEntity::StartLevel(int levelIndex) {
@@ -83,11 +95,20 @@ void GameEntity::DestroyLevel(int /*levelIndex*/) {
 }
 
 void GameEntity::CreateGameLogic(std::shared_ptr<const Level> level) {
-    _gamelogic = AddUnsafe(std::make_shared<GameLogicEntity>(
-        GameLogicEntity::ctx{_ctx.contentLoader, _ctx.gameState, _ctx._destroy, _ctx.levelIndex, _ctx.levelCounter,
-                             nullptr, _ctx.shopCurrencyAmount, nullptr, _ctx.showCanvasText, _ctx.canvas,
-                             _ctx.carsCount},
-        std::move(level)));
+    _gamelogic =
+        AddUnsafe(std::make_shared<GameLogicEntity>(GameLogicEntity::ctx{.contentLoader = _ctx.contentLoader,
+                                                                         .gameState = _ctx.gameState,
+                                                                         .destroy = _ctx._destroy,
+                                                                         .levelIndex = _ctx.levelIndex,
+                                                                         .levelCounter = _ctx.levelCounter,
+                                                                         .playerData = nullptr,
+                                                                         .shopCurrencyAmount = _ctx.shopCurrencyAmount,
+                                                                         .bufferCoinsAmount = nullptr,
+                                                                         .showCanvasText = _ctx.showCanvasText,
+                                                                         .canvas = _ctx.canvas,
+                                                                         .carsCount = _ctx.carsCount,
+                                                                         .coinCounter = _ctx.coinCounter},
+                                                    std::move(level)));
 }
 
 }  // namespace Pellworth

@@ -1,15 +1,11 @@
 #pragma once
 
-#include "app/CnavasTextObject.hpp"
-#include "app/GameState.hpp"
-#include "app/IContent.hpp"
-#include "app/IRootObserver.hpp"
-#include "app/PlayerData.hpp"
-#include "app/RootEntity.hpp"
+#include "engine/core/AnalyticsParameters.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/rx/IReactiveProperty.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
 #include "engine/scene/Transform.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "framework/BaseDisposable.hpp"
 #include "framework/IReadOnlyReactiveTrigger.hpp"
 #include "framework/ReactiveEvent.hpp"
@@ -17,6 +13,11 @@
 #include "game/GameInput.hpp"
 #include "game/GameLogicEntity.hpp"
 #include "game/GamePm.hpp"
+#include "model/CnavasTextObject.hpp"
+#include "model/GameState.hpp"
+#include "model/IContent.hpp"
+#include "model/IRootObserver.hpp"
+#include "model/PlayerData.hpp"
 
 #include <functional>
 #include <memory>
@@ -46,7 +47,7 @@ public:
         Trigger onClick;
         std::shared_ptr<engine::ReactiveProperty<int>> shopCurrencyAmount;
         std::shared_ptr<Tamber::Reactive::ReactiveEvent<CnavasTextObject>> showCanvasText;
-        std::shared_ptr<Tamber::Reactive::ReactiveEvent<std::string, AnalyticsParameters>> _onCustomEventRaised;
+        std::shared_ptr<Tamber::Reactive::ReactiveEvent<std::string, engine::AnalyticsParameters>> _onCustomEventRaised;
         std::shared_ptr<Tamber::Reactive::ReactiveEvent<int>> _onRatingSet;
         Trigger _onRatingCancel;
         engine::Ref<engine::Transform> canvas;
@@ -54,6 +55,10 @@ public:
         std::shared_ptr<IRootObserver> observer;  // none in a normal run
         // True while a screen over the level (the map, the garage) takes the taps.
         std::function<bool()> tapsTaken{};
+        // Leaves the topmost of those screens; false when none is open.
+        std::function<bool()> closeTopScreen{};
+        // The heads-up display's coin amount, where a taken coin flies to; none: the coin just goes.
+        engine::Ref<engine::RectTransform> coinCounter{};
     };
 
     explicit GameEntity(const ctx& context);

@@ -5,7 +5,6 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/PauseSwitch.hpp"
-#include "ui/MenuScreen.hpp"
 
 namespace Pellworth {
 
@@ -23,9 +22,8 @@ void GameInput::Keys() {
     const bool taken = _ctx.tapsTaken && _ctx.tapsTaken();
     engine::Scene& scene = engine::Scene::Current();
     if (Input::GetKeyDown(Key::Escape)) {
-        if (MenuScreen* top = MenuScreen::Topmost(scene)) {
-            top->Close();
-        } else {
+        const bool closed = _ctx.closeTopScreen && _ctx.closeTopScreen();
+        if (!closed) {
             engine::PauseSwitch::Of(scene).SetPausedByPlayer(true);
         }
     }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/GameState.hpp"
 #include "engine/rx/IReactiveProperty.hpp"
 #include "framework/BaseDisposable.hpp"
 #include "framework/ReactiveTrigger.hpp"
+#include "model/GameState.hpp"
 
 #include <functional>
 #include <memory>
@@ -21,6 +21,8 @@ public:
         std::shared_ptr<engine::IReactiveProperty<GameState>> gameState;
         // True while something over the level takes the taps instead; none: never.
         std::function<bool()> tapsTaken{};
+        // Leaves the topmost screen over the level; false when none is open. None: no screens.
+        std::function<bool()> closeTopScreen{};
     };
 
     explicit GameInput(const ctx& context);

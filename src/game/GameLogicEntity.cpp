@@ -18,11 +18,21 @@ GameLogicEntity::GameLogicEntity(const ctx& context, std::shared_ptr<const Level
         .crash = _crash,
         .convoy = [this]() -> const CarList* { return _levelEntity ? &_levelEntity->pm().convoy() : nullptr; }}));
     // The ground comes before the level: it must be listening when the leader car announces itself.
-    _groundEntity =
-        AddUnsafe(std::make_shared<GroundEntity>(GroundEntity::ctx{_ctx.contentLoader->GetGround(), AddCar, _drowing}));
-    _levelEntity = AddUnsafe(std::make_shared<LevelEntity>(
-        LevelEntity::ctx{_ctx.contentLoader, std::move(level), _ctx.gameState, _ctx.levelIndex, _ctx.levelCounter,
-                         _ctx.shopCurrencyAmount, _ctx.showCanvasText, _ctx.canvas, AddCar, _ctx.carsCount, _drowing}));
+    _groundEntity = AddUnsafe(std::make_shared<GroundEntity>(
+        GroundEntity::ctx{.view = _ctx.contentLoader->GetGround(), .AddCar = AddCar, ._drowing = _drowing}));
+    _levelEntity =
+        AddUnsafe(std::make_shared<LevelEntity>(LevelEntity::ctx{.content = _ctx.contentLoader,
+                                                                 .Level = std::move(level),
+                                                                 .gameState = _ctx.gameState,
+                                                                 .levelIndex = _ctx.levelIndex,
+                                                                 .levelCounter = _ctx.levelCounter,
+                                                                 .shopCurrencyAmount = _ctx.shopCurrencyAmount,
+                                                                 .showCanvasText = _ctx.showCanvasText,
+                                                                 .canvas = _ctx.canvas,
+                                                                 .AddCar = AddCar,
+                                                                 .carsCount = _ctx.carsCount,
+                                                                 ._drowing = _drowing,
+                                                                 .coinCounter = _ctx.coinCounter}));
     AddUnsafe(_levelEntity->pm().crashed()->Subscribe([crash = _crash] { crash->Notify(); }));
 }
 

@@ -1,14 +1,10 @@
 #pragma once
 
-#include "app/CnavasTextObject.hpp"
-#include "app/GameState.hpp"
-#include "app/IContent.hpp"
-#include "app/Level.hpp"
-#include "app/PlayerData.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/rx/IReactiveProperty.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
 #include "engine/scene/Transform.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "framework/BaseDisposable.hpp"
 #include "framework/IReadOnlyReactiveTrigger.hpp"
 #include "framework/ReactiveEvent.hpp"
@@ -16,6 +12,11 @@
 #include "game/CameraEntity.hpp"
 #include "game/GroundEntity.hpp"
 #include "game/LevelEntity.hpp"
+#include "model/CnavasTextObject.hpp"
+#include "model/GameState.hpp"
+#include "model/IContent.hpp"
+#include "model/Level.hpp"
+#include "model/PlayerData.hpp"
 
 #include <memory>
 
@@ -37,6 +38,8 @@ public:
         std::shared_ptr<Tamber::Reactive::ReactiveEvent<CnavasTextObject>> showCanvasText;
         engine::Ref<engine::Transform> canvas;
         std::shared_ptr<engine::ReactiveProperty<int>> carsCount;
+        // The heads-up display's coin amount, where a taken coin flies to; none: the coin just goes.
+        engine::Ref<engine::RectTransform> coinCounter{};
     };
 
     GameLogicEntity(const ctx& context, std::shared_ptr<const Level> level);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/GameState.hpp"
 #include "engine/rx/IReactiveProperty.hpp"
 #include "framework/BaseDisposable.hpp"
 #include "framework/IReadOnlyReactiveTrigger.hpp"
 #include "framework/ReactiveTrigger.hpp"
+#include "model/GameState.hpp"
 
 #include <memory>
 

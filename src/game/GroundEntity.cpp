@@ -8,7 +8,7 @@ GroundEntity::GroundEntity(const ctx& context) : _ctx(context) {
     engine::GameObject& object = engine::Instantiate(*_ctx.view);
     _object = &object;
     _view = object.GetComponent<GroundView>();
-    _view->SetMain(GroundView::ctx{_ctx.AddCar, _ctx._drowing});
+    _view->SetMain(GroundView::ctx{.AddCar = _ctx.AddCar, ._drowing = _ctx._drowing});
 }
 
 void GroundEntity::OnDispose() { engine::Destroy(_object); }

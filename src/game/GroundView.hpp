@@ -6,6 +6,7 @@
 #include "engine/scene/Component.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "framework/ReactiveEvent.hpp"
+#include "model/AddCarEvent.hpp"
 #include "vehicles/CarObject.hpp"
 #include "vehicles/Ground.hpp"
 
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace Pellworth {
-
-using AddCarEvent = Tamber::Reactive::ReactiveEvent<engine::Ref<Sketchway::CarObject>>;
 
 // The ground's view: hands every announced leader car to the drawing surface and shows the
 // drawing trail while the player draws.

@@ -3,9 +3,18 @@
 namespace Pellworth {
 
 LevelEntity::LevelEntity(const ctx& context) : _ctx(context) {
-    _pm = AddUnsafe(std::make_shared<LevelPm>(LevelPm::ctx{
-        _ctx.content, _ctx.gameState, _ctx.Level, _ctx.levelIndex, _ctx.levelCounter, _ctx.shopCurrencyAmount,
-        _ctx.showCanvasText, _ctx.AddCar, _ctx.carsCount, _ctx.canvas, _ctx._drowing}));
+    _pm = AddUnsafe(std::make_shared<LevelPm>(LevelPm::ctx{.content = _ctx.content,
+                                                           .gameState = _ctx.gameState,
+                                                           .Level = _ctx.Level,
+                                                           .levelIndex = _ctx.levelIndex,
+                                                           .levelCounter = _ctx.levelCounter,
+                                                           .shopCurrencyAmount = _ctx.shopCurrencyAmount,
+                                                           .showCanvasText = _ctx.showCanvasText,
+                                                           .AddCar = _ctx.AddCar,
+                                                           .carsCount = _ctx.carsCount,
+                                                           .canvas = _ctx.canvas,
+                                                           ._drowing = _ctx._drowing,
+                                                           .coinCounter = _ctx.coinCounter}));
 }
 
 }  // namespace Pellworth

@@ -1,17 +1,18 @@
 #pragma once
 
-#include "app/CnavasTextObject.hpp"
-#include "app/GameState.hpp"
-#include "app/IContent.hpp"
-#include "app/Level.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/rx/IReactiveProperty.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
 #include "engine/scene/Transform.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "framework/BaseDisposable.hpp"
 #include "framework/ReactiveEvent.hpp"
 #include "game/GroundView.hpp"
 #include "game/LevelPm.hpp"
+#include "model/CnavasTextObject.hpp"
+#include "model/GameState.hpp"
+#include "model/IContent.hpp"
+#include "model/Level.hpp"
 
 #include <memory>
 
@@ -32,6 +33,8 @@ public:
         std::shared_ptr<AddCarEvent> AddCar;
         std::shared_ptr<engine::ReactiveProperty<int>> carsCount;
         std::shared_ptr<engine::ReactiveProperty<bool>> _drowing;
+        // The heads-up display's coin amount, where a taken coin flies to; none: the coin just goes.
+        engine::Ref<engine::RectTransform> coinCounter{};
     };
 
     explicit LevelEntity(const ctx& context);

@@ -3,9 +3,10 @@
 #include "engine/core/Log.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/time/Awaitables.hpp"
-#include "game/CarCountArithmetic.hpp"
 #include "game/ConvoyFormation.hpp"
 #include "game/FinishEntity.hpp"
+#include "model/CarCountArithmetic.hpp"
+#include "model/IMathAction.hpp"
 #include "track/CoinsEntity.hpp"
 #include "track/CountChangerEntity.hpp"
 #include "track/HomeEntity.hpp"
@@ -14,7 +15,6 @@
 #include "vehicles/CarObject.hpp"
 #include "vehicles/CloneCarEntity.hpp"
 #include "vehicles/CloneCarView.hpp"
-#include "vehicles/IMathAction.hpp"
 
 #include <fmt/format.h>
 
@@ -33,7 +33,8 @@ LevelPm::LevelPm(const ctx& context)
       startMoving(std::make_shared<Trigger>()),
       crash(std::make_shared<Trigger>()),
       home(std::make_shared<TransformProperty>()),
-      followers(std::make_shared<FollowerCrowd>(FollowerCrowd::Ctx{previousCar, speed, nodes, crash})),
+      followers(std::make_shared<FollowerCrowd>(
+          FollowerCrowd::Ctx{.previousCar = previousCar, .speed = speed, .nodes = nodes, .crash = crash})),
       _outcome(std::make_shared<engine::ReactiveProperty<LevelOutcome>>()),
       _hitting(std::make_shared<engine::ReactiveProperty<std::optional<ObstacleType>>>()) {
     inverse = _ctx.Level->homePosition.z > _ctx.Level->finishPosition.z;
@@ -76,36 +77,59 @@ void LevelPm::SpawnHome() {
 }
 
 void LevelPm::SpawnCar() {
-    AddUnsafe(std::make_shared<CarEntity>(
-        CarEntity::ctx{_ctx.gameState, _ctx.content->GetCar(), _ctx.content->GetCarCounter(), _ctx.AddCar,
-                       _ctx.Level->startCarCount, _ctx.carsCount, _ctx.canvas, cars, speed, nodes, previousCar,
-                       startMoving, crash, home, inverse, _ctx._drowing}));
+    AddUnsafe(std::make_shared<CarEntity>(CarEntity::ctx{.gameState = _ctx.gameState,
+                                                         .view = _ctx.content->GetCar(),
+                                                         .counterUIView = _ctx.content->GetCarCounter(),
+                                                         .AddCar = _ctx.AddCar,
+                                                         .startCarCount = _ctx.Level->startCarCount,
+                                                         .carsCount = _ctx.carsCount,
+                                                         .canvas = _ctx.canvas,
+                                                         .cars = cars,
+                                                         .speed = speed,
+                                                         .nodes = nodes,
+                                                         .previousCar = previousCar,
+                                                         .startMoving = startMoving,
+                                                         .crash = crash,
+                                                         .home = home,
+                                                         .inverce = inverse,
+                                                         ._drowing = _ctx._drowing}));
 }
 
 void LevelPm::SpawnFinish() {
-    AddUnsafe(std::make_shared<FinishEntity>(FinishEntity::ctx{_ctx.gameState, _ctx.content->GetFinish(),
-                                                               _ctx.Level->finishPosition, _ctx.Level->needCarCount,
-                                                               _ctx.carsCount, carAtFinish, crash, _outcome, _hitting}));
+    AddUnsafe(std::make_shared<FinishEntity>(FinishEntity::ctx{.gameState = _ctx.gameState,
+                                                               .view = _ctx.content->GetFinish(),
+                                                               .position = _ctx.Level->finishPosition,
+                                                               .needCarCount = _ctx.Level->needCarCount,
+                                                               .carsCount = _ctx.carsCount,
+                                                               .carAtFinish = carAtFinish,
+                                                               .crash = crash,
+                                                               .outcome = _outcome,
+                                                               .hitting = _hitting}));
 }
 
 void LevelPm::SpawnChangers() {
     for (const auto& changer : _ctx.Level->_countChangers) {
-        AddUnsafe(std::make_shared<CountChangerEntity>(
-            CountChangerEntity::Ctx{_ctx.content->GetCountChnager(), changer, manipulateCarsCount}));
+        AddUnsafe(std::make_shared<CountChangerEntity>(CountChangerEntity::Ctx{
+            .View = _ctx.content->GetCountChnager(), .Changer = changer, .ManipulateCarsCount = manipulateCarsCount}));
     }
 }
 
 void LevelPm::SpawnObstacles() {
     for (const auto& obstacle : _ctx.Level->_obstacles) {
-        AddUnsafe(std::make_shared<ObstacleEntity>(
-            ObstacleEntity::ctx{_ctx.content->GetObstacle(obstacle->type), obstacle, _ctx.gameState, _hitting}));
+        AddUnsafe(
+            std::make_shared<ObstacleEntity>(ObstacleEntity::ctx{.view = _ctx.content->GetObstacle(obstacle->type),
+                                                                 ._obstacle = obstacle,
+                                                                 .gameState = _ctx.gameState,
+                                                                 .hitting = _hitting}));
     }
 }
 
 void LevelPm::SpawnCoins() {
     for (const auto& coin : _ctx.Level->coins) {
-        AddUnsafe(std::make_shared<CoinsEntity>(
-            CoinsEntity::ctx{_ctx.content->GetCoin(), coin->position, _ctx.shopCurrencyAmount}));
+        AddUnsafe(std::make_shared<CoinsEntity>(CoinsEntity::ctx{.view = _ctx.content->GetCoin(),
+                                                                 .position = coin->position,
+                                                                 .shopCurrencyAmount = _ctx.shopCurrencyAmount,
+                                                                 .coinCounter = _ctx.coinCounter}));
     }
 }
 
@@ -119,8 +143,8 @@ void LevelPm::SpawnStartCloneCars() {
 }
 
 void LevelPm::SpawnCloneCar(bool atHome) {
-    AddUnsafe(std::make_shared<CloneCarEntity>(
-        CloneCarEntity::ctx{_ctx.content->GetCloneCar(), cars, followers, home, atHome}));
+    AddUnsafe(std::make_shared<CloneCarEntity>(CloneCarEntity::ctx{
+        .view = _ctx.content->GetCloneCar(), .cars = cars, .crowd = followers, .home = home, .atHome = atHome}));
 }
 
 bool LevelPm::MaySpawnAnotherCar() {

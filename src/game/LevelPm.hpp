@@ -1,20 +1,21 @@
 #pragma once
 
-#include "app/CnavasTextObject.hpp"
-#include "app/GameState.hpp"
-#include "app/IContent.hpp"
-#include "app/Level.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/rx/IReactiveProperty.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
 #include "engine/scene/Transform.hpp"
 #include "engine/time/Task.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "framework/BaseDisposable.hpp"
 #include "framework/ReactiveEvent.hpp"
 #include "framework/ReactiveTrigger.hpp"
 #include "game/GroundView.hpp"
-#include "game/LevelOutcome.hpp"
-#include "vehicles/CarList.hpp"
+#include "model/CarList.hpp"
+#include "model/CnavasTextObject.hpp"
+#include "model/GameState.hpp"
+#include "model/IContent.hpp"
+#include "model/Level.hpp"
+#include "model/LevelOutcome.hpp"
 #include "vehicles/FollowerCrowd.hpp"
 #include "vehicles/PathNode.hpp"
 
@@ -40,6 +41,8 @@ public:
         std::shared_ptr<engine::ReactiveProperty<int>> carsCount;
         engine::Ref<engine::Transform> canvas;
         std::shared_ptr<engine::ReactiveProperty<bool>> _drowing;
+        // The heads-up display's coin amount, where a taken coin flies to; none: the coin just goes.
+        engine::Ref<engine::RectTransform> coinCounter{};
     };
 
     using CarsProperty = engine::ReactiveProperty<std::shared_ptr<CarList>>;

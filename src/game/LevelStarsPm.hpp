@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/GameState.hpp"
-#include "app/LevelStars.hpp"
 #include "engine/rx/IReadOnlyReactiveProperty.hpp"
 #include "framework/BaseDisposable.hpp"
 #include "framework/ReactiveEvent.hpp"
+#include "model/GameState.hpp"
+#include "model/LevelStars.hpp"
 
 #include <functional>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "run/CandidatePlayer.hpp"
 
-#include "app/GameApp.hpp"
 #include "engine/core/Json.hpp"
 #include "engine/platform/PreferenceStore.hpp"
+#include "run/GameApp.hpp"
 #include "run/SolverScratchFolder.hpp"
 
 #include <fcntl.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/GameState.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/input/Key.hpp"
+#include "model/GameState.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -55,8 +55,8 @@ struct KeyStep {
     engine::Key key = engine::Key::Space;
 };
 
-using ScriptStep =
-    std::variant<WaitStep, TapStep, PressStep, MoveStep, ReleaseStep, StrokeStep, UntilStep, QuitStep, ClickStep, KeyStep>;
+using ScriptStep = std::variant<WaitStep, TapStep, PressStep, MoveStep, ReleaseStep, StrokeStep, UntilStep, QuitStep,
+                                ClickStep, KeyStep>;
 
 struct HeadlessScript {
     std::vector<ScriptStep> steps;

@@ -1,6 +1,6 @@
 #include "run/LaunchCommandLine.hpp"
 
-#include "app/GameApp.hpp"
+#include "run/GameApp.hpp"
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>

@@ -1,10 +1,10 @@
 #include "run/LevelSolver.hpp"
 
 #include "app/ContentFolder.hpp"
-#include "app/GameApp.hpp"
-#include "app/GameComponents.hpp"
 #include "engine/core/ContentError.hpp"
 #include "engine/scene/Scene.hpp"
+#include "run/GameApp.hpp"
+#include "run/GameComponents.hpp"
 #include "run/RouteMeasures.hpp"
 #include "run/SolveInterruption.hpp"
 #include "run/SolverScratchFolder.hpp"
@@ -352,7 +352,7 @@ void LevelSolver::WriteHint(const std::filesystem::path& levelFile, const std::v
         }
     }
     const std::string text = level.dump(2) + '\n';
-    struct stat status{};
+    struct stat status {};
     if (::stat(target.c_str(), &status) != 0) {
         fail(target, errno);
     }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/Level.hpp"
-#include "app/LevelContainer.hpp"
 #include "engine/core/Json.hpp"
 #include "engine/core/Math.hpp"
+#include "model/Level.hpp"
+#include "model/LevelContainer.hpp"
 #include "run/CandidatePlayer.hpp"
 #include "run/RouteCandidates.hpp"
 #include "run/SolverFootprints.hpp"
@@ -77,8 +77,7 @@ public:
     // seeing the same level; any other is written beside itself under a fresh name and moved over,
     // so it is never left half written.
     static void WriteHint(const std::filesystem::path& levelFile, const std::vector<engine::Vector2>& route,
-                          std::optional<int> hold = std::nullopt,
-                          const std::vector<engine::Vector2>& coinRoute = {},
+                          std::optional<int> hold = std::nullopt, const std::vector<engine::Vector2>& coinRoute = {},
                           std::optional<int> coinHold = std::nullopt);
 
 private:

@@ -1,7 +1,7 @@
 #include "run/RouteCandidates.hpp"
 
 #include "app/ContentFolder.hpp"
-#include "game/CarCountArithmetic.hpp"
+#include "model/CarCountArithmetic.hpp"
 #include "run/BlindRoutes.hpp"
 #include "run/GroundPoint.hpp"
 #include "run/RoutePlanner.hpp"
@@ -91,9 +91,9 @@ std::vector<Vector2> RouteThrough(const Level& level, const std::vector<Stop>& s
 std::optional<std::vector<Vector2>> PlannedRoute(const Level& level, const std::vector<Stop>& stops,
                                                  const SolverFootprints& footprints, float clearance,
                                                  bool movingInTheWay) {
-    const RoutePlanner planner({{ContentFolder::kFieldMinX, ContentFolder::kFieldMinZ},
-                                {ContentFolder::kFieldMaxX, ContentFolder::kFieldMaxZ},
-                                clearance});
+    const RoutePlanner planner(RoutePlanner::ctx{.fieldMin = {ContentFolder::kFieldMinX, ContentFolder::kFieldMinZ},
+                                                 .fieldMax = {ContentFolder::kFieldMaxX, ContentFolder::kFieldMaxZ},
+                                                 .clearance = clearance});
     const std::vector<GroundBox> obstacles = footprints.ObstacleBoxes(level, movingInTheWay);
     std::vector<bool> spent(level._countChangers.size(), false);
     const auto inTheWay = [&](std::optional<std::size_t> target, bool finishOpen) {

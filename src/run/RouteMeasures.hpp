@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Level.hpp"
 #include "engine/core/Math.hpp"
+#include "model/Level.hpp"
 #include "run/SolverFootprints.hpp"
 
 #include <cstddef>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/GameState.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Subscription.hpp"
 #include "engine/time/FrameGenerator.hpp"
+#include "model/GameState.hpp"
 #include "run/HeadlessScript.hpp"
 
 #include <functional>

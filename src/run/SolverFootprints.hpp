@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Level.hpp"
-#include "app/PrefabsInfo.hpp"
 #include "engine/core/Math.hpp"
+#include "model/Level.hpp"
+#include "model/PrefabsInfo.hpp"
 #include "run/GroundBox.hpp"
 
 #include <vector>

@@ -1,6 +1,5 @@
 #include "run/TraceWriter.hpp"
 
-#include "app/ChangeType.hpp"
 #include "app/RootEntity.hpp"
 #include "engine/core/LogLevel.hpp"
 #include "engine/rx/EveryUpdate.hpp"
@@ -10,6 +9,7 @@
 #include "game/GameEntity.hpp"
 #include "game/GameLogicEntity.hpp"
 #include "game/LevelEntity.hpp"
+#include "model/ChangeType.hpp"
 #include "ui/CarCounterUIView.hpp"
 #include "ui/CoinsCounterView.hpp"
 #include "ui/GameInfoView.hpp"

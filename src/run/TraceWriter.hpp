@@ -1,8 +1,5 @@
 #pragma once
 
-#include "app/GameState.hpp"
-#include "app/IRootObserver.hpp"
-#include "app/LevelContainer.hpp"
 #include "engine/core/AnalyticsParameters.hpp"
 #include "engine/core/HapticKind.hpp"
 #include "engine/core/IProgressionAnalytics.hpp"
@@ -11,7 +8,10 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/Subscription.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/LevelOutcome.hpp"
+#include "model/GameState.hpp"
+#include "model/IRootObserver.hpp"
+#include "model/LevelContainer.hpp"
+#include "model/LevelOutcome.hpp"
 #include "run/LayoutSnapshot.hpp"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/PlayerSettingsStore.hpp"
 #include "engine/core/Subscription.hpp"
 #include "engine/platform/AppLoop.hpp"
+#include "model/PlayerSettingsStore.hpp"
 #include "run/LaunchOptions.hpp"
 
 #include <cstdint>

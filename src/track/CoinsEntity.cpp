@@ -10,8 +10,9 @@ CoinsEntity::CoinsEntity(const ctx& context) : _ctx(context) {
     CoinsView& view = InstantiateView<CoinsView>(_ctx.view, _ctx.position, engine::IdentityRotation(), "CoinsView");
     _view = &view;
     _object = &view.gameObject();
-    _pm = AddUnsafe(std::make_shared<CoinsPm>(CoinsPm::ctx{entered, _ctx.shopCurrencyAmount}));
-    view.SetMain(CoinsView::ctx{entered});
+    _pm = AddUnsafe(
+        std::make_shared<CoinsPm>(CoinsPm::ctx{.entered = entered, .shopCurrencyAmount = _ctx.shopCurrencyAmount}));
+    view.SetMain(CoinsView::ctx{.Entered = entered, .coinCounter = _ctx.coinCounter});
 }
 
 void CoinsEntity::OnDispose() { engine::Destroy(_object); }

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "app/IContent.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
 #include "engine/scene/GameObject.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "framework/BaseDisposable.hpp"
 #include "framework/ReactiveTrigger.hpp"
+#include "model/IContent.hpp"
 #include "track/CoinsPm.hpp"
 #include "track/CoinsView.hpp"
 
@@ -21,6 +22,8 @@ public:
         IContent::TemplatePtr view;
         engine::Vector3 position{0.0f};
         std::shared_ptr<engine::ReactiveProperty<int>> shopCurrencyAmount;
+        // The heads-up display's coin amount, where a taken coin flies to; none: the coin just goes.
+        engine::Ref<engine::RectTransform> coinCounter{};
     };
 
     explicit CoinsEntity(const ctx& context);

@@ -2,7 +2,7 @@
 
 #include "engine/rx/ReactiveProperty.hpp"
 #include "framework/BaseDisposable.hpp"
-#include "framework/ReactiveTrigger.hpp"
+#include "framework/IReadOnlyReactiveTrigger.hpp"
 
 #include <memory>
 
@@ -14,7 +14,7 @@ public:
     static constexpr int kCoinValue = 10;
 
     struct ctx {
-        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> entered;
+        std::shared_ptr<Tamber::Reactive::IReadOnlyReactiveTrigger> entered;
         std::shared_ptr<engine::ReactiveProperty<int>> shopCurrencyAmount;
     };
 

@@ -8,24 +8,9 @@
 #include "engine/time/Time.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "ui/CoinsCounterView.hpp"
-#include "vehicles/IFinisher.hpp"
+#include "model/IFinisher.hpp"
 
 namespace Pellworth {
-
-namespace {
-
-// The heads-up display's coin amount, where a taken coin flies to.
-engine::Ref<engine::RectTransform> CoinCounter() {
-    for (engine::Canvas* canvas : engine::Canvas::allCanvases()) {
-        if (auto* counter = canvas->gameObject().GetComponentInChildren<CoinsCounterView>()) {
-            return counter->gameObject().GetComponent<engine::RectTransform>();
-        }
-    }
-    return {};
-}
-
-}  // namespace
 
 void CoinsView::SetMain(const ctx& context) { _ctx = context; }
 
@@ -52,7 +37,7 @@ void CoinsView::OnTriggerEnter(engine::BoxCollider& other) {
 }
 
 engine::Task CoinsView::Fly() {
-    const engine::Ref<engine::RectTransform> counter = CoinCounter();
+    const engine::Ref<engine::RectTransform> counter = _ctx.coinCounter;
     engine::Transform& flyer = flight->transform();
     const engine::Vector3 from = flyer.position();
     const engine::Vector3 size = flyer.localScale();

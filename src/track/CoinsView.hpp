@@ -4,6 +4,7 @@
 #include "engine/scene/Component.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/time/Task.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "framework/ReactiveTrigger.hpp"
 
 #include <memory>
@@ -16,6 +17,8 @@ class CoinsView final : public engine::Component {
 public:
     struct ctx {
         std::shared_ptr<Tamber::Reactive::ReactiveTrigger> Entered;
+        // The heads-up display's coin amount, where a taken coin flies to; none: the coin just goes.
+        engine::Ref<engine::RectTransform> coinCounter{};
     };
 
     static constexpr float kFlySeconds = 0.5f;

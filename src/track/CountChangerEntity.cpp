@@ -17,9 +17,9 @@ CountChangerEntity::CountChangerEntity(const Ctx& context) : _ctx(context) {
         InstantiateView<CountChangerView>(_ctx.View, place, _ctx.Changer->rotation, "CountChangerView");
     _view = &view;
     _object = &view.gameObject();
-    _pm = AddUnsafe(
-        std::make_shared<CountChangerPm>(CountChangerPm::ctx{_ctx.Changer, _ctx.ManipulateCarsCount, _enter}));
-    view.SetMain(CountChangerView::ctx{_ctx.Changer, _enter});
+    _pm = AddUnsafe(std::make_shared<CountChangerPm>(CountChangerPm::ctx{
+        .changer = _ctx.Changer, .manipulateCarsCount = _ctx.ManipulateCarsCount, .enter = _enter}));
+    view.SetMain(CountChangerView::ctx{.Changer = _ctx.Changer, .Enter = _enter});
 }
 
 void CountChangerEntity::OnDispose() { engine::Destroy(_object); }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/IContent.hpp"
-#include "app/LevelContainer.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "framework/BaseDisposable.hpp"
 #include "framework/ReactiveEvent.hpp"
 #include "framework/ReactiveTrigger.hpp"
+#include "model/IContent.hpp"
+#include "model/LevelContainer.hpp"
 #include "track/CountChangerPm.hpp"
 #include "track/CountChangerView.hpp"
 

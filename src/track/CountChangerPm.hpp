@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/LevelContainer.hpp"
 #include "engine/core/HapticKind.hpp"
 #include "framework/BaseDisposable.hpp"
+#include "framework/IReadOnlyReactiveTrigger.hpp"
 #include "framework/ReactiveEvent.hpp"
-#include "framework/ReactiveTrigger.hpp"
+#include "model/LevelContainer.hpp"
 
 #include <memory>
 
@@ -17,7 +17,7 @@ public:
     struct ctx {
         std::shared_ptr<const CountChangerObj> changer;
         std::shared_ptr<Tamber::Reactive::ReactiveEvent<std::shared_ptr<const CountChangerObj>>> manipulateCarsCount;
-        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> enter;
+        std::shared_ptr<Tamber::Reactive::IReadOnlyReactiveTrigger> enter;
     };
 
     explicit CountChangerPm(const ctx& context);

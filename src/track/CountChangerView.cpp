@@ -8,7 +8,7 @@
 #include "engine/scene/SettingsReader.hpp"
 #include "engine/time/Awaitables.hpp"
 #include "engine/time/Time.hpp"
-#include "vehicles/IFinisher.hpp"
+#include "model/IFinisher.hpp"
 
 #include <fmt/format.h>
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/ChangeType.hpp"
-#include "app/LevelContainer.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/time/Task.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/ReactiveTrigger.hpp"
+#include "model/ChangeType.hpp"
+#include "model/LevelContainer.hpp"
 
 #include <memory>
 #include <string>

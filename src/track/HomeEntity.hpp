@@ -1,15 +1,15 @@
 #pragma once
 
-#include "app/IContent.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Transform.hpp"
 #include "framework/BaseDisposable.hpp"
-#include "framework/ReactiveTrigger.hpp"
+#include "framework/IReadOnlyReactiveTrigger.hpp"
+#include "model/CarList.hpp"
+#include "model/IContent.hpp"
 #include "track/HomeView.hpp"
-#include "vehicles/CarList.hpp"
 
 #include <memory>
 
@@ -27,7 +27,7 @@ public:
         IContent::TemplatePtr View;
         engine::Vector3 Place{0.0f};
         std::shared_ptr<engine::ReactiveProperty<engine::Ref<engine::Transform>>> Home;
-        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> startMoving;
+        std::shared_ptr<Tamber::Reactive::IReadOnlyReactiveTrigger> startMoving;
         int startCarCount = 0;
         // The convoy, whose start cars the home counts as they leave.
         std::shared_ptr<engine::ReactiveProperty<std::shared_ptr<CarList>>> cars;

@@ -6,8 +6,8 @@
 #include "engine/scene/Component.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/ui/Text.hpp"
-#include "framework/ReactiveTrigger.hpp"
-#include "vehicles/CarList.hpp"
+#include "framework/IReadOnlyReactiveTrigger.hpp"
+#include "model/CarList.hpp"
 
 #include <memory>
 #include <optional>
@@ -21,7 +21,7 @@ class HomeView final : public engine::Component {
 public:
     struct ctx {
         int startCarCount = 0;
-        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> StartMoving;
+        std::shared_ptr<Tamber::Reactive::IReadOnlyReactiveTrigger> StartMoving;
         // The convoy, leader first; the start cars are its first entries.
         std::shared_ptr<engine::ReactiveProperty<std::shared_ptr<CarList>>> cars;
     };

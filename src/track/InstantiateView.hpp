@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/IContent.hpp"
 #include "engine/core/ContentError.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Template.hpp"
+#include "model/IContent.hpp"
 
 #include <stdexcept>
 #include <string>

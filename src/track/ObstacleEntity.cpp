@@ -18,10 +18,11 @@ ObstacleEntity::ObstacleEntity(const ctx& context) : _ctx(context) {
     _view = &view;
     _object = &view.gameObject();
     crash = std::make_shared<Tamber::Reactive::ReactiveTrigger>();
-    _pm = AddUnsafe(std::make_shared<ObstaclePm>(ObstaclePm::ctx{crash, _ctx.gameState}));
-    view.SetMain(ObstacleView::ctx{_ctx._obstacle->type, crash, _ctx.hitting});
+    _pm = AddUnsafe(std::make_shared<ObstaclePm>(ObstaclePm::ctx{.crash = crash, .gameState = _ctx.gameState}));
+    view.SetMain(ObstacleView::ctx{._type = _ctx._obstacle->type, .crash = crash, .hitting = _ctx.hitting});
     if (_ctx._obstacle->move) {
-        view.gameObject().AddComponent<ObstacleMotion>().SetMain(ObstacleMotion::ctx{_ctx._obstacle, kHeight});
+        view.gameObject().AddComponent<ObstacleMotion>().SetMain(
+            ObstacleMotion::ctx{.obstacle = _ctx._obstacle, .height = kHeight});
         view.ShowHazardStripes();
         _path = &ObstaclePath::Lay(view.gameObject().scene(), _ctx._obstacle->position, _ctx._obstacle->move->to);
     }

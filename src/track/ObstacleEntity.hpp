@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/GameState.hpp"
-#include "app/IContent.hpp"
-#include "app/LevelContainer.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/rx/IReactiveProperty.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "framework/BaseDisposable.hpp"
 #include "framework/ReactiveTrigger.hpp"
+#include "model/GameState.hpp"
+#include "model/IContent.hpp"
+#include "model/LevelContainer.hpp"
 #include "track/ObstaclePm.hpp"
 #include "track/ObstacleView.hpp"
 

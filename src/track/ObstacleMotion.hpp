@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/LevelContainer.hpp"
 #include "engine/scene/Component.hpp"
+#include "model/LevelContainer.hpp"
 
 #include <memory>
 

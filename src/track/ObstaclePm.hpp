@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/GameState.hpp"
 #include "engine/rx/IReactiveProperty.hpp"
 #include "framework/BaseDisposable.hpp"
-#include "framework/ReactiveTrigger.hpp"
+#include "framework/IReadOnlyReactiveTrigger.hpp"
+#include "model/GameState.hpp"
 
 #include <memory>
 
@@ -14,7 +14,7 @@ namespace Pellworth {
 class ObstaclePm final : public Tamber::Framework::BaseDisposable {
 public:
     struct ctx {
-        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> crash;
+        std::shared_ptr<Tamber::Reactive::IReadOnlyReactiveTrigger> crash;
         std::shared_ptr<engine::IReactiveProperty<GameState>> gameState;
     };
 

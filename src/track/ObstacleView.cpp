@@ -5,7 +5,7 @@
 #include "engine/render/ProceduralMeshes.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Transform.hpp"
-#include "vehicles/IFinisher.hpp"
+#include "model/IFinisher.hpp"
 
 #include <memory>
 

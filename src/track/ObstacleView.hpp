@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/ObstacleType.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
 #include "engine/scene/Component.hpp"
 #include "framework/ReactiveTrigger.hpp"
+#include "model/ObstacleType.hpp"
 
 #include <memory>
 #include <optional>

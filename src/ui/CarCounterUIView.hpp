@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/GameState.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Subscription.hpp"
@@ -12,6 +11,8 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/ReactiveTrigger.hpp"
+#include "model/GameState.hpp"
+#include "model/ICarCountLabel.hpp"
 #include "ui/LabelBump.hpp"
 
 #include <memory>
@@ -22,18 +23,11 @@ namespace Pellworth {
 
 // The car count over the leader car: shows the number of cars from the moment it is bound and
 // follows the car on the screen from the moment the convoy sets off; it bumps when the count changes.
-class CarCounterUIView final : public engine::Component {
+class CarCounterUIView final : public engine::Component, public ICarCountLabel {
 public:
-    struct ctx {
-        std::shared_ptr<engine::IReadOnlyReactiveProperty<GameState>> gameState;
-        engine::Ref<engine::Transform> mainCar;
-        std::shared_ptr<engine::ReactiveProperty<int>> carsCount;
-        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> startMoving;
-        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> finished;
-        engine::Ref<engine::Transform> canvas;
-    };
+    using ctx = ICarCountLabel::ctx;
 
-    void SetMain(const ctx& context);
+    void SetMain(const ctx& context) override;
 
     const engine::Ref<engine::Text>& text() const noexcept { return tx; }
     engine::Vector2 labelOffset() const noexcept { return offset; }

@@ -1,28 +1,28 @@
 #pragma once
 
-#include "app/GameState.hpp"
 #include "engine/core/HapticKind.hpp"
 #include "engine/core/IProgressionAnalytics.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Subscription.hpp"
+#include "engine/input/Key.hpp"
 #include "engine/rx/IReadOnlyReactiveProperty.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
 #include "engine/rx/Subject.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/GameObject.hpp"
-#include "engine/input/Key.hpp"
 #include "engine/time/Task.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/ReactiveTrigger.hpp"
-#include "game/LevelOutcome.hpp"
 #include "game/LevelStarsPm.hpp"
+#include "model/GameState.hpp"
+#include "model/LevelOutcome.hpp"
 #include "ui/WidgetVisibility.hpp"
 
+#include <array>
 #include <cstdint>
 #include <functional>
-#include <array>
 #include <memory>
 #include <optional>
 #include <string>

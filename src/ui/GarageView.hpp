@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/GarageCatalogue.hpp"
-#include "app/GarageRecord.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Subscription.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
@@ -11,6 +9,8 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "model/GarageCatalogue.hpp"
+#include "model/GarageRecord.hpp"
 #include "ui/MenuScreen.hpp"
 
 #include <functional>

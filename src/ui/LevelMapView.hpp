@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/LevelStars.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Subscription.hpp"
@@ -12,6 +11,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/ReactiveTrigger.hpp"
+#include "model/LevelStars.hpp"
 #include "ui/MenuScreen.hpp"
 
 #include <array>

@@ -51,6 +51,14 @@ MenuScreen* MenuScreen::Topmost(const engine::Scene& scene) {
     return top;
 }
 
+bool MenuScreen::CloseTopmost(const engine::Scene& scene) {
+    MenuScreen* top = Topmost(scene);
+    if (top) {
+        top->Close();
+    }
+    return top != nullptr;
+}
+
 MenuScreen* MenuScreen::Find(const engine::Scene& scene, std::string_view name) {
     for (MenuScreen* screen : All(scene)) {
         if (screen->_screenName == name) {

@@ -35,6 +35,8 @@ public:
     // The open screen opened last, or none.
     static MenuScreen* Topmost(const engine::Scene& scene);
     static bool AnyOpen(const engine::Scene& scene) { return Topmost(scene) != nullptr; }
+    // Closes the topmost open screen; false when none is open.
+    static bool CloseTopmost(const engine::Scene& scene);
     static MenuScreen* Find(const engine::Scene& scene, std::string_view name);
 
     // Every screen opened or closed, for the trace.

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/GameState.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/rx/IReadOnlyReactiveProperty.hpp"
 #include "engine/scene/Transform.hpp"
 #include "framework/BaseDisposable.hpp"
 #include "game/LevelPm.hpp"
+#include "model/GameState.hpp"
 #include "ui/LossStreak.hpp"
 #include "ui/RouteGhost.hpp"
 #include "ui/RouteHintView.hpp"

@@ -1,13 +1,13 @@
 #include "ui/SettingsView.hpp"
 
-#include "app/PlayerSettings.hpp"
-#include "app/PlayerSettingsStore.hpp"
 #include "engine/core/HapticKind.hpp"
 #include "engine/scene/CameraRig.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SettingsReader.hpp"
 #include "engine/scene/Transform.hpp"
 #include "engine/ui/SoundSwitch.hpp"
+#include "model/PlayerSettings.hpp"
+#include "model/PlayerSettingsStore.hpp"
 
 #include <fmt/format.h>
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/GameState.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Subscription.hpp"
 #include "engine/rx/IReadOnlyReactiveProperty.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/ui/Button.hpp"
+#include "model/GameState.hpp"
 
 #include <memory>
 #include <vector>

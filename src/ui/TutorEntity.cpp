@@ -9,7 +9,7 @@ namespace Pellworth {
 TutorEntity::TutorEntity(const Ctx& context) : _ctx(context) {
     // The heads-up display has already counted this run's first level start.
     if (_ctx.LevelCounter->Value() <= 1 && _ctx.View) {
-        _ctx.View->SetMain(TutorView::ctx{_ctx.onClick});
+        _ctx.View->SetMain(TutorView::ctx{.onClick = _ctx.onClick});
     }
     // The hint's object is hidden most of the time and runs nothing then, so the watch runs here.
     if (_ctx.View && _ctx.Level) {

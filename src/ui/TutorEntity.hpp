@@ -3,7 +3,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
 #include "framework/BaseDisposable.hpp"
-#include "framework/ReactiveTrigger.hpp"
+#include "framework/IReadOnlyReactiveTrigger.hpp"
 #include "game/LevelPm.hpp"
 #include "ui/TutorView.hpp"
 
@@ -20,7 +20,7 @@ public:
     struct Ctx {
         engine::Ref<TutorView> View;
         std::shared_ptr<engine::ReactiveProperty<int>> LevelCounter;
-        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> onClick;
+        std::shared_ptr<Tamber::Reactive::IReadOnlyReactiveTrigger> onClick;
         std::function<const LevelPm*()> Level;
     };
 

@@ -7,7 +7,7 @@
 #include "engine/scene/Component.hpp"
 #include "engine/time/Task.hpp"
 #include "engine/ui/Text.hpp"
-#include "framework/ReactiveTrigger.hpp"
+#include "framework/IReadOnlyReactiveTrigger.hpp"
 #include "ui/RouteHintView.hpp"
 
 #include <memory>
@@ -21,7 +21,7 @@ namespace Pellworth {
 class TutorView final : public engine::Component {
 public:
     struct ctx {
-        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> onClick;
+        std::shared_ptr<Tamber::Reactive::IReadOnlyReactiveTrigger> onClick;
     };
 
     void SetMain(const ctx& context);

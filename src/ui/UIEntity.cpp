@@ -13,8 +13,10 @@
 namespace Pellworth {
 
 UIEntity::UIEntity(const ctx& context) : _ctx(context) {
-    AddUnsafe(std::make_shared<UIpm>(
-        UIpm::Ctx{_ctx._destroy, _ctx.canvas, _ctx.contentLoader->GetCanvasText(), _ctx.showCanvasText}));
+    AddUnsafe(std::make_shared<UIpm>(UIpm::Ctx{.Destroy = _ctx._destroy,
+                                               .Canvas = _ctx.canvas,
+                                               .View = _ctx.contentLoader->GetCanvasText(),
+                                               .ShowCanvasText = _ctx.showCanvasText}));
     // The display counts the level start that is already under way before the hint looks at the
     // counter.
     if (_ctx.gameInfoView) {
@@ -63,8 +65,8 @@ UIEntity::UIEntity(const ctx& context) : _ctx(context) {
             SettingsView::ctx{.playerSettings = _ctx.playerSettings, .resetProgress = _ctx.resetProgress});
     }
     if (auto* levelMap = canvas ? canvas->GetComponentInChildren<LevelMapView>(true) : nullptr) {
-        levelMap->SetMain(LevelMapView::ctx{
-            ._levelIndex = _ctx._levelIndex, .furthest = _ctx.furthestLevel, .Start = _ctx.Start});
+        levelMap->SetMain(
+            LevelMapView::ctx{._levelIndex = _ctx._levelIndex, .furthest = _ctx.furthestLevel, .Start = _ctx.Start});
     }
     if (auto* garage = canvas ? canvas->GetComponentInChildren<GarageView>(true) : nullptr) {
         garage->SetMain(GarageView::ctx{.catalogue = _ctx.contentLoader ? _ctx.contentLoader->GetGarage() : nullptr,
@@ -73,12 +75,16 @@ UIEntity::UIEntity(const ctx& context) : _ctx(context) {
                                         .press = _ctx.pressGarageItem});
     }
     if (_ctx.coinsCounterView) {
-        _ctx.coinsCounterView->SetMain(CoinsCounterView::ctx{_ctx.shopCurrencyAmount});
+        _ctx.coinsCounterView->SetMain(CoinsCounterView::ctx{.shopCurrencyAmount = _ctx.shopCurrencyAmount});
     }
-    AddUnsafe(std::make_shared<TutorEntity>(TutorEntity::Ctx{_ctx.tutor, _ctx.levelCounter, _ctx.onClick, _ctx.level}));
+    AddUnsafe(std::make_shared<TutorEntity>(TutorEntity::Ctx{
+        .View = _ctx.tutor, .LevelCounter = _ctx.levelCounter, .onClick = _ctx.onClick, .Level = _ctx.level}));
     if (_ctx.tutor && _ctx.tutor->routeHint()) {
-        AddUnsafe(std::make_shared<RouteHintEntity>(
-            RouteHintEntity::Ctx{_ctx.tutor->routeHint(), _ctx.tutor, _ctx.gameState, _ctx._levelIndex, _ctx.level}));
+        AddUnsafe(std::make_shared<RouteHintEntity>(RouteHintEntity::Ctx{.View = _ctx.tutor->routeHint(),
+                                                                         .Tutor = _ctx.tutor,
+                                                                         .gameState = _ctx.gameState,
+                                                                         .levelIndex = _ctx._levelIndex,
+                                                                         .Level = _ctx.level}));
     }
 }
 

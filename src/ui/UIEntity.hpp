@@ -1,9 +1,5 @@
 #pragma once
 
-#include "app/CnavasTextObject.hpp"
-#include "app/GameState.hpp"
-#include "app/GarageRecord.hpp"
-#include "app/IContent.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
 #include "engine/scene/Transform.hpp"
@@ -11,6 +7,10 @@
 #include "framework/ReactiveEvent.hpp"
 #include "framework/ReactiveTrigger.hpp"
 #include "game/LevelPm.hpp"
+#include "model/CnavasTextObject.hpp"
+#include "model/GameState.hpp"
+#include "model/GarageRecord.hpp"
+#include "model/IContent.hpp"
 #include "ui/CoinsCounterView.hpp"
 #include "ui/GameInfoView.hpp"
 #include "ui/TutorView.hpp"

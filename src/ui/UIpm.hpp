@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/CnavasTextObject.hpp"
-#include "app/IContent.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Transform.hpp"
 #include "framework/BaseDisposable.hpp"
 #include "framework/IReadOnlyReactiveEvent.hpp"
 #include "framework/IReadOnlyReactiveTrigger.hpp"
+#include "model/CnavasTextObject.hpp"
+#include "model/IContent.hpp"
 
 #include <memory>
 #include <vector>

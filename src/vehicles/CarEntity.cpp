@@ -1,7 +1,7 @@
 #include "vehicles/CarEntity.hpp"
 
 #include "engine/scene/Scene.hpp"
-#include "ui/CarCounterUIView.hpp"
+#include "model/ICarCountLabel.hpp"
 
 #include <stdexcept>
 
@@ -23,8 +23,14 @@ CarEntity::CarEntity(const ctx& context)
     if (home) {
         object.transform().SetParent(home.get(), true);
     }
-    _view->SetMain(CarView::ctx{_ctx.gameState, _ctx.AddCar, _ctx.startMoving, _ctx.speed, _ctx.nodes, finished,
-                                _ctx.crash, _ctx._drowing});
+    _view->SetMain(CarView::ctx{.gameState = _ctx.gameState,
+                                .AddCar = _ctx.AddCar,
+                                .startMoving = _ctx.startMoving,
+                                .speed = _ctx.speed,
+                                .nodes = _ctx.nodes,
+                                .finished = finished,
+                                .crash = _ctx.crash,
+                                ._drowing = _ctx._drowing});
 
     if (_ctx.cars && _ctx.cars->Value()) {
         _ctx.cars->Value()->emplace_back(&object.transform());
@@ -36,9 +42,13 @@ CarEntity::CarEntity(const ctx& context)
         engine::GameObject& label = engine::Instantiate(*_ctx.counterUIView, engine::Vector3(0.0f),
                                                         engine::IdentityRotation(), _ctx.canvas.get());
         _counterUIObject = &label;
-        if (auto* counter = label.GetComponent<CarCounterUIView>()) {
-            counter->SetMain(CarCounterUIView::ctx{_ctx.gameState, engine::Ref<engine::Transform>(&object.transform()),
-                                                   _ctx.carsCount, _ctx.startMoving, finished, _ctx.canvas});
+        if (auto* counter = label.GetComponent<ICarCountLabel>()) {
+            counter->SetMain(ICarCountLabel::ctx{.gameState = _ctx.gameState,
+                                                 .mainCar = engine::Ref<engine::Transform>(&object.transform()),
+                                                 .carsCount = _ctx.carsCount,
+                                                 .startMoving = _ctx.startMoving,
+                                                 .finished = finished,
+                                                 .canvas = _ctx.canvas});
         }
     }
 }

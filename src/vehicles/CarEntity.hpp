@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/GameState.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/rx/IReactiveProperty.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
@@ -9,8 +8,9 @@
 #include "engine/scene/Transform.hpp"
 #include "framework/BaseDisposable.hpp"
 #include "framework/ReactiveTrigger.hpp"
-#include "game/GroundView.hpp"
-#include "vehicles/CarList.hpp"
+#include "model/AddCarEvent.hpp"
+#include "model/CarList.hpp"
+#include "model/GameState.hpp"
 #include "vehicles/CarView.hpp"
 #include "vehicles/PathNode.hpp"
 

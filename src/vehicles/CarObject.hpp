@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/GameState.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ray.hpp"
 #include "engine/core/Ref.hpp"
@@ -14,9 +13,10 @@
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Template.hpp"
 #include "framework/ReactiveTrigger.hpp"
+#include "model/GameState.hpp"
+#include "model/IIndexer.hpp"
 #include "vehicles/CarObjectSituation.hpp"
 #include "vehicles/CarObjectStates.hpp"
-#include "vehicles/IIndexer.hpp"
 #include "vehicles/PathNode.hpp"
 
 #include <array>

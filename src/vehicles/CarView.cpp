@@ -36,8 +36,12 @@ void CarView::SetMain(const ctx& context) {
     dress(chosen.item());
     _chosenCar = chosen.Subscribe(dress);
     if (carObject) {
-        carObject->SetMain(Sketchway::CarObject::ctx{_ctx.gameState, _ctx.startMoving, _ctx.speed, _ctx.nodes,
-                                                     isfinished, _ctx._drowing});
+        carObject->SetMain(Sketchway::CarObject::ctx{.gameState = _ctx.gameState,
+                                                     .startMoving = _ctx.startMoving,
+                                                     .speed = _ctx.speed,
+                                                     .nodes = _ctx.nodes,
+                                                     .isfinished = isfinished,
+                                                     ._drowing = _ctx._drowing});
     }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/GameState.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Subscription.hpp"
 #include "engine/rx/IReactiveProperty.hpp"
@@ -8,9 +7,10 @@
 #include "engine/scene/Component.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "framework/ReactiveTrigger.hpp"
-#include "game/GroundView.hpp"
+#include "model/AddCarEvent.hpp"
+#include "model/GameState.hpp"
+#include "model/IFinisher.hpp"
 #include "vehicles/CarObject.hpp"
-#include "vehicles/IFinisher.hpp"
 #include "vehicles/PathNode.hpp"
 
 #include <memory>

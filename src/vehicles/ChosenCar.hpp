@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/GarageCatalogue.hpp"
 #include "engine/core/Subscription.hpp"
 #include "engine/rx/Subject.hpp"
 #include "engine/scene/GameObject.hpp"
+#include "model/GarageCatalogue.hpp"
 
 #include <functional>
 

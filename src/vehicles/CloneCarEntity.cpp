@@ -45,7 +45,7 @@ CloneCarEntity::CloneCarEntity(const ctx& context) {
         object.transform().SetParent(home.get(), true);
     }
     // A plain pointer back, not a trigger and a subscription: thousands of cars each had both.
-    _view->SetMain(CloneCarView::Ctx{context.crowd, this, context.atHome});
+    _view->SetMain(CloneCarView::Ctx{.Crowd = context.crowd, .Owner = this, .Athome = context.atHome});
     if (context.crowd) {
         context.crowd->Join(*_view);
     }

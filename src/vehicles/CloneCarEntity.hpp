@@ -7,7 +7,7 @@
 #include "engine/scene/Transform.hpp"
 #include "framework/BaseDisposable.hpp"
 #include "framework/ReactiveTrigger.hpp"
-#include "vehicles/CarList.hpp"
+#include "model/CarList.hpp"
 #include "vehicles/CloneCarView.hpp"
 #include "vehicles/FollowerCrowd.hpp"
 #include "vehicles/PathNode.hpp"

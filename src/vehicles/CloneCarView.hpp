@@ -11,10 +11,10 @@
 #include "engine/scene/Transform.hpp"
 #include "engine/time/Task.hpp"
 #include "framework/ReactiveTrigger.hpp"
+#include "model/IFinisher.hpp"
+#include "model/IIndexer.hpp"
+#include "model/IMathAction.hpp"
 #include "vehicles/FollowerCrowd.hpp"
-#include "vehicles/IFinisher.hpp"
-#include "vehicles/IIndexer.hpp"
-#include "vehicles/IMathAction.hpp"
 #include "vehicles/PathNode.hpp"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "vehicles/FollowerCrowd.hpp"
 
 #include "engine/scene/GameObject.hpp"
+#include "model/IIndexer.hpp"
 #include "vehicles/CloneCarView.hpp"
-#include "vehicles/IIndexer.hpp"
 
 #include <algorithm>
 

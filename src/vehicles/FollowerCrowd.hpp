@@ -4,7 +4,7 @@
 #include "engine/core/Subscription.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
 #include "engine/scene/Transform.hpp"
-#include "framework/ReactiveTrigger.hpp"
+#include "framework/IReadOnlyReactiveTrigger.hpp"
 #include "vehicles/PathNode.hpp"
 #include "vehicles/RouteTrack.hpp"
 
@@ -29,7 +29,7 @@ public:
         std::shared_ptr<TransformProperty> previousCar;
         std::shared_ptr<engine::ReactiveProperty<float>> speed;
         std::shared_ptr<NodesProperty> nodes;
-        std::shared_ptr<Tamber::Reactive::ReactiveTrigger> crash;
+        std::shared_ptr<Tamber::Reactive::IReadOnlyReactiveTrigger> crash;
     };
 
     explicit FollowerCrowd(const Ctx& context);

@@ -63,6 +63,7 @@ void Ground::init_cameraOrbit() {
     for (engine::GameObject* root : gameObject().scene().rootObjects()) {
         if (auto* orbit = root->GetComponentInChildren<SceneManagement::CameraOrbit>(true)) {
             cameraOrbit = orbit;
+            cameraOrbit->FollowIfUnset(gameObject());
             lastCameraOrbitEnable = isLock;
             return;
         }

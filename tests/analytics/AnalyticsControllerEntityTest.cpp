@@ -22,8 +22,16 @@ struct Sources {
     Sources() { scene.services().eventAnalytics = analytics; }
 
     AnalyticsControllerEntity::Ctx Context() const {
-        return {levelStart, levelComplete, levelFailed, levelIndex,   adAvailable,
-                adStart,    adWatch,       ratingSet,   ratingCancel, customEvent};
+        return {.onLevelStart = levelStart,
+                .onLevelComplete = levelComplete,
+                .onLevelFailed = levelFailed,
+                .levelIndex = levelIndex,
+                .onAdAvailableCheck = adAvailable,
+                .onAdStartAttempt = adStart,
+                .onAdWatch = adWatch,
+                .onRatingSet = ratingSet,
+                .onRatingCancel = ratingCancel,
+                .onCustomEventRaised = customEvent};
     }
 
     const engine::RecordingEventAnalytics::Event& Last() const { return analytics->events().back(); }

@@ -1,6 +1,5 @@
 #include "app/ContentFolder.hpp"
 
-#include "app/GameComponents.hpp"
 #include "engine/core/ContentError.hpp"
 #include "engine/core/Json.hpp"
 #include "engine/physics/BoxCollider.hpp"
@@ -10,6 +9,7 @@
 #include "engine/scene/SceneAsset.hpp"
 #include "engine/scene/SettingsReader.hpp"
 #include "engine/scene/Template.hpp"
+#include "run/GameComponents.hpp"
 #include "support/ContentCopy.hpp"
 #include "support/Fifo.hpp"
 
@@ -164,7 +164,8 @@ TEST(ContentFolder, AcceptsContentAtItsLimits) {
          }},
         {"heights, rotations, counts and gate values at their limits",
          [](const ContentCopy& c) {
-             c.Edit("catalogue.json", [](JsonDocument& j) { j["maxSpawnedCars"] = ContentFolder::kMaxSpawnedCarsLimit; });
+             c.Edit("catalogue.json",
+                    [](JsonDocument& j) { j["maxSpawnedCars"] = ContentFolder::kMaxSpawnedCarsLimit; });
              c.Edit("levels/level01.json", [](JsonDocument& j) {
                  j["startCarCount"] = ContentFolder::kMaxSpawnedCarsLimit;
                  j["needCarCount"] = ContentFolder::kMaxSpawnedCarsLimit;
@@ -176,8 +177,8 @@ TEST(ContentFolder, AcceptsContentAtItsLimits) {
                      {"position":[0,0,20],"rotation":[0,0.7071,0,0.7071],"type":"plus","value":1000},
                      {"position":[0,0,25],"rotation":[0,-1,0,0],"type":"minus","value":-1000},
                      {"position":[0,0,30],"type":"devide","value":0}])");
-                 j["obstacles"] = JsonDocument::parse(
-                     R"([{"position":[0,0,30],"type":3,"move":{"to":[0,10,40],"period":4}}])");
+                 j["obstacles"] =
+                     JsonDocument::parse(R"([{"position":[0,0,30],"type":3,"move":{"to":[0,10,40],"period":4}}])");
              });
          }},
         {"template placements and a collider box at their limits",
@@ -391,8 +392,8 @@ TEST(ContentFolder, RefusesBrokenContentNamingFileAndField) {
          },
          "levels/level03.json", "coinRoute[1]"},
         {"coin route as a number",
-         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["coinRoute"] = 3; }); },
-         "levels/level03.json", "coinRoute"},
+         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["coinRoute"] = 3; }); }, "levels/level03.json",
+         "coinRoute"},
         {"a coin route's hold past ten seconds",
          [](const ContentCopy& c) {
              EditLevel(c, [](JsonDocument& j) { j["coinHold"] = ContentFolder::kMaxHintHoldFrames + 1; });
@@ -426,7 +427,9 @@ TEST(ContentFolder, RefusesBrokenContentNamingFileAndField) {
          "levels/level03.json", "obstacles[1].move.speed"},
 
         {"a finish high above the road",
-         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["finishPosition"] = {0, 1e16, 52}; }); },
+         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) {
+                                        j["finishPosition"] = {0, 1e16, 52};
+                                    }); },
          "levels/level03.json", "finishPosition"},
         {"a coin below the ground",
          [](const ContentCopy& c) {
@@ -437,7 +440,9 @@ TEST(ContentFolder, RefusesBrokenContentNamingFileAndField) {
          [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["countChangers"][0]["position"][1] = 11; }); },
          "levels/level03.json", "countChangers[0].position"},
         {"a home far above the road",
-         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["homePosition"] = {0, 1e9, 0}; }); },
+         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) {
+                                        j["homePosition"] = {0, 1e9, 0};
+                                    }); },
          "levels/level03.json", "homePosition"},
         {"a moving obstacle flying away",
          [](const ContentCopy& c) {
@@ -447,7 +452,9 @@ TEST(ContentFolder, RefusesBrokenContentNamingFileAndField) {
          },
          "levels/level03.json", "obstacles[0].move.to"},
         {"a rotation twice the unit length",
-         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["obstacles"][1]["rotation"] = {0, 0, 0, 2}; }); },
+         [](const ContentCopy& c) {
+             EditLevel(c, [](JsonDocument& j) { j["obstacles"][1]["rotation"] = {0, 0, 0, 2}; });
+         },
          "levels/level03.json", "obstacles[1].rotation"},
         {"a rotation a little short of unit length",
          [](const ContentCopy& c) {
@@ -460,7 +467,9 @@ TEST(ContentFolder, RefusesBrokenContentNamingFileAndField) {
          },
          "levels/level03.json", "obstacles[0].rotation"},
         {"a gate adding a million",
-         [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["countChangers"][0]["value"] = 1'000'000; }); },
+         [](const ContentCopy& c) {
+             EditLevel(c, [](JsonDocument& j) { j["countChangers"][0]["value"] = 1'000'000; });
+         },
          "levels/level03.json", "countChangers[0].value"},
         {"a gate taking 1001",
          [](const ContentCopy& c) { EditLevel(c, [](JsonDocument& j) { j["countChangers"][0]["value"] = -1001; }); },
@@ -476,10 +485,14 @@ TEST(ContentFolder, RefusesBrokenContentNamingFileAndField) {
          "catalogue.json", "maxSpawnedCars"},
 
         {"a template scaled by 1e18",
-         [](const ContentCopy& c) { EditCoin(c, [](JsonDocument& root, JsonDocument&) { root["scale"] = {1e18, 1, 1}; }); },
+         [](const ContentCopy& c) {
+             EditCoin(c, [](JsonDocument& root, JsonDocument&) { root["scale"] = {1e18, 1, 1}; });
+         },
          "templates/coin.json", "scale"},
         {"a template scaled flat",
-         [](const ContentCopy& c) { EditCoin(c, [](JsonDocument& root, JsonDocument&) { root["scale"] = {1, 0, 1}; }); },
+         [](const ContentCopy& c) {
+             EditCoin(c, [](JsonDocument& root, JsonDocument&) { root["scale"] = {1, 0, 1}; });
+         },
          "templates/coin.json", "scale"},
         {"a template child scaled to a speck",
          [](const ContentCopy& c) {
@@ -497,7 +510,9 @@ TEST(ContentFolder, RefusesBrokenContentNamingFileAndField) {
          },
          "templates/coin.json", "position"},
         {"a template turned by huge angles",
-         [](const ContentCopy& c) { EditCoin(c, [](JsonDocument& root, JsonDocument&) { root["euler"] = {0, 1e39, 0}; }); },
+         [](const ContentCopy& c) {
+             EditCoin(c, [](JsonDocument& root, JsonDocument&) { root["euler"] = {0, 1e39, 0}; });
+         },
          "templates/coin.json", "euler"},
         {"a template turned by a rotation that is not unit",
          [](const ContentCopy& c) {

@@ -40,7 +40,7 @@ struct Catalogue {
         prefabs = info;
         scene.sceneManager().SetBuildList(scenes);
         scene.sceneManager().LoadScene(0);
-        loader = std::make_shared<ContentLoader>(ContentLoader::ctx{prefabs});
+        loader = std::make_shared<ContentLoader>(ContentLoader::ctx{.prefabs = prefabs});
     }
 
     // The names of the level scenes loaded now, in load order.

@@ -7,6 +7,7 @@
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/TempFolder.hpp"
 #include "engine/scene/Scene.hpp"
+#include "framework/ReactiveTrigger.hpp"
 #include "vehicles/ChosenCar.hpp"
 
 #include <gtest/gtest.h>
@@ -38,8 +39,15 @@ struct Rig {
     }
 
     std::shared_ptr<DataModelsPM> Create() {
-        pm = std::make_shared<DataModelsPM>(DataModelsPM::ctx{content, playerData, levelIndex, levelCounter, saveGame,
-                                                              coins, roundCounter, garage, purchased});
+        pm = std::make_shared<DataModelsPM>(DataModelsPM::ctx{.content = content,
+                                                              .playerData = playerData,
+                                                              ._levelIndex = levelIndex,
+                                                              .levelCounter = levelCounter,
+                                                              .saveGame = saveGame,
+                                                              .shopCurrencyAmount = coins,
+                                                              .roundCounter = roundCounter,
+                                                              .garage = garage,
+                                                              .purchased = purchased});
         return pm;
     }
 
@@ -245,8 +253,13 @@ TEST(DataModelsPM, NumbersBeyond32BitsAreHeldInRangeWithTheTextKeptAside) {
 }
 
 TEST_F(DataModelsPMTest, DisposedStoreWritesNothingMore) {
-    DataModelsEntity entity(
-        DataModelsEntity::ctx{nullptr, playerData, levelIndex, levelCounter, saveGame, coins, roundCounter});
+    DataModelsEntity entity(DataModelsEntity::ctx{.content = nullptr,
+                                                  .playerData = playerData,
+                                                  ._levelIndex = levelIndex,
+                                                  .levelCounter = levelCounter,
+                                                  .saveGame = saveGame,
+                                                  .shopCurrencyAmount = coins,
+                                                  .roundCounter = roundCounter});
     const std::size_t afterLoad = Writes().size();
     ASSERT_EQ(afterLoad, 1u);
     coins->SetValue(10);
@@ -290,7 +303,7 @@ protected:
                                 GarageItem{.name = "PICKUP", .body = "car_pickup", .price = 40},
                                 GarageItem{.name = "BUS", .body = "car_bus", .price = 500},
                             }});
-        content = std::make_shared<ContentLoader>(ContentLoader::ctx{prefabs});
+        content = std::make_shared<ContentLoader>(ContentLoader::ctx{.prefabs = prefabs});
     }
 };
 

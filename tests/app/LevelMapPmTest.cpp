@@ -3,10 +3,10 @@
 
 #include "app/LevelMapPm.hpp"
 
-#include "app/LevelMapRecord.hpp"
 #include "engine/core/LogCapture.hpp"
 #include "engine/core/RecordingPreferenceStore.hpp"
 #include "engine/scene/Scene.hpp"
+#include "model/LevelMapRecord.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "camera/CameraOrbit.hpp"
 
 #include "app/ContentFolder.hpp"
-#include "app/GameComponents.hpp"
 #include "camera/InputManager.hpp"
 #include "engine/core/ContentError.hpp"
 #include "engine/core/LogCapture.hpp"
 #include "engine/input/ScriptInputSource.hpp"
 #include "engine/scene/Scene.hpp"
 #include "game/GameTestScene.hpp"
+#include "run/GameComponents.hpp"
 #include "support/ContentCopy.hpp"
 
 #include <gtest/gtest.h>

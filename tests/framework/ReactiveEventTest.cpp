@@ -101,12 +101,19 @@ TEST(ReactiveEvent, AMultiValueNotifyIsOneCallWithTheValuesInOrder) {
     EXPECT_EQ(four.Value().arg4, 8);
 }
 
-TEST(ReactiveEvent, ToleratesEmptyActionsOnTheWiderForms) {
+TEST(ReactiveEvent, EmptyActionsOnTheWiderFormsLeaveTheOthersTheirDeliveries) {
     ReactiveEvent<int, int> pair;
     const engine::Subscription a = pair.Subscribe({});
     const engine::Subscription b = pair.SubscribeWithSkip({});
     const engine::Subscription c = pair.SubscribeOnceWithSkip({});
+    std::vector<int> seen;
+    const engine::Subscription d = pair.SubscribeWithSkip([&seen](const int& x, const int& y) {
+        seen.push_back(x);
+        seen.push_back(y);
+    });
     pair.Notify(1, 2);
+    pair.Notify(3, 4);
+    EXPECT_THAT(seen, ElementsAre(1, 2, 3, 4));
 }
 
 TEST(ReactiveEvent, AHandleDisposedInsideItsActionStopsLaterDeliveries) {

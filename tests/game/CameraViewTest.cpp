@@ -1,7 +1,5 @@
 #include "game/CameraView.hpp"
 
-#include "app/ContentLoader.hpp"
-#include "app/Level.hpp"
 #include "engine/scene/Camera.hpp"
 #include "engine/scene/CameraRig.hpp"
 #include "engine/scene/Scene.hpp"
@@ -10,14 +8,15 @@
 #include "engine/ui/Canvas.hpp"
 #include "framework/ReactiveTrigger.hpp"
 #include "game/GameLogicEntity.hpp"
-#include "game/GameTestScene.hpp"
+#include "game/LevelWorld.hpp"
+#include "model/Level.hpp"
 #include "vehicles/CarView.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Pellworth {
@@ -69,7 +68,9 @@ struct Layout {
 CountChangerObj Gate(Vector3 at, ChangeType type, int value, Quaternion turn = kStraight) {
     return {.position = at, .rotation = turn, .type = type, .value = value};
 }
-ObstacleObj Wall(Vector3 at, Quaternion turn = kStraight) { return {.position = at, .rotation = turn, .type = ObstacleType::barierBeton, .move = std::nullopt}; }
+ObstacleObj Wall(Vector3 at, Quaternion turn = kStraight) {
+    return {.position = at, .rotation = turn, .type = ObstacleType::barierBeton, .move = std::nullopt};
+}
 
 // A straight road up the middle, as the first levels had it.
 Layout StraightRoad() {
@@ -88,7 +89,7 @@ std::vector<Vector3> FinishArch(const Level& level) {
 
 // One built level's world on a screen of the given size, under a canvas scaled as the game's
 // heads-up display is, with fingers that draw as a player does.
-class BuiltLevel {
+class BuiltLevel final : public test::LevelWorld {
 public:
     BuiltLevel(const Layout& layout, int width, int height, GameState state, bool reducedMotion = false) {
         engine::Screen::SetResolution(width, height);
@@ -96,16 +97,11 @@ public:
         engine::Canvas& canvas = world.scene().CreateGameObject("Canvas").AddComponent<engine::Canvas>();
         canvas.SetMinimumHeight(1320.0f);
         hudScale = canvas.scaleFactor();
-        content = std::make_shared<ContentLoader>(ContentLoader::ctx{world.content().prefabs});
         level = layout.Build();
         gameState->SetValue(state);
-        logic = std::make_shared<GameLogicEntity>(
-            GameLogicEntity::ctx{content, gameState, destroy, levelIndex, levelCounter, nullptr, coins, nullptr,
-                                 showCanvasText, nullptr, carsCount},
-            level);
+        logic = Build(level);
         Ticks(60);
     }
-    ~BuiltLevel() { logic->Dispose(); }
 
     void Ticks(int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -167,35 +163,28 @@ public:
     float TopBarBottom() const { return static_cast<float>(engine::Screen::height()) - kTopBar * hudScale; }
     static engine::Vector2 Flat(Vector3 screen) { return {screen.x, screen.y}; }
 
-    test::GameTestScene world;
     float hudScale = 1.0f;
-    std::shared_ptr<ContentLoader> content;
     std::shared_ptr<const Level> level;
-    std::shared_ptr<engine::ReactiveProperty<GameState>> gameState =
-        std::make_shared<engine::ReactiveProperty<GameState>>(GameState::NONE);
-    std::shared_ptr<Tamber::Reactive::ReactiveTrigger> destroy = std::make_shared<Tamber::Reactive::ReactiveTrigger>();
-    std::shared_ptr<engine::ReactiveProperty<int>> levelIndex = std::make_shared<engine::ReactiveProperty<int>>();
-    std::shared_ptr<engine::ReactiveProperty<int>> levelCounter = std::make_shared<engine::ReactiveProperty<int>>();
-    std::shared_ptr<engine::ReactiveProperty<int>> coins = std::make_shared<engine::ReactiveProperty<int>>();
-    std::shared_ptr<Tamber::Reactive::ReactiveEvent<CnavasTextObject>> showCanvasText =
-        std::make_shared<Tamber::Reactive::ReactiveEvent<CnavasTextObject>>();
-    std::shared_ptr<engine::ReactiveProperty<int>> carsCount = std::make_shared<engine::ReactiveProperty<int>>();
     std::shared_ptr<GameLogicEntity> logic;
 };
 
 // The level turned end for end: the finish behind the home.
 Layout ReversedRoad() {
-    return {.home = {0, 0, 55}, .finish = {0, 0, -5}, .gates = {Gate({0, 0, 25}, ChangeType::plus, 3)}, .obstacles = {}, .coins = {}};
+    return {.home = {0, 0, 55},
+            .finish = {0, 0, -5},
+            .gates = {Gate({0, 0, 25}, ChangeType::plus, 3)},
+            .obstacles = {},
+            .coins = {}};
 }
 
 // From a corner to the far side, past a slanted wall and gates turned to be entered from the side.
 Layout Diagonal() {
-    return {.home = {-11, 0, -6},
-            .finish = {12, 0, 50},
-            .gates = {Gate({-6, 0, 14}, ChangeType::plus, 3, kSideways),
-                      Gate({6, 0, 30}, ChangeType::minus, 2, kSlanted)},
-            .obstacles = {Wall({0, 0, 22}, kSlanted), Wall({3, 0, 25}, kSlanted), Wall({-3, 0, 19}, kSlanted)},
-            .coins = {{10, 0, 5}, {-12, 0, 40}}};
+    return {
+        .home = {-11, 0, -6},
+        .finish = {12, 0, 50},
+        .gates = {Gate({-6, 0, 14}, ChangeType::plus, 3, kSideways), Gate({6, 0, 30}, ChangeType::minus, 2, kSlanted)},
+        .obstacles = {Wall({0, 0, 22}, kSlanted), Wall({3, 0, 25}, kSlanted), Wall({-3, 0, 19}, kSlanted)},
+        .coins = {{10, 0, 5}, {-12, 0, 40}}};
 }
 
 // From one side to the other, the finish on the far side.
@@ -228,7 +217,8 @@ std::vector<Vector3> MustSee(const Level& level) {
     std::vector<Vector3> points{level.homePosition};
     for (const auto& gate : level._countChangers) {
         const Vector3 across = gate->rotation * Vector3(3, 0, 0);
-        points.insert(points.end(), {gate->position + across, gate->position - across, gate->position + Vector3(0, 3, 0)});
+        points.insert(points.end(),
+                      {gate->position + across, gate->position - across, gate->position + Vector3(0, 3, 0)});
     }
     for (const auto& obstacle : level._obstacles) {
         const Vector3 along = obstacle->rotation * Vector3(2, 0, 0);
@@ -248,8 +238,8 @@ struct Shape {
     int width;
     int height;
 };
-const std::vector<Shape> kShapes{{"portrait", 1080, 1920}, {"landscape", 1920, 1080},
-                                 {"small portrait", 540, 960}, {"small landscape", 960, 540}};
+const std::vector<Shape> kShapes{
+    {"portrait", 1080, 1920}, {"landscape", 1920, 1080}, {"small portrait", 540, 960}, {"small landscape", 960, 540}};
 
 struct Case {
     const char* name;
@@ -363,8 +353,8 @@ TEST(CameraView, WhileTheConvoyDrivesTheFinishCountAndTheCarsAGateAddsOrRemovesS
         int value;
         int startCars;
     };
-    for (const Drive& d : {Drive{"a gate that adds", ChangeType::plus, 3, 2},
-                           Drive{"a gate that removes", ChangeType::minus, 2, 5}}) {
+    for (const Drive& d :
+         {Drive{"a gate that adds", ChangeType::plus, 3, 2}, Drive{"a gate that removes", ChangeType::minus, 2, 5}}) {
         for (const Shape& shape : kShapes) {
             SCOPED_TRACE(testing::Message() << d.name << ", " << shape.name);
             const Layout layout{.home = {-11, 0, -6},

@@ -40,8 +40,15 @@ public:
             }
         }));
         demand = needCarCount;
-        entity = std::make_shared<FinishEntity>(FinishEntity::ctx{gameState, world.content().prefabs->finish, kFinish,
-                                                                  needCarCount, carsCount, carAtFinish, crash, nullptr, nullptr});
+        entity = std::make_shared<FinishEntity>(FinishEntity::ctx{.gameState = gameState,
+                                                                  .view = world.content().prefabs->finish,
+                                                                  .position = kFinish,
+                                                                  .needCarCount = needCarCount,
+                                                                  .carsCount = carsCount,
+                                                                  .carAtFinish = carAtFinish,
+                                                                  .crash = crash,
+                                                                  .outcome = nullptr,
+                                                                  .hitting = nullptr});
         finish = world.scene().Find("Finish");
         world.scene().Tick();
     }

@@ -18,7 +18,7 @@ namespace {
 class TrimCountingContent final : public IContent {
 public:
     explicit TrimCountingContent(std::shared_ptr<const PrefabsInfo> prefabs)
-        : _real(std::make_shared<ContentLoader>(ContentLoader::ctx{std::move(prefabs)})) {}
+        : _real(std::make_shared<ContentLoader>(ContentLoader::ctx{.prefabs = std::move(prefabs)})) {}
 
     void Dispose() override { _real->Dispose(); }
     std::shared_ptr<const LevelContainer> GetLevelContainer(int levelIndex) override {
@@ -57,7 +57,7 @@ protected:
     void StartRun(int savedIndex, std::shared_ptr<IContent> catalogue = nullptr) {
         values = std::make_unique<test::SharedValues>(savedIndex);
         content = catalogue ? std::move(catalogue)
-                            : std::make_shared<ContentLoader>(ContentLoader::ctx{TenLevels()});
+                            : std::make_shared<ContentLoader>(ContentLoader::ctx{.prefabs = TenLevels()});
         game = std::make_shared<GameEntity>(values->Context(content));
         counting = {
             values->saveGame->Subscribe([this] {

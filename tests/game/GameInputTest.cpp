@@ -1,14 +1,14 @@
 #include "game/GameInput.hpp"
 
 #include "app/ContentLoader.hpp"
+#include "engine/core/Json.hpp"
 #include "engine/input/ScriptInputSource.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
 #include "engine/scene/Scene.hpp"
-#include "game/GameEntity.hpp"
-#include "game/GameTestScene.hpp"
-#include "engine/core/Json.hpp"
 #include "engine/scene/SceneAsset.hpp"
 #include "engine/ui/PauseSwitch.hpp"
+#include "game/GameEntity.hpp"
+#include "game/GameTestScene.hpp"
 #include "ui/MenuScreen.hpp"
 
 #include <gtest/gtest.h>
@@ -97,8 +97,8 @@ TEST(GameInput, EveryFingerOnTheScreenWhenThePrimaryGoesDownIsOneTap) {
         const auto onClick = std::make_shared<Tamber::Reactive::ReactiveTrigger>();
         int taps = 0;
         const engine::Subscription counting = onClick->Subscribe([&taps] { ++taps; });
-        const auto input = std::make_shared<GameInput>(
-            GameInput::ctx{onClick, std::make_shared<engine::ReactiveProperty<GameState>>(GameState::START)});
+        const auto input = std::make_shared<GameInput>(GameInput::ctx{
+            ._onClick = onClick, .gameState = std::make_shared<engine::ReactiveProperty<GameState>>(GameState::START)});
 
         for (std::size_t i = 0; i < c.frames.size(); ++i) {
             SCOPED_TRACE("frame " + std::to_string(i));
@@ -118,8 +118,8 @@ TEST(GameInput, AfterDisposalPressesMakeNoTaps) {
     const auto onClick = std::make_shared<Tamber::Reactive::ReactiveTrigger>();
     int taps = 0;
     const engine::Subscription counting = onClick->Subscribe([&taps] { ++taps; });
-    auto input = std::make_shared<GameInput>(
-        GameInput::ctx{onClick, std::make_shared<engine::ReactiveProperty<GameState>>(GameState::START)});
+    auto input = std::make_shared<GameInput>(GameInput::ctx{
+        ._onClick = onClick, .gameState = std::make_shared<engine::ReactiveProperty<GameState>>(GameState::START)});
     input->Dispose();
     input.reset();  // a frame subscription left behind would now call into freed memory
 
@@ -153,7 +153,7 @@ TEST(GameInput, FingersOfOneFrameAreHandledOneAfterAnotherAgainstTheNewestState)
         SCOPED_TRACE(c.name);
         test::GameTestScene world;
         const test::SharedValues values(3);
-        const auto content = std::make_shared<ContentLoader>(ContentLoader::ctx{world.content().prefabs});
+        const auto content = std::make_shared<ContentLoader>(ContentLoader::ctx{.prefabs = world.content().prefabs});
         const auto game = std::make_shared<GameEntity>(values.Context(content));
         world.scene().Tick();
         int finishes = 0;
@@ -185,17 +185,19 @@ class GameInputKeys : public ::testing::Test {
 protected:
     GameInputKeys() {
         scene.componentRegistry().Register<MenuScreen>("MenuScreen");
-        scene.sceneManager().SetBuildList({engine::SceneAsset::Parse(
-            engine::Json::Parse(R"({"objects": [{"name": "Map", "components": [
+        scene.sceneManager().SetBuildList(
+            {engine::SceneAsset::Parse(engine::Json::Parse(R"({"objects": [{"name": "Map", "components": [
                 {"type": "MenuScreen", "screenName": "map", "panel": "Map/panel"}],
                 "children": [{"name": "panel", "active": false}]}]})"),
-            "Main", "scenes/Main.json", scene.componentRegistry(), {})});
+                                       "Main", "scenes/Main.json", scene.componentRegistry(), {})});
         scene.sceneManager().LoadScene(0);
         scene.input().SetSource(keys);
         subscription = onClick->Subscribe([this] { ++taps; });
         input = std::make_shared<GameInput>(
-            GameInput::ctx{onClick, std::make_shared<engine::ReactiveProperty<GameState>>(GameState::START),
-                           [this] { return MenuScreen::AnyOpen(scene); }});
+            GameInput::ctx{._onClick = onClick,
+                           .gameState = std::make_shared<engine::ReactiveProperty<GameState>>(GameState::START),
+                           .tapsTaken = [this] { return MenuScreen::AnyOpen(scene); },
+                           .closeTopScreen = [this] { return MenuScreen::CloseTopmost(scene); }});
         scene.Tick();
     }
     ~GameInputKeys() override { input->Dispose(); }

@@ -1,9 +1,8 @@
 #include "game/GameLogicEntity.hpp"
 
-#include "app/ContentLoader.hpp"
 #include "engine/core/LogCapture.hpp"
 #include "engine/scene/Scene.hpp"
-#include "game/GameTestScene.hpp"
+#include "game/LevelWorld.hpp"
 #include "support/ContentCopy.hpp"
 
 #include <gtest/gtest.h>
@@ -17,44 +16,11 @@ namespace {
 
 using Tamber::Reactive::ReactiveTrigger;
 
-// One level world over the shipped content (or a copy of it), with the shared values it is handed.
-class LevelWorld final {
-public:
-    explicit LevelWorld(const std::filesystem::path& contentFolder = CONVOY_SOURCE_CONTENT_DIR)
-        : world(contentFolder), content(std::make_shared<ContentLoader>(ContentLoader::ctx{world.content().prefabs})) {}
-
-    ~LevelWorld() {
-        for (const auto& built : logic) {
-            built->Dispose();
-        }
-    }
-
-    GameLogicEntity& Build() {
-        const auto level = std::make_shared<const Level>(*world.content().prefabs->levels.at(0));
-        logic.push_back(std::make_shared<GameLogicEntity>(
-            GameLogicEntity::ctx{content, gameState, destroy, levelIndex, levelCounter, nullptr, coins, nullptr,
-                                 showCanvasText, nullptr, carsCount},
-            level));
-        return *logic.back();
-    }
-
-    test::GameTestScene world;
-    std::shared_ptr<ContentLoader> content;
-    std::shared_ptr<engine::ReactiveProperty<GameState>> gameState =
-        std::make_shared<engine::ReactiveProperty<GameState>>(GameState::NONE);
-    std::shared_ptr<ReactiveTrigger> destroy = std::make_shared<ReactiveTrigger>();
-    std::shared_ptr<engine::ReactiveProperty<int>> levelIndex = std::make_shared<engine::ReactiveProperty<int>>();
-    std::shared_ptr<engine::ReactiveProperty<int>> levelCounter = std::make_shared<engine::ReactiveProperty<int>>();
-    std::shared_ptr<engine::ReactiveProperty<int>> coins = std::make_shared<engine::ReactiveProperty<int>>();
-    std::shared_ptr<Tamber::Reactive::ReactiveEvent<CnavasTextObject>> showCanvasText =
-        std::make_shared<Tamber::Reactive::ReactiveEvent<CnavasTextObject>>();
-    std::shared_ptr<engine::ReactiveProperty<int>> carsCount = std::make_shared<engine::ReactiveProperty<int>>();
-    std::vector<std::shared_ptr<GameLogicEntity>> logic;
-};
+using test::LevelWorld;
 
 TEST(GameLogicEntity, BuildsOneCameraAndOneGroundWhereTheirTemplatesPlaceThem) {
     LevelWorld level;
-    const GameLogicEntity& logic = level.Build();
+    const GameLogicEntity& logic = *level.Build();
 
     EXPECT_TRUE(logic.holdsLevel());
     ASSERT_EQ(level.world.CountRoots("Camera"), 1u);
@@ -98,7 +64,7 @@ TEST(GameLogicEntity, EveryWayOfEndingTheLevelRemovesItsObjectsOnceAndQuietly) {
         LevelWorld level;
         level.world.scene().Tick();
         const std::size_t before = level.world.scene().objectCount();
-        GameLogicEntity& logic = level.Build();
+        GameLogicEntity& logic = *level.Build();
         const engine::Ref<engine::GameObject> camera = level.world.scene().Find("Camera");
         const engine::Ref<engine::GameObject> ground = level.world.scene().Find("Ground");
         const engine::LogCapture log;
@@ -120,9 +86,9 @@ TEST(GameLogicEntity, AWorldBuiltAfterATeardownOutlivesItAndGoesWithTheNext) {
     // The level lifecycle fires destroy and only then builds the next world, so the old world,
     // still listening, and the new one share the trigger from then on.
     LevelWorld level;
-    GameLogicEntity& first = level.Build();
+    GameLogicEntity& first = *level.Build();
     level.destroy->Notify();
-    GameLogicEntity& second = level.Build();
+    GameLogicEntity& second = *level.Build();
     level.world.scene().Tick();
     EXPECT_FALSE(first.holdsLevel());
     EXPECT_TRUE(second.holdsLevel());

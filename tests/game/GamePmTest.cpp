@@ -31,7 +31,8 @@ struct GamePmTest : ::testing::Test {
     };
 
     std::shared_ptr<GamePm> MakePm() {
-        return std::make_shared<GamePm>(GamePm::ctx{gameState, onClick, gameOver, finish, destroy});
+        return std::make_shared<GamePm>(GamePm::ctx{
+            ._gameState = gameState, ._onClick = onClick, .GameOver = gameOver, .Finish = finish, ._destroy = destroy});
     }
 };
 

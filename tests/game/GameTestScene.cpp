@@ -1,8 +1,8 @@
 #include "game/GameTestScene.hpp"
 
 #include "app/ContentFolder.hpp"
-#include "app/GameComponents.hpp"
 #include "engine/scene/SceneAsset.hpp"
+#include "run/GameComponents.hpp"
 
 #include <algorithm>
 
@@ -51,31 +51,32 @@ SharedValues::SharedValues(int savedLevelIndex)
       onClick(std::make_shared<Tamber::Reactive::ReactiveTrigger>()),
       shopCurrencyAmount(std::make_shared<engine::ReactiveProperty<int>>()),
       showCanvasText(std::make_shared<Tamber::Reactive::ReactiveEvent<CnavasTextObject>>()),
-      _onCustomEventRaised(std::make_shared<Tamber::Reactive::ReactiveEvent<std::string, AnalyticsParameters>>()),
+      _onCustomEventRaised(
+          std::make_shared<Tamber::Reactive::ReactiveEvent<std::string, engine::AnalyticsParameters>>()),
       _onRatingSet(std::make_shared<Tamber::Reactive::ReactiveEvent<int>>()),
       _onRatingCancel(std::make_shared<Tamber::Reactive::ReactiveTrigger>()),
       carsCount(std::make_shared<engine::ReactiveProperty<int>>()) {}
 
 GameEntity::ctx SharedValues::Context(std::shared_ptr<IContent> content) const {
-    return GameEntity::ctx{std::move(content),
-                           levelIndex,
-                           levelCounter,
-                           gameState,
-                           Start,
-                           GameOver,
-                           Finish,
-                           _destroy,
-                           saveGame,
-                           playerData,
-                           onClick,
-                           shopCurrencyAmount,
-                           showCanvasText,
-                           _onCustomEventRaised,
-                           _onRatingSet,
-                           _onRatingCancel,
-                           nullptr,
-                           carsCount,
-                           observer};
+    return GameEntity::ctx{.contentLoader = std::move(content),
+                           .levelIndex = levelIndex,
+                           .levelCounter = levelCounter,
+                           .gameState = gameState,
+                           .Start = Start,
+                           .GameOver = GameOver,
+                           .Finish = Finish,
+                           ._destroy = _destroy,
+                           .saveGame = saveGame,
+                           .playerData = playerData,
+                           .onClick = onClick,
+                           .shopCurrencyAmount = shopCurrencyAmount,
+                           .showCanvasText = showCanvasText,
+                           ._onCustomEventRaised = _onCustomEventRaised,
+                           ._onRatingSet = _onRatingSet,
+                           ._onRatingCancel = _onRatingCancel,
+                           .canvas = nullptr,
+                           .carsCount = carsCount,
+                           .observer = observer};
 }
 
 }  // namespace Pellworth::test

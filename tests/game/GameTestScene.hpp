@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/GameContent.hpp"
-#include "app/IRootObserver.hpp"
 #include "engine/input/ScriptInputSource.hpp"
 #include "engine/scene/Scene.hpp"
 #include "game/GameEntity.hpp"
+#include "model/IRootObserver.hpp"
 
 #include <cstddef>
 #include <filesystem>
@@ -77,7 +77,7 @@ struct SharedValues {
     Trigger onClick;
     Property<int> shopCurrencyAmount;
     std::shared_ptr<Tamber::Reactive::ReactiveEvent<CnavasTextObject>> showCanvasText;
-    std::shared_ptr<Tamber::Reactive::ReactiveEvent<std::string, AnalyticsParameters>> _onCustomEventRaised;
+    std::shared_ptr<Tamber::Reactive::ReactiveEvent<std::string, engine::AnalyticsParameters>> _onCustomEventRaised;
     std::shared_ptr<Tamber::Reactive::ReactiveEvent<int>> _onRatingSet;
     Trigger _onRatingCancel;
     Property<int> carsCount;

@@ -1,8 +1,6 @@
 #include "game/LevelPm.hpp"
 
 #include "app/ContentLoader.hpp"
-#include "app/Level.hpp"
-#include "app/PrefabsInfo.hpp"
 #include "engine/core/LogCapture.hpp"
 #include "engine/scene/Camera.hpp"
 #include "engine/scene/Scene.hpp"
@@ -10,7 +8,9 @@
 #include "engine/time/Time.hpp"
 #include "framework/ReactiveTrigger.hpp"
 #include "game/GameLogicEntity.hpp"
-#include "game/GameTestScene.hpp"
+#include "game/LevelWorld.hpp"
+#include "model/Level.hpp"
+#include "model/PrefabsInfo.hpp"
 #include "vehicles/CloneCarView.hpp"
 
 #include <gtest/gtest.h>
@@ -28,13 +28,13 @@ using engine::Vector3;
 
 // A whole level world (camera, ground, level) on a straight track from z = 0 to z = 50, with
 // scripted fingers that draw on it the way a player does.
-class LevelRig {
+class LevelRig final : public test::LevelWorld {
 public:
     explicit LevelRig(int startCarCount, std::vector<std::shared_ptr<const CountChangerObj>> gates = {},
                       int maxSpawnedCars = PrefabsInfo::kDefaultMaxSpawnedCars) {
         auto prefabs = std::make_shared<PrefabsInfo>(*world.content().prefabs);
         prefabs->maxSpawnedCars = maxSpawnedCars;
-        content = std::make_shared<ContentLoader>(ContentLoader::ctx{prefabs});
+        const auto limited = std::make_shared<ContentLoader>(ContentLoader::ctx{.prefabs = prefabs});
         LevelContainer container;
         container.startCarCount = startCarCount;
         container.needCarCount = startCarCount;
@@ -43,13 +43,9 @@ public:
         container.finishPosition = {0, 0, 50};
         container.countChangers = std::move(gates);
         gameState->SetValue(GameState::PLAY);
-        logic = std::make_shared<GameLogicEntity>(
-            GameLogicEntity::ctx{content, gameState, destroy, levelIndex, levelCounter, nullptr, coins, nullptr,
-                                 showCanvasText, nullptr, carsCount},
-            std::make_shared<const Level>(container));
+        logic = Build(std::make_shared<const Level>(container), limited);
         world.scene().Tick();
     }
-    ~LevelRig() { logic->Dispose(); }
 
     const CarList& convoy() const { return logic->levelEntity()->pm().convoy(); }
 
@@ -71,17 +67,6 @@ public:
         return {point.x, point.y};
     }
 
-    test::GameTestScene world;
-    std::shared_ptr<ContentLoader> content;
-    std::shared_ptr<engine::ReactiveProperty<GameState>> gameState =
-        std::make_shared<engine::ReactiveProperty<GameState>>(GameState::NONE);
-    std::shared_ptr<Tamber::Reactive::ReactiveTrigger> destroy = std::make_shared<Tamber::Reactive::ReactiveTrigger>();
-    std::shared_ptr<engine::ReactiveProperty<int>> levelIndex = std::make_shared<engine::ReactiveProperty<int>>();
-    std::shared_ptr<engine::ReactiveProperty<int>> levelCounter = std::make_shared<engine::ReactiveProperty<int>>();
-    std::shared_ptr<engine::ReactiveProperty<int>> coins = std::make_shared<engine::ReactiveProperty<int>>();
-    std::shared_ptr<Tamber::Reactive::ReactiveEvent<CnavasTextObject>> showCanvasText =
-        std::make_shared<Tamber::Reactive::ReactiveEvent<CnavasTextObject>>();
-    std::shared_ptr<engine::ReactiveProperty<int>> carsCount = std::make_shared<engine::ReactiveProperty<int>>();
     std::shared_ptr<GameLogicEntity> logic;
 };
 

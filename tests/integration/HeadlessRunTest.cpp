@@ -3,12 +3,11 @@
 
 #include "engine/platform/TempFolder.hpp"
 #include "support/ContentCopy.hpp"
+#include "support/GameProcess.hpp"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -19,6 +18,7 @@
 namespace {
 
 using engine::test::TempFolder;
+using Pellworth::test::GameProcess;
 
 constexpr const char* kFresh = R"({"level":0,"levelCounter":0,"coins":0})";
 
@@ -39,29 +39,11 @@ struct RunResult {
     }
 };
 
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
 // Runs convoy with these arguments and no attribution key from the environment, so the run does
 // not depend on the machine it runs on.
 RunResult RunConvoy(const std::vector<std::string>& arguments) {
-    const TempFolder capture;
-    std::string command = "env -u CONVOY_ATTRIBUTION_KEY " + Quote(CONVOY_BINARY);
-    for (const std::string& argument : arguments) {
-        command += " " + Quote(argument);
-    }
-    command += " >" + Quote((capture / "out").string()) + " 2>" + Quote((capture / "err").string()) + " </dev/null";
-    const int status = std::system(command.c_str());
-    RunResult result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = TempFolder::ReadFile(capture / "out");
-    result.err = TempFolder::ReadFile(capture / "err");
-    return result;
+    const GameProcess::Result run = GameProcess().Unset("CONVOY_ATTRIBUTION_KEY").Run(arguments);
+    return RunResult{.exitCode = run.exitCode, .out = run.out, .err = run.err};
 }
 
 RunResult RunHeadless(const std::filesystem::path& dataFolder, const std::filesystem::path& content) {

@@ -1,8 +1,8 @@
 // The stars of a won level, through the real binary: the trace tells them at the win, the store
 // keeps the best at once, and a later run of the same data folder still knows it.
 
-#include "app/LevelStars.hpp"
 #include "engine/platform/PreferenceStore.hpp"
+#include "model/LevelStars.hpp"
 #include "support/HeadlessGame.hpp"
 #include "support/ShippedLevels.hpp"
 

@@ -2,8 +2,8 @@
 // in its frame and is kept for the next run; the reset of all progress asks first, and once
 // confirmed the game is back at its first level with no coins, also after a restart.
 
-#include "app/PlayerSettings.hpp"
 #include "engine/platform/PreferenceStore.hpp"
+#include "model/PlayerSettings.hpp"
 #include "support/HeadlessGame.hpp"
 
 #include <gtest/gtest.h>

@@ -4,10 +4,11 @@
 #include "engine/platform/TempFolder.hpp"
 #include "run/BlindRoutes.hpp"
 #include "support/ContentCopy.hpp"
+#include "support/GameProcess.hpp"
 #include "support/HeadlessGame.hpp"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -36,26 +37,13 @@ struct SolveResult {
     std::string errors;
 };
 
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-SolveResult Solve(const std::vector<std::string>& arguments) {
-    const TempFolder capture;
-    std::string command = Quote(CONVOY_BINARY) + " --solve";
-    for (const std::string& argument : arguments) {
-        command += " " + Quote(argument);
-    }
-    command += " >" + Quote((capture / "out").string()) + " 2>" + Quote((capture / "err").string()) + " </dev/null";
-    const int status = std::system(command.c_str());
+SolveResult Solve(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "--solve");
+    const GameProcess::Result run = GameProcess().Run(arguments);
     SolveResult result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.errors = TempFolder::ReadFile(capture / "err");
-    std::istringstream out(TempFolder::ReadFile(capture / "out"));
+    result.exitCode = run.exitCode;
+    result.errors = run.err;
+    std::istringstream out(run.out);
     for (std::string line; std::getline(out, line);) {
         result.lines.push_back(engine::Json::Parse(line));
     }
@@ -265,8 +253,8 @@ TEST(SolverRun, AStoppedRunLeavesNoFolderOfItsOwnAndClearsADeadRuns) {
             envp.push_back(each.data());
         }
         envp.push_back(nullptr);
-        std::vector<std::string> arguments = {CONVOY_BINARY, "--solve", "--content", content.path().string(),
-                                              "--level", "0"};
+        std::vector<std::string> arguments = {CONVOY_BINARY,           "--solve", "--content",
+                                              content.path().string(), "--level", "0"};
         std::vector<char*> argv;
         for (std::string& each : arguments) {
             argv.push_back(each.data());

@@ -4,6 +4,7 @@
 #include "engine/platform/DataFolderLock.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/TempFolder.hpp"
+#include "support/GameProcess.hpp"
 #include "support/HeadlessGame.hpp"
 #include "support/ShippedLevels.hpp"
 
@@ -11,8 +12,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -254,15 +253,11 @@ TEST(StoreFaults, RandomBytesOverTheLogLoseNoLevelAlreadyEnded) {
 
 TEST(StoreFaults, AProgressFileThatCannotBeWrittenStopsTheStartWithOneLine) {
     // Root writes any file whatever its mode, so the game runs as a user without special rights.
-    std::string asPlayer;
-    if (geteuid() == 0) {
-        if (std::system("command -v setpriv >/dev/null 2>&1") != 0) {
-            GTEST_SKIP() << "running as root without setpriv to drop root rights";
-        }
-        asPlayer = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    GameProcess game;
+    if (!game.Unset("CONVOY_ATTRIBUTION_KEY").RunAsPlayer()) {
+        GTEST_SKIP() << "running as root without setpriv to drop root rights";
     }
     const TempFolder data;
-    const TempFolder capture;
     const auto file = data / "prefs.sqlite3";
     WriteProgress(file, kLevelThree);
     const auto before = TempFolder::ReadFile(file);
@@ -270,16 +265,12 @@ TEST(StoreFaults, AProgressFileThatCannotBeWrittenStopsTheStartWithOneLine) {
     // Everything else in the folder is the game's to write.
     std::filesystem::permissions(data.path(), std::filesystem::perms::all);
 
-    const auto errors = capture / "stderr.txt";
-    const auto command = fmt::format(
-        "env -u CONVOY_ATTRIBUTION_KEY {}'{}' --headless --frames 3 --data-dir '{}' --content '{}' 2>'{}' </dev/null",
-        asPlayer, CONVOY_BINARY, data.path().string(), CONVOY_SOURCE_CONTENT_DIR, errors.string());
-    const int status = std::system(command.c_str());
+    const GameProcess::Result run = game.Run(
+        {"--headless", "--frames", "3", "--data-dir", data.path().string(), "--content", CONVOY_SOURCE_CONTENT_DIR});
 
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    const auto messages = GameMessages(TempFolder::ReadFile(errors));
-    ASSERT_EQ(messages.size(), 1u) << TempFolder::ReadFile(errors);
+    EXPECT_EQ(run.exitCode, 2);
+    const auto messages = GameMessages(run.err);
+    ASSERT_EQ(messages.size(), 1u) << run.err;
     EXPECT_EQ(messages[0],
               fmt::format("convoy: Preference file '{}' cannot be written: attempt to write a readonly database",
                           file.string()));

@@ -1,16 +1,12 @@
 // What a player who starts the game from a terminal sees there, and what its log keeps.
 
-#include "support/HeadlessGame.hpp"
-
 #include "engine/platform/TempFolder.hpp"
+#include "support/GameProcess.hpp"
+#include "support/HeadlessGame.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -40,30 +36,20 @@ TEST(Terminal, AQuietRunShowsNoInfoLinesWhileItsLogStartsWithTheVersionAndTheFol
 }
 
 TEST(Terminal, ADataFolderTheGameMayNotWriteStopsTheStartWithOneLineNamingWhy) {
-    // Root writes any folder whatever its mode, so the game runs as a user without special rights.
-    std::string asPlayer;
-    if (geteuid() == 0) {
-        if (std::system("command -v setpriv >/dev/null 2>&1") != 0) {
-            GTEST_SKIP() << "running as root without setpriv to drop root rights";
-        }
-        asPlayer = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    GameProcess game;
+    if (!game.Unset("CONVOY_ATTRIBUTION_KEY").RunAsPlayer()) {
+        GTEST_SKIP() << "running as root without setpriv to drop root rights";
     }
     const engine::test::TempFolder data;
-    const engine::test::TempFolder capture;
     std::filesystem::permissions(data.path(), std::filesystem::perms(0555));
 
-    const auto errors = capture / "stderr.txt";
-    const auto command = fmt::format(
-        "env -u CONVOY_ATTRIBUTION_KEY {}'{}' --headless --frames 3 --data-dir '{}' --content '{}' 2>'{}' </dev/null",
-        asPlayer, CONVOY_BINARY, data.path().string(), CONVOY_SOURCE_CONTENT_DIR, errors.string());
-    const int status = std::system(command.c_str());
+    const GameProcess::Result run = game.Run(
+        {"--headless", "--frames", "3", "--data-dir", data.path().string(), "--content", CONVOY_SOURCE_CONTENT_DIR});
     std::filesystem::permissions(data.path(), std::filesystem::perms::owner_all);
 
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_EQ(engine::test::TempFolder::ReadFile(errors),
-              fmt::format("convoy: cannot write the data folder '{}': cannot create '{}': Permission denied\n",
-                          data.path().string(), (data / "convoy.lock").string()));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, fmt::format("convoy: cannot write the data folder '{}': cannot create '{}': Permission denied\n",
+                                   data.path().string(), (data / "convoy.lock").string()));
 }
 
 }  // namespace

@@ -1,42 +1,31 @@
 // The window's command line, checked where no window is needed: refusals and the missing display.
 
-#include "../engine/platform/TempFolder.hpp"
+#include "engine/platform/TempFolder.hpp"
+#include "support/GameProcess.hpp"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
 using engine::test::TempFolder;
+using Pellworth::test::GameProcess;
 
-struct ConvoyRun {
-    int exitCode = -1;
-    std::string err;
-};
-
-ConvoyRun Convoy(const std::string& environment, const std::vector<std::string>& arguments) {
-    const TempFolder capture;
-    std::string command = "env " + environment + " '" + std::string(CONVOY_BINARY) + "'";
-    for (const std::string& argument : arguments) {
-        command += " '" + argument + "'";
+// The game without a display (and, when asked, without SDL's video driver either).
+GameProcess::Result Convoy(const std::vector<std::string>& arguments, bool noVideoDriver = false) {
+    GameProcess game;
+    game.Unset("DISPLAY").Unset("WAYLAND_DISPLAY");
+    if (noVideoDriver) {
+        game.Unset("SDL_VIDEODRIVER");
     }
-    command += " >/dev/null 2>'" + (capture / "err").string() + "' </dev/null";
-    const int status = std::system(command.c_str());
-    ConvoyRun run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = TempFolder::ReadFile(capture / "err");
-    return run;
+    return game.Run(arguments);
 }
 
 TEST(WindowOptions, WithoutADisplayTheGameSaysSoInOneLineAndNamesHeadless) {
     const TempFolder data;
-    const ConvoyRun run =
-        Convoy("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", {"--data-dir", data.path().string()});
+    const GameProcess::Result run = Convoy({"--data-dir", data.path().string()}, true);
     EXPECT_EQ(run.exitCode, 2);
     ASSERT_NE(run.err.find("--headless"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line:\n" << run.err;
@@ -60,7 +49,7 @@ TEST(WindowOptions, OptionsThatMakeNoSenseAreRefused) {
         SCOPED_TRACE(shown);
         std::vector<std::string> full = {"--data-dir", data.path().string()};
         full.insert(full.end(), arguments.begin(), arguments.end());
-        const ConvoyRun run = Convoy("-u DISPLAY -u WAYLAND_DISPLAY", full);
+        const GameProcess::Result run = Convoy(full);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_FALSE(run.err.empty()) << "the reason is printed";
     }
@@ -73,14 +62,10 @@ TEST(WindowOptions, BadValuesAreRefusedNamingTheOptionAndItsRange) {
         std::vector<std::string> arguments;
         const char* message;
     } cases[] = {
-        {{"--frames", "-1"}, "from 0 to 2147483647"},
-        {{"--frames", "abc"}, "from 0 to 2147483647"},
-        {{"--frames", ""}, "from 0 to 2147483647"},
-        {{"--frames", "99999999999"}, "from 0 to 2147483647"},
-        {{"--frames", "2.5"}, "from 0 to 2147483647"},
-        {{"--trace", ""}, "--trace"},
-        {{"--screenshot", ""}, "--screenshot"},
-        {{"--data-dir", ""}, "--data-dir"},
+        {{"--frames", "-1"}, "from 0 to 2147483647"},  {{"--frames", "abc"}, "from 0 to 2147483647"},
+        {{"--frames", ""}, "from 0 to 2147483647"},    {{"--frames", "99999999999"}, "from 0 to 2147483647"},
+        {{"--frames", "2.5"}, "from 0 to 2147483647"}, {{"--trace", ""}, "--trace"},
+        {{"--screenshot", ""}, "--screenshot"},        {{"--data-dir", ""}, "--data-dir"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments[0] + " '" + c.arguments[1] + "'");
@@ -89,7 +74,7 @@ TEST(WindowOptions, BadValuesAreRefusedNamingTheOptionAndItsRange) {
             full.insert(full.end(), {"--data-dir", data.path().string()});
         }
         full.insert(full.end(), c.arguments.begin(), c.arguments.end());
-        const ConvoyRun run = Convoy("-u DISPLAY -u WAYLAND_DISPLAY", full);
+        const GameProcess::Result run = Convoy(full);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_NE(run.err.find(c.arguments[0]), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
@@ -99,8 +84,8 @@ TEST(WindowOptions, BadValuesAreRefusedNamingTheOptionAndItsRange) {
 
 TEST(WindowOptions, ATraceThatCannotBeWrittenEndsTheRunWithOneMessage) {
     const TempFolder data;
-    const ConvoyRun run = Convoy("-u DISPLAY -u WAYLAND_DISPLAY",
-                                 {"--headless", "--frames", "3", "--data-dir", data.path().string(), "--trace", "/dev/full"});
+    const GameProcess::Result run =
+        Convoy({"--headless", "--frames", "3", "--data-dir", data.path().string(), "--trace", "/dev/full"});
     EXPECT_NE(run.exitCode, 0);
     const auto message = run.err.find("convoy: cannot write the trace file /dev/full");
     ASSERT_NE(message, std::string::npos) << run.err;

@@ -3,12 +3,12 @@
 // are pushed as SDL reports them, so the game sees what a pad on the couch would give it.
 
 #include "../engine/platform/TempFolder.hpp"
-#include "app/GameApp.hpp"
 #include "engine/core/Json.hpp"
 #include "engine/scene/Camera.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/PointerCursor.hpp"
+#include "run/GameApp.hpp"
 #include "run/LaunchOptions.hpp"
 #include "vehicles/CarObject.hpp"
 

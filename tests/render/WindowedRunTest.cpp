@@ -1,11 +1,11 @@
 // What the player changes in the window is kept for the next time, and only that.
 
 #include "../engine/platform/TempFolder.hpp"
-#include "app/PlayerSettings.hpp"
-#include "app/PlayerSettingsStore.hpp"
 #include "engine/platform/SoundHaptics.hpp"
 #include "engine/platform/Window.hpp"
 #include "engine/scene/Scene.hpp"
+#include "model/PlayerSettings.hpp"
+#include "model/PlayerSettingsStore.hpp"
 #include "run/LaunchOptions.hpp"
 #include "run/WindowedRun.hpp"
 

@@ -1,7 +1,7 @@
 #include "run/LaunchCommandLine.hpp"
 
-#include "app/GameApp.hpp"
 #include "engine/core/Log.hpp"
+#include "run/GameApp.hpp"
 
 #include <gtest/gtest.h>
 

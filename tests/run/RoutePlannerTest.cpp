@@ -11,7 +11,7 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
-const RoutePlanner::ctx kField{{-15.0f, -10.0f}, {15.0f, 60.0f}, 1.8f};
+const RoutePlanner::ctx kField{.fieldMin = {-15.0f, -10.0f}, .fieldMax = {15.0f, 60.0f}, .clearance = 1.8f};
 
 GroundBox Block(float x, float z, float width, float depth, float yawDegrees = 0.0f) {
     return GroundBox::Placed({0.0f, 0.5f, 0.0f}, {width, 1.0f, depth}, {x, 0.0f, z},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/LevelContainer.hpp"
+#include "model/LevelContainer.hpp"
 
 #include <memory>
 #include <vector>

@@ -1,10 +1,8 @@
 #include "support/HeadlessGame.hpp"
 
 #include "engine/platform/PreferenceStore.hpp"
+#include "support/GameProcess.hpp"
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 
@@ -50,19 +48,15 @@ std::string HeadlessGame::SavedProgress() const {
 HeadlessGame::Result HeadlessGame::Run(std::string_view scriptJson, const std::filesystem::path& content) const {
     const std::filesystem::path script = _work / "script.json";
     const std::filesystem::path trace = _work / "trace.jsonl";
-    const std::filesystem::path errors = _work / "stderr.txt";
     engine::test::TempFolder::WriteFile(script, scriptJson);
     std::filesystem::remove(trace);
 
-    std::ostringstream command;
-    command << '"' << CONVOY_BINARY << "\" --headless --script \"" << script.string() << "\" --trace \""
-            << trace.string() << "\" --data-dir \"" << _data.path().string() << "\" --content \"" << content.string()
-            << "\" 2>\"" << errors.string() << '"';
-    const int status = std::system(command.str().c_str());
-
+    const GameProcess::Result run =
+        GameProcess().Run({"--headless", "--script", script.string(), "--trace", trace.string(), "--data-dir",
+                           _data.path().string(), "--content", content.string()});
     Result result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.errors = engine::test::TempFolder::ReadFile(errors);
+    result.exitCode = run.exitCode;
+    result.errors = run.err;
     if (std::filesystem::exists(trace)) {
         std::istringstream lines(engine::test::TempFolder::ReadFile(trace));
         for (std::string line; std::getline(lines, line);) {

@@ -1,7 +1,7 @@
 #include "support/MainScene.hpp"
 
 #include "app/ContentFolder.hpp"
-#include "app/GameComponents.hpp"
+#include "run/GameComponents.hpp"
 
 #include <stdexcept>
 

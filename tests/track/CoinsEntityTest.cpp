@@ -35,8 +35,8 @@ public:
     }
 
     engine::GameObject& Add(engine::Vector3 position) {
-        coins.push_back(std::make_shared<CoinsEntity>(
-            CoinsEntity::ctx{world.content().prefabs->coin, position, shopCurrencyAmount}));
+        coins.push_back(std::make_shared<CoinsEntity>(CoinsEntity::ctx{
+            .view = world.content().prefabs->coin, .position = position, .shopCurrencyAmount = shopCurrencyAmount}));
         // Each new coin is the newest root named Coin.
         engine::GameObject* found = nullptr;
         for (engine::GameObject* root : world.scene().rootObjects()) {
@@ -153,11 +153,14 @@ TEST(CoinsEntity, ACollectedCoinIsSavedAtOnce) {
     rig.world.scene().services().preferences = store;
     store->SetString(DataModelsPM::kSavedKey, R"({"level":2,"levelCounter":5,"coins":40})");
     rig.shopCurrencyAmount->SetValue(0);
-    const auto progress = std::make_shared<DataModelsPM>(DataModelsPM::ctx{
-        nullptr, std::make_shared<engine::ReactiveProperty<std::shared_ptr<PlayerData>>>(),
-        std::make_shared<engine::ReactiveProperty<int>>(), std::make_shared<engine::ReactiveProperty<int>>(),
-        std::make_shared<Tamber::Reactive::ReactiveTrigger>(), rig.shopCurrencyAmount,
-        std::make_shared<engine::ReactiveProperty<int>>()});
+    const auto progress = std::make_shared<DataModelsPM>(
+        DataModelsPM::ctx{.content = nullptr,
+                          .playerData = std::make_shared<engine::ReactiveProperty<std::shared_ptr<PlayerData>>>(),
+                          ._levelIndex = std::make_shared<engine::ReactiveProperty<int>>(),
+                          .levelCounter = std::make_shared<engine::ReactiveProperty<int>>(),
+                          .saveGame = std::make_shared<Tamber::Reactive::ReactiveTrigger>(),
+                          .shopCurrencyAmount = rig.shopCurrencyAmount,
+                          .roundCounter = std::make_shared<engine::ReactiveProperty<int>>()});
     ASSERT_EQ(rig.shopCurrencyAmount->Value(), 40);
 
     rig.Add({0, 0, 10});

@@ -41,8 +41,10 @@ public:
         world.scene().services().haptics = haptics;
         subscription = manipulateCarsCount->SubscribeWithSkip(
             [this](const std::shared_ptr<const CountChangerObj>& given) { raised.push_back(given); });
-        entity = std::make_shared<CountChangerEntity>(
-            CountChangerEntity::Ctx{world.content().prefabs->countChanger, record, manipulateCarsCount});
+        entity =
+            std::make_shared<CountChangerEntity>(CountChangerEntity::Ctx{.View = world.content().prefabs->countChanger,
+                                                                         .Changer = record,
+                                                                         .ManipulateCarsCount = manipulateCarsCount});
         gate = world.scene().Find("CountChanger");
     }
     ~CountChangerRig() { entity->Dispose(); }
@@ -236,8 +238,8 @@ TEST(CountChangerEntity, ATemplateWithoutTheGateViewIsRefusedByName) {
     const std::size_t before = world.scene().objectCount();
     const auto coin = world.content().prefabs->coin;
     try {
-        CountChangerEntity entity(
-            CountChangerEntity::Ctx{coin, Gate(ChangeType::plus, 1), std::make_shared<CountEvent>()});
+        CountChangerEntity entity(CountChangerEntity::Ctx{
+            .View = coin, .Changer = Gate(ChangeType::plus, 1), .ManipulateCarsCount = std::make_shared<CountEvent>()});
         FAIL() << "built a gate from the coin template";
     } catch (const engine::ContentError& error) {
         EXPECT_EQ(error.file(), coin->file());

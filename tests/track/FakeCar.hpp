@@ -5,8 +5,8 @@
 #include "engine/scene/Component.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
-#include "vehicles/IFinisher.hpp"
-#include "vehicles/IMathAction.hpp"
+#include "model/IFinisher.hpp"
+#include "model/IMathAction.hpp"
 
 #include <functional>
 #include <string>

@@ -69,8 +69,15 @@ class ObstacleRig {
 public:
     ObstacleRig() {
         world.scene().services().haptics = haptics;
-        finish = std::make_shared<FinishEntity>(FinishEntity::ctx{
-            gameState, world.content().prefabs->finish, {0, 0, 55}, 3, carsCount, carAtFinish, crash, nullptr, nullptr});
+        finish = std::make_shared<FinishEntity>(FinishEntity::ctx{.gameState = gameState,
+                                                                  .view = world.content().prefabs->finish,
+                                                                  .position = {0, 0, 55},
+                                                                  .needCarCount = 3,
+                                                                  .carsCount = carsCount,
+                                                                  .carAtFinish = carAtFinish,
+                                                                  .crash = crash,
+                                                                  .outcome = nullptr,
+                                                                  .hitting = nullptr});
     }
     ~ObstacleRig() {
         for (const auto& built : obstacles) {
@@ -81,7 +88,8 @@ public:
 
     engine::GameObject& Add(const std::shared_ptr<const ObstacleObj>& record) {
         const auto& original = world.content().prefabs->obstacles.at(static_cast<std::size_t>(record->type));
-        obstacles.push_back(std::make_shared<ObstacleEntity>(ObstacleEntity::ctx{original, record, gameState, nullptr}));
+        obstacles.push_back(std::make_shared<ObstacleEntity>(
+            ObstacleEntity::ctx{.view = original, ._obstacle = record, .gameState = gameState, .hitting = nullptr}));
         return *world.scene().Find(original->name());
     }
 

@@ -26,7 +26,12 @@ struct Counter {
         car->SetPosition({1.0f, 0.0f, 12.0f});
         engine::GameObject& label = engine::Instantiate(*world.content().prefabs->carCounter, &canvas->transform());
         view = label.GetComponent<CarCounterUIView>();
-        view->SetMain(CarCounterUIView::ctx{state, car, cars, startMoving, finished, &canvas->transform()});
+        view->SetMain(CarCounterUIView::ctx{.gameState = state,
+                                            .mainCar = car,
+                                            .carsCount = cars,
+                                            .startMoving = startMoving,
+                                            .finished = finished,
+                                            .canvas = &canvas->transform()});
     }
 
     engine::Vector2 Anchored() const { return view->GetComponent<engine::RectTransform>()->anchoredPosition(); }

@@ -4,14 +4,14 @@
 
 #include "ui/LevelMapView.hpp"
 
-#include "app/LevelMapRecord.hpp"
-#include "app/PlayerData.hpp"
 #include "engine/core/RecordingHaptics.hpp"
 #include "engine/input/Key.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Transform.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "model/LevelMapRecord.hpp"
+#include "model/PlayerData.hpp"
 #include "run/LayoutSnapshot.hpp"
 #include "ui/HudScene.hpp"
 #include "ui/MenuScreen.hpp"

@@ -1,7 +1,6 @@
 // The result panels, the dead-end hint, the sound toggle and the layout of the heads-up display, in
 // the real main scene playing a straight test track.
 
-#include "app/LevelStars.hpp"
 #include "engine/core/Json.hpp"
 #include "engine/core/RecordingHaptics.hpp"
 #include "engine/input/ScriptInputSource.hpp"
@@ -17,6 +16,7 @@
 #include "engine/ui/SoundSwitch.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/GameEntity.hpp"
+#include "model/LevelStars.hpp"
 #include "run/LayoutSnapshot.hpp"
 #include "support/ContentCopy.hpp"
 #include "support/MainScene.hpp"
@@ -55,8 +55,8 @@ struct Track {
     std::string lesson = {};
     float homeZ = 0.0f;
     float finishZ = 40.0f;
-    int coinsAside = 0;            // far off the straight route, never taken
-    std::string savedStars = {};   // the stars record the player comes with
+    int coinsAside = 0;           // far off the straight route, never taken
+    std::string savedStars = {};  // the stars record the player comes with
 };
 
 class Game {
@@ -192,8 +192,11 @@ TEST(ResultPanel, ALossTellsWhyWithTheCountTrailOrWhatTheLeaderHit) {
         const char* note;
     } cases[] = {
         {"the leader hits a barrier", {1, 1, true}, "CRASHED", "THE LEADER HIT A CONCRETE BARRIER", ""},
-        {"the leader hits a cone", {.start = 1, .need = 1, .obstacle = true, .obstacleType = "cone"}, "CRASHED",
-         "THE LEADER HIT A CONE", ""},
+        {"the leader hits a cone",
+         {.start = 1, .need = 1, .obstacle = true, .obstacleType = "cone"},
+         "CRASHED",
+         "THE LEADER HIT A CONE",
+         ""},
         {"too few cars and no gate", {2, 3, false}, "WRONG COUNT", "2 CARS CAME", "THE FINISH WANTED 3"},
         {"one car where two were wanted", {1, 2, false}, "WRONG COUNT", "1 CAR CAME", "THE FINISH WANTED 2"},
         {"through two gates to too many",
@@ -201,8 +204,11 @@ TEST(ResultPanel, ALossTellsWhyWithTheCountTrailOrWhatTheLeaderHit) {
          "WRONG COUNT",
          "3 \u2192 X2 \u2192 6 \u2192 +5 \u2192 11",
          "THE FINISH WANTED 9"},
-        {"a gate that takes away", {.start = 4, .need = 3, .gates = {{"minus", 2, 12.0f}}}, "WRONG COUNT",
-         "4 \u2192 -2 \u2192 2", "THE FINISH WANTED 3"},
+        {"a gate that takes away",
+         {.start = 4, .need = 3, .gates = {{"minus", 2, 12.0f}}},
+         "WRONG COUNT",
+         "4 \u2192 -2 \u2192 2",
+         "THE FINISH WANTED 3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -318,7 +324,10 @@ TEST(ResultPanel, EveryTextFitsInsideItsPanelWithAMarginAtEveryWindowShape) {
         {"a long trail",
          {.start = 8,
           .need = 10,
-          .gates = {{"multiply", 3, 6.0f}, {"plus", 12, 12.0f}, {"devide", 4, 18.0f}, {"minus", 1, 24.0f},
+          .gates = {{"multiply", 3, 6.0f},
+                    {"plus", 12, 12.0f},
+                    {"devide", 4, 18.0f},
+                    {"minus", 1, 24.0f},
                     {"multiply", 2, 30.0f}},
           .lesson = lesson},
          2},
@@ -420,11 +429,8 @@ TEST(WinStars, TheEarnedStarsPopInOneAfterAnotherEachSeenAndHeardInItsFrame) {
         int aside;
         int stars;
     } cases[] = {
-        {"every coin", 3, 0, 3},
-        {"a level without coins", 0, 0, 3},
-        {"two of three coins", 2, 1, 2},
-        {"one of three coins", 1, 2, 1},
-        {"no coin of two", 0, 2, 1},
+        {"every coin", 3, 0, 3},         {"a level without coins", 0, 0, 3}, {"two of three coins", 2, 1, 2},
+        {"one of three coins", 1, 2, 1}, {"no coin of two", 0, 2, 1},
     };
     const engine::HapticKind pulses[] = {engine::HapticKind::LightImpact, engine::HapticKind::MediumImpact,
                                          engine::HapticKind::Success};

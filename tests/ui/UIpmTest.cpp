@@ -24,8 +24,10 @@ struct Labels {
         if (withCamera) {
             world.scene().CreateGameObject("Camera").AddComponent<engine::Camera>();
         }
-        pm = std::make_shared<UIpm>(
-            UIpm::Ctx{destroy, &canvas->transform(), world.content().prefabs->canvasTextView, show});
+        pm = std::make_shared<UIpm>(UIpm::Ctx{.Destroy = destroy,
+                                              .Canvas = &canvas->transform(),
+                                              .View = world.content().prefabs->canvasTextView,
+                                              .ShowCanvasText = show});
     }
 
     engine::GameObject& Label(std::size_t i) const { return *pm->labels().at(i); }

@@ -23,9 +23,22 @@ protected:
     }
 
     std::shared_ptr<CarEntity> Spawn(bool inverce = false) {
-        return std::make_shared<CarEntity>(CarEntity::ctx{gameState, CarTemplate(R"(, "speed": 20)"), nullptr, addCar,
-                                                          1, carsCount, nullptr, cars, speed, nodes, previousCar,
-                                                          startMoving, crash, home, inverce, _drowing});
+        return std::make_shared<CarEntity>(CarEntity::ctx{.gameState = gameState,
+                                                          .view = CarTemplate(R"(, "speed": 20)"),
+                                                          .counterUIView = nullptr,
+                                                          .AddCar = addCar,
+                                                          .startCarCount = 1,
+                                                          .carsCount = carsCount,
+                                                          .canvas = nullptr,
+                                                          .cars = cars,
+                                                          .speed = speed,
+                                                          .nodes = nodes,
+                                                          .previousCar = previousCar,
+                                                          .startMoving = startMoving,
+                                                          .crash = crash,
+                                                          .home = home,
+                                                          .inverce = inverce,
+                                                          ._drowing = _drowing});
     }
 
     std::shared_ptr<engine::ReactiveProperty<int>> carsCount = std::make_shared<engine::ReactiveProperty<int>>(1);

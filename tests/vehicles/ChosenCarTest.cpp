@@ -34,9 +34,22 @@ protected:
                            {"type": "CarView", "finishBody": "FinishBody"}],
             "children": [{"name": "Skin", "components": [{"type": "MeshRenderer", "mesh": "car"}]},
                          {"name": "FinishBody", "active": false, "components": [{"type": "MeshRenderer", "mesh": "car"}]}]})");
-        return std::make_shared<CarEntity>(CarEntity::ctx{gameState, original, nullptr, addCar, 1, carsCount, nullptr,
-                                                          cars, speed, nodes, previousCar, startMoving, crash, home,
-                                                          false, _drowing});
+        return std::make_shared<CarEntity>(CarEntity::ctx{.gameState = gameState,
+                                                          .view = original,
+                                                          .counterUIView = nullptr,
+                                                          .AddCar = addCar,
+                                                          .startCarCount = 1,
+                                                          .carsCount = carsCount,
+                                                          .canvas = nullptr,
+                                                          .cars = cars,
+                                                          .speed = speed,
+                                                          .nodes = nodes,
+                                                          .previousCar = previousCar,
+                                                          .startMoving = startMoving,
+                                                          .crash = crash,
+                                                          .home = home,
+                                                          .inverce = false,
+                                                          ._drowing = _drowing});
     }
 
     CloneCarView& SpawnFollower() {

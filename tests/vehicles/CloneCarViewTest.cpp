@@ -9,8 +9,8 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/time/Time.hpp"
+#include "model/IIndexer.hpp"
 #include "vehicles/CloneCarEntity.hpp"
-#include "vehicles/IIndexer.hpp"
 #include "vehicles/VehicleTestScene.hpp"
 
 #include <gtest/gtest.h>
@@ -68,8 +68,8 @@ protected:
     }
 
     std::shared_ptr<CloneCarEntity> Spawn(bool atHome, const std::string& settings = "") {
-        auto entity = std::make_shared<CloneCarEntity>(
-            CloneCarEntity::ctx{CloneCarTemplate(settings), cars, crowd, home, atHome});
+        auto entity = std::make_shared<CloneCarEntity>(CloneCarEntity::ctx{
+            .view = CloneCarTemplate(settings), .cars = cars, .crowd = crowd, .home = home, .atHome = atHome});
         entities.push_back(entity);
         return entity;
     }
@@ -96,8 +96,11 @@ TEST(CloneCarViewCases, TheDistanceToTheCarAheadStretchesOrShortensThePublishedP
         ahead.transform().SetPosition({0.0f, 0.0f, 4.0f});
         ahead.AddComponent<FixedIndex>().index = 2;
         level.previousCar->SetValue(&ahead.transform());
-        const auto car = std::make_shared<CloneCarEntity>(
-            CloneCarEntity::ctx{level.CloneCarTemplate(), level.cars, level.crowd, level.home, false});
+        const auto car = std::make_shared<CloneCarEntity>(CloneCarEntity::ctx{.view = level.CloneCarTemplate(),
+                                                                              .cars = level.cars,
+                                                                              .crowd = level.crowd,
+                                                                              .home = level.home,
+                                                                              .atHome = false});
         ahead.transform().SetPosition({0.0f, 0.0f, c.gap});
         level.speed->SetValue(0.1f);
         level.Tick();
@@ -156,8 +159,11 @@ TEST(CloneCarViewCases, CarsAddedTogetherLineUpFourUnitsApartAlongTheRouteAndOnB
         std::vector<std::shared_ptr<CloneCarEntity>> added;
         for (int k = 0; k < 3; ++k) {
             SCOPED_TRACE(k);
-            added.push_back(std::make_shared<CloneCarEntity>(
-                CloneCarEntity::ctx{level.CloneCarTemplate(), level.cars, level.crowd, level.home, false}));
+            added.push_back(std::make_shared<CloneCarEntity>(CloneCarEntity::ctx{.view = level.CloneCarTemplate(),
+                                                                                 .cars = level.cars,
+                                                                                 .crowd = level.crowd,
+                                                                                 .home = level.home,
+                                                                                 .atHome = false}));
             const engine::Transform& car = added.back()->car()->transform();
             EXPECT_NEAR(glm::distance(car.position(), c.put[k]), 0.0f, 1e-5f);
             EXPECT_EQ(added.back()->view()->GetIndex(), c.headsFor[k]);
@@ -466,8 +472,11 @@ TEST(CloneCarViewCases, TearingTheLevelDownDuringAWaitLeavesNothingRunning) {
             ahead.transform().SetPosition({0.0f, 0.0f, 50.0f});
             level.previousCar->SetValue(&ahead.transform());
             level.nodes->Value()->push_back(std::make_shared<Sketchway::PathNode>(Vector3(0.0f)));
-            auto entity = std::make_shared<CloneCarEntity>(
-                CloneCarEntity::ctx{level.CloneCarTemplate(), level.cars, level.crowd, level.home, true});
+            auto entity = std::make_shared<CloneCarEntity>(CloneCarEntity::ctx{.view = level.CloneCarTemplate(),
+                                                                               .cars = level.cars,
+                                                                               .crowd = level.crowd,
+                                                                               .home = level.home,
+                                                                               .atHome = true});
             const engine::Ref<engine::GameObject> car = entity->car();
             level.Tick();
             c.start(*entity->view(), *level.crash);

@@ -1,8 +1,8 @@
 #include "vehicles/VehicleTestScene.hpp"
 
-#include "app/GameComponents.hpp"
 #include "engine/core/Json.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "run/GameComponents.hpp"
 
 namespace Pellworth::test {
 
@@ -60,7 +60,12 @@ Sketchway::CarObject& VehicleTestScene::AddCar(engine::Vector3 position, const s
     engine::GameObject& object = engine::Instantiate(*CarTemplate(routeSettings), position, engine::IdentityRotation());
     auto& car = *object.GetComponent<Sketchway::CarObject>();
     _ground->AddCar(&car);
-    car.SetMain(Sketchway::CarObject::ctx{gameState, startMoving, speed, nodes, isfinished, _drowing});
+    car.SetMain(Sketchway::CarObject::ctx{.gameState = gameState,
+                                          .startMoving = startMoving,
+                                          .speed = speed,
+                                          .nodes = nodes,
+                                          .isfinished = isfinished,
+                                          ._drowing = _drowing});
     return car;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/GameState.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/input/ScriptInputSource.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
@@ -10,7 +9,8 @@
 #include "engine/scene/Template.hpp"
 #include "framework/ReactiveTrigger.hpp"
 #include "game/GroundView.hpp"
-#include "vehicles/CarList.hpp"
+#include "model/CarList.hpp"
+#include "model/GameState.hpp"
 #include "vehicles/CarObject.hpp"
 #include "vehicles/FollowerCrowd.hpp"
 #include "vehicles/Ground.hpp"
@@ -86,8 +86,8 @@ public:
     std::shared_ptr<engine::ReactiveProperty<engine::Ref<engine::Transform>>> home =
         std::make_shared<engine::ReactiveProperty<engine::Ref<engine::Transform>>>();
     std::shared_ptr<AddCarEvent> addCar = std::make_shared<AddCarEvent>();
-    std::shared_ptr<FollowerCrowd> crowd =
-        std::make_shared<FollowerCrowd>(FollowerCrowd::Ctx{previousCar, speed, nodes, crash});
+    std::shared_ptr<FollowerCrowd> crowd = std::make_shared<FollowerCrowd>(
+        FollowerCrowd::Ctx{.previousCar = previousCar, .speed = speed, .nodes = nodes, .crash = crash});
 
 private:
     engine::Scene _scene;

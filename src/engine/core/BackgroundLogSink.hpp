@@ -1,17 +1,14 @@
 #pragma once
 
+#include "engine/core/SerialWorker.hpp"
 #include "engine/core/WorkerThreads.hpp"
 
 #include <spdlog/details/null_mutex.h>
 #include <spdlog/sinks/base_sink.h>
 
-#include <condition_variable>
 #include <cstdio>
-#include <deque>
 #include <filesystem>
-#include <mutex>
-#include <string>
-#include <thread>
+#include <memory>
 
 namespace engine {
 
@@ -23,32 +20,25 @@ namespace engine {
 class BackgroundLogSink final : public spdlog::sinks::base_sink<spdlog::details::null_mutex> {
 public:
     explicit BackgroundLogSink(const std::filesystem::path& file, WorkerMode mode = kDefaultWorkerMode);
-    ~BackgroundLogSink() override;
     BackgroundLogSink(const BackgroundLogSink&) = delete;
     BackgroundLogSink& operator=(const BackgroundLogSink&) = delete;
 
     // Blocks until every line so far is written (for shutdown and tests).
-    void Drain();
+    void Drain() { _worker.Wait(); }
 
 protected:
     void sink_it_(const spdlog::details::log_msg& msg) override;
     void flush_() override;
 
 private:
-    void Work();
-    // Writes what is queued, with the lock held on entry and on return but not while writing.
-    void WriteQueued(std::unique_lock<std::mutex>& lock);
+    struct CloseFile {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
 
-    const WorkerMode _mode;
-    std::FILE* _file = nullptr;
-    std::mutex _mutex;
-    std::condition_variable _wake;
-    std::condition_variable _idle;
-    std::deque<std::string> _lines;
-    bool _flushWanted = false;
-    bool _busy = false;
-    bool _stopping = false;
-    std::thread _thread;  // started once everything it reads exists; none inline
+    std::unique_ptr<std::FILE, CloseFile> _file;
+    // Last: it ends first, writing what is left while the file is still open. Each batch reaches
+    // the system at once, so a crash loses at most what is still queued.
+    SerialWorker _worker;
 };
 
 }  // namespace engine

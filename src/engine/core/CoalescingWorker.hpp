@@ -1,11 +1,10 @@
 #pragma once
 
+#include "engine/core/SerialWorker.hpp"
 #include "engine/core/WorkerThreads.hpp"
 
-#include <condition_variable>
+#include <atomic>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 namespace engine {
 
@@ -16,31 +15,20 @@ namespace engine {
 class CoalescingWorker final {
 public:
     CoalescingWorker(std::function<void()> job, WorkerMode mode);
-    ~CoalescingWorker();
     CoalescingWorker(const CoalescingWorker&) = delete;
     CoalescingWorker& operator=(const CoalescingWorker&) = delete;
 
     void Request();
     // Blocks until every request made so far has been served.
-    void Wait();
+    void Wait() { _worker.Wait(); }
     // How many runs of the job have ended.
-    int runs() const;
+    int runs() const { return _runs.load(); }
 
 private:
-    void Work();
-    // Runs the job, with the lock held on entry and on return but not while the job runs.
-    void Serve(std::unique_lock<std::mutex>& lock);
-
     const std::function<void()> _job;
-    const WorkerMode _mode;
-    mutable std::mutex _mutex;
-    std::condition_variable _wake;
-    std::condition_variable _served;
-    bool _requested = false;
-    bool _busy = false;
-    bool _stopping = false;
-    int _runs = 0;
-    std::thread _thread;  // started once everything it reads exists; none inline
+    std::atomic<bool> _pending{false};  // a run is posted and has not begun
+    std::atomic<int> _runs{0};
+    SerialWorker _worker;  // last: it ends first, serving what is left while the rest still exists
 };
 
 }  // namespace engine

@@ -35,38 +35,17 @@ std::string WriteReplacing(const std::filesystem::path& file, const std::string&
 
 }  // namespace
 
-BackgroundFileWriter::BackgroundFileWriter(const WorkerMode mode) : _mode(mode) {
-    if (_mode == WorkerMode::Thread) {
-        _thread = std::thread([this] { Work(); });
-    }
-}
-
-BackgroundFileWriter::~BackgroundFileWriter() {
-    if (!_thread.joinable()) {
-        return;  // inline: nothing is ever left waiting
-    }
+void BackgroundFileWriter::Write(const std::filesystem::path& file, std::string contents) {
+    bool first = false;
     {
         const std::lock_guard lock(_mutex);
-        _stopping = true;
+        first = _waiting.empty();
+        _waiting[file] = std::move(contents);
     }
-    _wake.notify_all();
-    _thread.join();
-}
-
-void BackgroundFileWriter::Write(const std::filesystem::path& file, std::string contents) {
-    std::unique_lock lock(_mutex);
-    _waiting[file] = std::move(contents);
-    if (_mode == WorkerMode::Inline) {
-        WriteWaiting(lock);
-        return;
+    // A write already posted takes whatever waits when it begins, so only the first one posts.
+    if (first) {
+        _worker.Post([this] { WriteWaiting(); });
     }
-    lock.unlock();
-    _wake.notify_all();
-}
-
-void BackgroundFileWriter::Flush() {
-    std::unique_lock lock(_mutex);
-    _idle.wait(lock, [this] { return _waiting.empty() && !_busy; });
 }
 
 std::vector<std::string> BackgroundFileWriter::TakeFailures() {
@@ -74,22 +53,12 @@ std::vector<std::string> BackgroundFileWriter::TakeFailures() {
     return std::exchange(_failures, {});
 }
 
-void BackgroundFileWriter::Work() {
-    std::unique_lock lock(_mutex);
-    while (true) {
-        _wake.wait(lock, [this] { return _stopping || !_waiting.empty(); });
-        if (_waiting.empty()) {
-            break;  // stopping with nothing left to write
-        }
-        WriteWaiting(lock);
+void BackgroundFileWriter::WriteWaiting() {
+    std::map<std::filesystem::path, std::string> batch;
+    {
+        const std::lock_guard lock(_mutex);
+        batch = std::exchange(_waiting, {});
     }
-}
-
-void BackgroundFileWriter::WriteWaiting(std::unique_lock<std::mutex>& lock) {
-    auto batch = std::move(_waiting);
-    _waiting.clear();
-    _busy = true;
-    lock.unlock();
     std::vector<std::string> failures;
     for (const auto& [file, contents] : batch) {
         if (std::string reason = WriteReplacing(file, contents); !reason.empty()) {
@@ -98,10 +67,8 @@ void BackgroundFileWriter::WriteWaiting(std::unique_lock<std::mutex>& lock) {
             BrowserStorage::Keep(file);
         }
     }
-    lock.lock();
-    _busy = false;
+    const std::lock_guard lock(_mutex);
     _failures.insert(_failures.end(), failures.begin(), failures.end());
-    _idle.notify_all();
 }
 
 }  // namespace engine

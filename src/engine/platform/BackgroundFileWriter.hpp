@@ -1,13 +1,12 @@
 #pragma once
 
+#include "engine/core/SerialWorker.hpp"
 #include "engine/core/WorkerThreads.hpp"
 
-#include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace engine {
@@ -19,32 +18,25 @@ namespace engine {
 // no threads, each write is made on the caller's thread before Write returns.
 class BackgroundFileWriter final {
 public:
-    explicit BackgroundFileWriter(WorkerMode mode = kDefaultWorkerMode);
-    ~BackgroundFileWriter();
+    explicit BackgroundFileWriter(WorkerMode mode = kDefaultWorkerMode) : _worker(mode) {}
     BackgroundFileWriter(const BackgroundFileWriter&) = delete;
     BackgroundFileWriter& operator=(const BackgroundFileWriter&) = delete;
 
     void Write(const std::filesystem::path& file, std::string contents);
     // Blocks until everything handed over so far is on disk (for tests and shutdown).
-    void Flush();
+    void Flush() { _worker.Wait(); }
     // What could not be written since the last call, one line each; the caller logs them, since
     // the log belongs to the main thread.
     std::vector<std::string> TakeFailures();
 
 private:
-    void Work();
-    // Writes what is waiting, with the lock held on entry and on return but not while writing.
-    void WriteWaiting(std::unique_lock<std::mutex>& lock);
+    // Writes what is waiting; on the worker.
+    void WriteWaiting();
 
-    const WorkerMode _mode;
-    std::mutex _mutex;
-    std::condition_variable _wake;
-    std::condition_variable _idle;
+    std::mutex _mutex;  // guards the two below, shared with the worker
     std::map<std::filesystem::path, std::string> _waiting;
     std::vector<std::string> _failures;
-    bool _busy = false;
-    bool _stopping = false;
-    std::thread _thread;  // started once everything it reads exists; none inline
+    SerialWorker _worker;  // last: it ends first, writing what is left while the rest still exists
 };
 
 }  // namespace engine

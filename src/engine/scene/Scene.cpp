@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.hpp"
 
 #include "engine/core/Assert.hpp"
+#include "engine/core/DescribeException.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/TypeName.hpp"
 #include "engine/rx/EveryUpdate.hpp"
@@ -403,15 +404,8 @@ void Scene::ReleaseDestroyed() {
 void Scene::LogCallbackError(const Component& component, std::string_view callbackName,
                              const std::exception_ptr& error) const noexcept {
     try {
-        std::string what = "unknown error";
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& exception) {
-            what = exception.what();
-        } catch (...) {
-        }
         Log::Error(fmt::format("{} ({}.{}): {}", component.gameObject().name(), ShortTypeName(typeid(component)),
-                               callbackName, what));
+                               callbackName, DescribeException(error)));
     } catch (...) {
         // The boundary itself must never throw.
     }

@@ -1,25 +1,12 @@
 #include "engine/time/Task.hpp"
 
+#include "engine/core/DescribeException.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/time/Time.hpp"
 
 #include <fmt/format.h>
 
 namespace engine {
-
-namespace {
-
-std::string DescribeError(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& exception) {
-        return exception.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
-}  // namespace
 
 Task& Task::operator=(Task&& other) noexcept {
     if (this != &other) {
@@ -75,7 +62,7 @@ void Task::promise_type::ReportError() noexcept {
     errorReported = true;
     try {
         Log::Error(fmt::format("Error in a coroutine of {}: {}", ownerName.empty() ? "an unnamed owner" : ownerName,
-                               DescribeError(error)));
+                               DescribeException(error)));
     } catch (...) {
         // Logging must never take the game down while a coroutine ends.
     }

@@ -148,10 +148,14 @@ TEST_P(SoundHapticsModes, PulsesAroundTheOpeningAllFindTheDevice) {
 
 TEST_P(SoundHapticsModes, EndingBeforeTheDeviceHasOpenedWaitsForTheOpening) {
     const DummyAudio audio;
+    auto recording = std::make_shared<RecordingHaptics>();
     for (int i = 0; i < 3; ++i) {
-        SoundHaptics haptics(nullptr, false, GetParam());
+        SoundHaptics haptics(recording, false, GetParam());
         haptics.Play(HapticKind::LightImpact);
-    }
+    }  // each ends while its device may still be opening
+    EXPECT_EQ(recording->played().size(), 3u) << "every pulse still went on to the next haptics";
+    SoundHaptics after(nullptr, false, GetParam());
+    EXPECT_TRUE(after.WaitForDevice()) << "an ending mid-opening leaves the sound free to open again";
 }
 
 TEST_P(SoundHapticsModes, WithoutAudioTheGameGoesOnSilentAfterOneWarning) {
