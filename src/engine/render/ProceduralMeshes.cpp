@@ -728,21 +728,17 @@ Mesh ProceduralMeshes::RoadMarkings() {
 }
 
 Mesh ProceduralMeshes::GrassField() {
-    constexpr int kCells = 120;
-    const float cell = 1.0f / kCells;
     Builder b;
-    for (int i = 0; i < kCells; ++i) {
-        for (int j = 0; j < kCells; ++j) {
-            const auto key = static_cast<std::uint32_t>(i * kCells + j);
-            b.paint = Hash(key) % 5u == 0u ? kGrassPatch : kTinted;
-            const float x0 = -0.5f + cell * static_cast<float>(i);
-            const float z0 = -0.5f + cell * static_cast<float>(j);
-            b.Quad({x0, 0.0f, z0}, {x0 + cell, 0.0f, z0}, {x0 + cell, 0.0f, z0 + cell}, {x0, 0.0f, z0 + cell},
-                   {0.0f, 1.0f, 0.0f});
-        }
-    }
+    b.Quad({-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}, {-0.5f, 0.0f, 0.5f}, {0.0f, 1.0f, 0.0f});
     return b.Finish(Vector3(1.0f));
 }
+
+// The renderer's field shader picks the same cells with the same hash.
+bool ProceduralMeshes::GrassPatch(int i, int j) {
+    return Hash(static_cast<std::uint32_t>(i * kGrassCells + j)) % 5u == 0u;
+}
+
+Vector3 ProceduralMeshes::GrassPatchTint() { return Vector3(kGrassPatch); }
 
 Mesh ProceduralMeshes::Tree() {
     const Vector3 size(2.2f, 4.0f, 2.2f);
