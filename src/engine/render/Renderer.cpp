@@ -57,8 +57,8 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPosition;
 out vec3 vLit;
-out vec3 vNormal;
-out vec3 vWorld;
+out vec3 vToEye;
+out float vFacing;
 #ifdef FIELD_CELLS
 out vec2 vCell;
 #endif
@@ -68,24 +68,24 @@ void main() {
 #endif
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
+    vToEye = uCameraPosition - world.xyz;
     vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
     float sun = max(dot(n, uSunDirection), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 base = mix(aPaint.rgb, aPaint.rgb * uColor.rgb, aPaint.a);
     vLit = base * (ambient + uSunColor * sun * 0.75) + uEmissive;
-    vNormal = n;
+    // Faces are flat, so how squarely one faces the eye, unnormalised, is linear across it.
+    vFacing = dot(n, vToEye);
     gl_Position = uViewProjection * world;
 }
 )";
 
 constexpr const char* kLitFragment = R"(
 in vec3 vLit;
-in vec3 vNormal;
-in vec3 vWorld;
+in vec3 vToEye;
+in float vFacing;
 uniform vec4 uColor;
 uniform vec3 uFogColor;
-uniform vec3 uCameraPosition;
 uniform vec2 uFog;   // where the haze starts, and 1 over the distance it takes to thicken
 out vec4 fragColor;
 #ifdef FIELD_CELLS
@@ -110,10 +110,11 @@ void main() {
         lit = uEmissive + (vLit - uEmissive) * uPatchTint;
     }
 #endif
-    vec3 toEye = uCameraPosition - vWorld;
-    float distance = length(toEye);
+    float square = dot(vToEye, vToEye);
+    float inverse = inversesqrt(square);
+    float distance = square * inverse;
     // A soft rim keeps dark sides from going muddy on a small screen.
-    float edge = 1.0 - max(dot(vNormal, toEye) / distance, 0.0);
+    float edge = 1.0 - max(vFacing * inverse, 0.0);
     float rim = edge * edge * edge * 0.15;
     float fog = clamp((distance - uFog.x) * uFog.y, 0.0, 1.0);
     fragColor = vec4(mix(lit + rim, uFogColor, fog * 0.7), uColor.a);
