@@ -728,8 +728,23 @@ Mesh ProceduralMeshes::RoadMarkings() {
 }
 
 Mesh ProceduralMeshes::GrassField() {
+    // The field lies 900 m wide round the 30 x 70 road, a little under its top: it leaves out what
+    // the road covers (less half a metre each side, so no seam shows) rather than be shaded there.
+    // Three by three squares without the middle one, their corners shared, so no crack opens.
+    constexpr float kField = 900.0f;
+    constexpr float kOverlap = 0.5f;
+    const float x[] = {-0.5f, -(15.0f - kOverlap) / kField, (15.0f - kOverlap) / kField, 0.5f};
+    const float z[] = {-0.5f, -(35.0f - kOverlap) / kField, (35.0f - kOverlap) / kField, 0.5f};
     Builder b;
-    b.Quad({-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}, {-0.5f, 0.0f, 0.5f}, {0.0f, 1.0f, 0.0f});
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            if (i == 1 && j == 1) {
+                continue;
+            }
+            b.Quad({x[i], 0.0f, z[j]}, {x[i + 1], 0.0f, z[j]}, {x[i + 1], 0.0f, z[j + 1]}, {x[i], 0.0f, z[j + 1]},
+                   {0.0f, 1.0f, 0.0f});
+        }
+    }
     return b.Finish(Vector3(1.0f));
 }
 
