@@ -263,8 +263,29 @@ std::string ProceduralMeshes::NameList() {
 }
 
 Mesh ProceduralMeshes::Box() {
+    // Each face is cut into a grid, so that even stretched to the road's 30 x 70 metres no face is
+    // so big that its haze and rim, worked out at its corners, would show the difference.
+    constexpr int kCuts = 8;
     Builder builder;
-    builder.Box(Vector3(0.0f), Vector3(1.0f));
+    for (int axis = 0; axis < 3; ++axis) {
+        const int u = (axis + 1) % 3;
+        const int v = (axis + 2) % 3;
+        for (const float side : {-0.5f, 0.5f}) {
+            Vector3 outward(0.0f);
+            outward[axis] = side;
+            const auto corner = [&](int i, int j) {
+                Vector3 p = outward;
+                p[u] = -0.5f + static_cast<float>(i) / static_cast<float>(kCuts);
+                p[v] = -0.5f + static_cast<float>(j) / static_cast<float>(kCuts);
+                return p;
+            };
+            for (int i = 0; i < kCuts; ++i) {
+                for (int j = 0; j < kCuts; ++j) {
+                    builder.Quad(corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), corner(i, j + 1), outward);
+                }
+            }
+        }
+    }
     return builder.Finish(Vector3(1.0f));
 }
 

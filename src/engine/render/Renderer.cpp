@@ -40,6 +40,22 @@ constexpr float kFogEnd = 160.0f;
 // Every lit mesh in the game is low-poly and flat-faced, so the sun and sky light are worked out per
 // vertex; a pixel only adds what changes with its own distance across the road's few big faces: the
 // rim and the haze.
+// The rim and the haze, from the way to the eye and how squarely the face meets it.
+constexpr const char* kHaze = R"(
+uniform vec3 uFogColor;
+uniform vec2 uFog;   // where the haze starts, and 1 over the distance it takes to thicken
+vec3 Hazed(vec3 lit, vec3 toEye, float facing) {
+    float square = dot(toEye, toEye);
+    float inverse = inversesqrt(square);
+    float distance = square * inverse;
+    // A soft rim keeps dark sides from going muddy on a small screen.
+    float edge = 1.0 - max(facing * inverse, 0.0);
+    float rim = edge * edge * edge * 0.15;
+    float fog = clamp((distance - uFog.x) * uFog.y, 0.0, 1.0);
+    return mix(lit + rim, uFogColor, fog * 0.7);
+}
+)";
+
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -76,6 +92,9 @@ void main() {
     vLit = base * (ambient + uSunColor * sun * 0.75) + uEmissive;
     // Faces are flat, so how squarely one faces the eye, unnormalised, is linear across it.
     vFacing = dot(n, vToEye);
+#ifdef VERTEX_HAZE
+    vLit = Hazed(vLit, vToEye, vFacing);
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
@@ -85,8 +104,6 @@ in vec3 vLit;
 in vec3 vToEye;
 in float vFacing;
 uniform vec4 uColor;
-uniform vec3 uFogColor;
-uniform vec2 uFog;   // where the haze starts, and 1 over the distance it takes to thicken
 out vec4 fragColor;
 #ifdef FIELD_CELLS
 // A field's darker patches are picked per cell here, not painted on thousands of little faces.
@@ -103,6 +120,9 @@ uint Hash(uint x) {
 }
 #endif
 void main() {
+#ifdef VERTEX_HAZE
+    fragColor = vec4(vLit, uColor.a);
+#else
     vec3 lit = vLit;
 #ifdef FIELD_CELLS
     ivec2 cell = clamp(ivec2(floor(vCell)), ivec2(0), ivec2(FIELD_CELLS - 1));
@@ -110,14 +130,8 @@ void main() {
         lit = uEmissive + (vLit - uEmissive) * uPatchTint;
     }
 #endif
-    float square = dot(vToEye, vToEye);
-    float inverse = inversesqrt(square);
-    float distance = square * inverse;
-    // A soft rim keeps dark sides from going muddy on a small screen.
-    float edge = 1.0 - max(vFacing * inverse, 0.0);
-    float rim = edge * edge * edge * 0.15;
-    float fog = clamp((distance - uFog.x) * uFog.y, 0.0, 1.0);
-    fragColor = vec4(mix(lit + rim, uFogColor, fog * 0.7), uColor.a);
+    fragColor = vec4(Hazed(lit, vToEye, vFacing), uColor.a);
+#endif
 }
 )";
 
@@ -231,6 +245,7 @@ struct GpuMesh {
     std::weak_ptr<const Mesh> mesh;
     std::uint64_t version = 0;
     Vector2 halfFootprint{0.0f};  // half its local extent along x and z
+    Vector3 largestFace{0.0f};    // the most any one triangle spans along x, y and z
     GlVertexArray vao;
     GlBuffer vertices;
     GlBuffer indices;
@@ -268,13 +283,21 @@ struct FrameTargets {
 
 // Each shader with the uniforms it is fed, found once when it links.
 struct LitShader {
-    // With field cells given, the shader also paints a field's darker patches.
-    explicit LitShader(int fieldCells = 0)
-        : patched(fieldCells > 0),
-          program(patched ? "field" : "lit", Defines(fieldCells) + kLitVertex, Defines(fieldCells) + kLitFragment) {}
+    // Where the rim and haze are worked out: at each pixel, or at the corners of faces small
+    // enough that no one could tell; a field also paints its darker patches, field cells across.
+    enum class Haze : std::uint8_t { PerPixel, PerVertex };
 
-    static std::string Defines(int fieldCells) {
-        return fieldCells > 0 ? fmt::format("precision highp int;\n#define FIELD_CELLS {}\n", fieldCells) : "";
+    explicit LitShader(Haze haze, int fieldCells = 0)
+        : patched(fieldCells > 0),
+          program(patched ? "field" : haze == Haze::PerVertex ? "lit corners" : "lit",
+                  Defines(haze, fieldCells) + kHaze + kLitVertex, Defines(haze, fieldCells) + kHaze + kLitFragment) {}
+
+    static std::string Defines(Haze haze, int fieldCells) {
+        std::string defines = haze == Haze::PerVertex ? "#define VERTEX_HAZE\n" : "";
+        if (fieldCells > 0) {
+            defines += fmt::format("precision highp int;\n#define FIELD_CELLS {}\n", fieldCells);
+        }
+        return defines;
     }
 
     bool patched;
@@ -324,8 +347,9 @@ struct SkyShader {
 
 struct Renderer::Impl {
     RendererOptions options;
-    LitShader lit;
-    LitShader field{ProceduralMeshes::kGrassCells};
+    LitShader lit{LitShader::Haze::PerPixel};
+    LitShader litCorners{LitShader::Haze::PerVertex};
+    LitShader field{LitShader::Haze::PerPixel, ProceduralMeshes::kGrassCells};
     ShadowShader shadow;
     BillboardShader billboard;
     FlatShader flat;
@@ -433,6 +457,14 @@ struct Renderer::Impl {
                                            normals[i].z, paint.r, paint.g, paint.b, paint.a});
         }
         gpu.halfFootprint = Vector2(high.x - low.x, high.z - low.z) * 0.5f;
+        gpu.largestFace = Vector3(0.0f);
+        const auto& corners = mesh->triangles();
+        for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
+            const Vector3& a = positions[corners[i]];
+            const Vector3& b = positions[corners[i + 1]];
+            const Vector3& c = positions[corners[i + 2]];
+            gpu.largestFace = glm::max(gpu.largestFace, glm::max(glm::max(a, b), c) - glm::min(glm::min(a, b), c));
+        }
         Gl::BindVertexArray(gpu.vao);
         Gl::BindBuffer(GlBufferTarget::Vertices, gpu.vertices);
         Gl::BufferData(GlBufferTarget::Vertices, scratch, GlBufferUsage::Static);
@@ -553,16 +585,33 @@ struct Renderer::Impl {
         }
     }
 
+    // Whether every face of every instance is small enough in the world to take its rim and
+    // haze from its corners.
+    static bool SmallFaces(const DrawBatch& batch, const GpuMesh& gpu) {
+        constexpr float kSmallFace = 10.0f;  // metres
+        for (const Matrix4& world : batch.instances) {
+            const Vector3 span = glm::abs(Vector3(world[0])) * gpu.largestFace.x +
+                                 glm::abs(Vector3(world[1])) * gpu.largestFace.y +
+                                 glm::abs(Vector3(world[2])) * gpu.largestFace.z;
+            if (std::max({span.x, span.y, span.z}) > kSmallFace) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     void DrawBatches(const Camera& camera, const Matrix4& viewProjection, const std::vector<std::size_t>& order) {
         const LitShader* current = nullptr;
         for (const std::size_t index : order) {
             const DrawBatch& batch = list.batches()[index];
-            const LitShader& shader = batch.mesh->name() == "grass_field" ? field : lit;
+            GpuMesh& gpu = Upload(batch.mesh);
+            const LitShader& shader = batch.mesh->name() == "grass_field" ? field
+                                      : SmallFaces(batch, gpu)               ? litCorners
+                                                                             : lit;
             if (current != &shader) {
                 current = &shader;
                 UseLit(shader, camera, viewProjection);
             }
-            GpuMesh& gpu = Upload(batch.mesh);
             shader.program.SetUniform(shader.color, batch.material.color);
             shader.program.SetUniform(shader.emissive, batch.material.emissive);
             Gl::BindBuffer(GlBufferTarget::Vertices, instanceBuffer);
