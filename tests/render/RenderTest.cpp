@@ -241,6 +241,84 @@ TEST(Renderer, TheSkyIsBlueOverheadAndHazyGrassBelowTheHorizon) {
     }
 }
 
+// Looking down at an empty world, every pixel is the hazy far grass, and looking up every pixel
+// is sky: the frame's clear and the sky's band meet without a seam.
+TEST(Renderer, AnEmptyWorldIsFarGrassLookingDownAndSkyLookingUp) {
+    engine::WindowOptions options;
+    options.width = 270;
+    options.height = 480;
+    options.hidden = true;
+    const auto window = engine::Window::Open(options);
+    engine::Renderer renderer;
+    engine::Scene scene;
+    engine::GameObject& eye = scene.CreateGameObject("Camera");
+    eye.AddComponent<engine::Camera>();
+    scene.Tick();
+    engine::Screen::SetResolution(270, 480);
+    const struct {
+        float pitch;
+        bool sky;
+    } views[] = {{60.0f, false}, {90.0f, false}, {-60.0f, true}};
+    for (const auto& view : views) {
+        SCOPED_TRACE(testing::Message() << "pitch " << view.pitch);
+        eye.transform().SetPositionAndRotation({0.0f, 10.0f, 0.0f}, engine::Euler(view.pitch, 0.0f, 0.0f));
+        renderer.Render(scene, 270, 480);
+        int w = 0;
+        int h = 0;
+        const auto pixels = renderer.ReadPixels(w, h);
+        ASSERT_EQ(w, 270);
+        int wrong = 0;
+        for (int y = 0; y < h; y += 8) {
+            for (int x = 0; x < w; x += 8) {
+                const std::uint8_t* p = pixels.data() + (static_cast<std::size_t>(y) * w + x) * 4;
+                const bool blue = p[2] > p[0] + 60 && p[2] > p[1];
+                const bool grass = p[1] > p[2] && p[1] > p[0];
+                wrong += (view.sky ? blue : grass) ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// The grass field shows its darker patches: seen from overhead, two greens, the darker one
+// covering a few cells in ten, never most of the field.
+TEST(Renderer, TheGrassFieldShowsAFewDarkerPatches) {
+    engine::WindowOptions options;
+    options.width = 240;
+    options.height = 240;
+    options.hidden = true;
+    const auto window = engine::Window::Open(options);
+    engine::Renderer renderer;
+    engine::Scene scene;
+    engine::GameObject& eye = scene.CreateGameObject("Camera");
+    eye.transform().SetPositionAndRotation({100.0f, 40.0f, 100.0f}, engine::Euler(90.0f, 0.0f, 0.0f));
+    eye.AddComponent<engine::Camera>();
+    engine::GameObject& field = scene.CreateGameObject("grass");
+    field.transform().SetLocalScale({900.0f, 1.0f, 900.0f});
+    auto& shape = field.AddComponent<engine::MeshRenderer>();
+    shape.SetMesh(engine::ProceduralMeshes::Find("grass_field"));
+    shape.SetMaterial({{0.42f, 0.65f, 0.34f, 1.0f}, {0.0f, 0.0f, 0.0f}});
+    scene.Tick();
+    engine::Screen::SetResolution(240, 240);
+    renderer.Render(scene, 240, 240);
+    int w = 0;
+    int h = 0;
+    const auto pixels = renderer.ReadPixels(w, h);
+    ASSERT_EQ(w, 240);
+    int brightest = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        brightest = std::max<int>(brightest, pixels[i + 1]);
+    }
+    int darker = 0;
+    int total = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        ++total;
+        darker += pixels[i + 1] < brightest - 8 ? 1 : 0;
+    }
+    EXPECT_GT(darker, total / 20) << "some cells are darker patches";
+    EXPECT_LT(darker, total / 2) << "the plain grass is most of the field";
+}
+
 // A thousand cars cost the same draws as one: they are one mesh with one material.
 TEST(Renderer, DrawCallsStayFlatFromOneCarToAThousand) {
     engine::WindowOptions options;

@@ -263,8 +263,29 @@ std::string ProceduralMeshes::NameList() {
 }
 
 Mesh ProceduralMeshes::Box() {
+    // Each face is cut into a grid, so that even stretched to the road's 30 x 70 metres no face is
+    // so big that its haze and rim, worked out at its corners, would show the difference.
+    constexpr int kCuts = 8;
     Builder builder;
-    builder.Box(Vector3(0.0f), Vector3(1.0f));
+    for (int axis = 0; axis < 3; ++axis) {
+        const int u = (axis + 1) % 3;
+        const int v = (axis + 2) % 3;
+        for (const float side : {-0.5f, 0.5f}) {
+            Vector3 outward(0.0f);
+            outward[axis] = side;
+            const auto corner = [&](int i, int j) {
+                Vector3 p = outward;
+                p[u] = -0.5f + static_cast<float>(i) / static_cast<float>(kCuts);
+                p[v] = -0.5f + static_cast<float>(j) / static_cast<float>(kCuts);
+                return p;
+            };
+            for (int i = 0; i < kCuts; ++i) {
+                for (int j = 0; j < kCuts; ++j) {
+                    builder.Quad(corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), corner(i, j + 1), outward);
+                }
+            }
+        }
+    }
     return builder.Finish(Vector3(1.0f));
 }
 
@@ -728,21 +749,32 @@ Mesh ProceduralMeshes::RoadMarkings() {
 }
 
 Mesh ProceduralMeshes::GrassField() {
-    constexpr int kCells = 120;
-    const float cell = 1.0f / kCells;
+    // The field lies 900 m wide round the 30 x 70 road, a little under its top: it leaves out what
+    // the road covers (less half a metre each side, so no seam shows) rather than be shaded there.
+    // Three by three squares without the middle one, their corners shared, so no crack opens.
+    constexpr float kField = 900.0f;
+    constexpr float kOverlap = 0.5f;
+    const float x[] = {-0.5f, -(15.0f - kOverlap) / kField, (15.0f - kOverlap) / kField, 0.5f};
+    const float z[] = {-0.5f, -(35.0f - kOverlap) / kField, (35.0f - kOverlap) / kField, 0.5f};
     Builder b;
-    for (int i = 0; i < kCells; ++i) {
-        for (int j = 0; j < kCells; ++j) {
-            const auto key = static_cast<std::uint32_t>(i * kCells + j);
-            b.paint = Hash(key) % 5u == 0u ? kGrassPatch : kTinted;
-            const float x0 = -0.5f + cell * static_cast<float>(i);
-            const float z0 = -0.5f + cell * static_cast<float>(j);
-            b.Quad({x0, 0.0f, z0}, {x0 + cell, 0.0f, z0}, {x0 + cell, 0.0f, z0 + cell}, {x0, 0.0f, z0 + cell},
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            if (i == 1 && j == 1) {
+                continue;
+            }
+            b.Quad({x[i], 0.0f, z[j]}, {x[i + 1], 0.0f, z[j]}, {x[i + 1], 0.0f, z[j + 1]}, {x[i], 0.0f, z[j + 1]},
                    {0.0f, 1.0f, 0.0f});
         }
     }
     return b.Finish(Vector3(1.0f));
 }
+
+// The renderer's field shader picks the same cells with the same hash.
+bool ProceduralMeshes::GrassPatch(int i, int j) {
+    return Hash(static_cast<std::uint32_t>(i * kGrassCells + j)) % 5u == 0u;
+}
+
+Vector3 ProceduralMeshes::GrassPatchTint() { return Vector3(kGrassPatch); }
 
 Mesh ProceduralMeshes::Tree() {
     const Vector3 size(2.2f, 4.0f, 2.2f);

@@ -62,8 +62,14 @@ public:
     static Mesh CheckerStrip();
     // The road's white edge lines and two dashed lane lines, flat, modelled at 30 x 0 x 70.
     static Mesh RoadMarkings();
-    // A flat field of grass cells, some of them darker patches, filling the unit square.
+    // A flat field of grass filling the unit square: one face, cut by the renderer into
+    // kGrassCells x kGrassCells cells, some of them darker patches, as it shades each pixel.
     static Mesh GrassField();
+    static constexpr int kGrassCells = 120;
+    // Whether the cell i along x and j along z, from the field's -x -z corner, is a darker patch.
+    static bool GrassPatch(int i, int j);
+    // What a patch's paint is multiplied by.
+    static Vector3 GrassPatchTint();
     // A fir of two cones on a trunk, modelled at 2.2 x 4 x 2.2.
     static Mesh Tree();
     // A low faceted rock, modelled at 1.4 x 0.8 x 1.1.

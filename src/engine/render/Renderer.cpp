@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/render/Gl.hpp"
+#include "engine/render/ProceduralMeshes.hpp"
 #include "engine/render/UiOverlay.hpp"
 #include "engine/scene/Camera.hpp"
 #include "engine/scene/Scene.hpp"
@@ -14,6 +15,7 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace engine {
@@ -29,6 +31,8 @@ const Vector3 kFarGrassColor(0.72f, 0.88f, 0.78f);
 const Vector3 kSunColor(1.0f, 0.95f, 0.85f);
 const Vector3 kAmbientSky(0.55f, 0.62f, 0.72f);
 const Vector3 kAmbientGround(0.42f, 0.36f, 0.30f);
+// Looking further down than this, the sky is all far grass (the sky shader's 0.08).
+constexpr float kSkyGroundBelow = 0.08f;
 // The haze thickens from this far off to that far off, in metres from the camera.
 constexpr float kFogStart = 45.0f;
 constexpr float kFogEnd = 160.0f;
@@ -36,6 +40,22 @@ constexpr float kFogEnd = 160.0f;
 // Every lit mesh in the game is low-poly and flat-faced, so the sun and sky light are worked out per
 // vertex; a pixel only adds what changes with its own distance across the road's few big faces: the
 // rim and the haze.
+// The rim and the haze, from the way to the eye and how squarely the face meets it.
+constexpr const char* kHaze = R"(
+uniform vec3 uFogColor;
+uniform vec2 uFog;   // where the haze starts, and 1 over the distance it takes to thicken
+vec3 Hazed(vec3 lit, vec3 toEye, float facing) {
+    float square = dot(toEye, toEye);
+    float inverse = inversesqrt(square);
+    float distance = square * inverse;
+    // A soft rim keeps dark sides from going muddy on a small screen.
+    float edge = 1.0 - max(facing * inverse, 0.0);
+    float rim = edge * edge * edge * 0.15;
+    float fog = clamp((distance - uFog.x) * uFog.y, 0.0, 1.0);
+    return mix(lit + rim, uFogColor, fog * 0.7);
+}
+)";
+
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -53,39 +73,65 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPosition;
 out vec3 vLit;
-out vec3 vNormal;
-out vec3 vWorld;
+out vec3 vToEye;
+out float vFacing;
+#ifdef FIELD_CELLS
+out vec2 vCell;
+#endif
 void main() {
+#ifdef FIELD_CELLS
+    vCell = (aPosition.xz + 0.5) * float(FIELD_CELLS);
+#endif
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
+    vToEye = uCameraPosition - world.xyz;
     vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
     float sun = max(dot(n, uSunDirection), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 base = mix(aPaint.rgb, aPaint.rgb * uColor.rgb, aPaint.a);
     vLit = base * (ambient + uSunColor * sun * 0.75) + uEmissive;
-    vNormal = n;
+    // Faces are flat, so how squarely one faces the eye, unnormalised, is linear across it.
+    vFacing = dot(n, vToEye);
+#ifdef VERTEX_HAZE
+    vLit = Hazed(vLit, vToEye, vFacing);
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 constexpr const char* kLitFragment = R"(
 in vec3 vLit;
-in vec3 vNormal;
-in vec3 vWorld;
+in vec3 vToEye;
+in float vFacing;
 uniform vec4 uColor;
-uniform vec3 uFogColor;
-uniform vec3 uCameraPosition;
-uniform vec2 uFog;   // where the haze starts, and 1 over the distance it takes to thicken
 out vec4 fragColor;
+#ifdef FIELD_CELLS
+// A field's darker patches are picked per cell here, not painted on thousands of little faces.
+in vec2 vCell;
+uniform vec3 uEmissive;
+uniform vec3 uPatchTint;
+uint Hash(uint x) {
+    x ^= x >> 16;
+    x *= 0x7feb352du;
+    x ^= x >> 15;
+    x *= 0x846ca68bu;
+    x ^= x >> 16;
+    return x;
+}
+#endif
 void main() {
-    vec3 toEye = uCameraPosition - vWorld;
-    float distance = length(toEye);
-    // A soft rim keeps dark sides from going muddy on a small screen.
-    float edge = 1.0 - max(dot(vNormal, toEye) / distance, 0.0);
-    float rim = edge * edge * edge * 0.15;
-    float fog = clamp((distance - uFog.x) * uFog.y, 0.0, 1.0);
-    fragColor = vec4(mix(vLit + rim, uFogColor, fog * 0.7), uColor.a);
+#ifdef VERTEX_HAZE
+    fragColor = vec4(vLit, uColor.a);
+#else
+    vec3 lit = vLit;
+#ifdef FIELD_CELLS
+    ivec2 cell = clamp(ivec2(floor(vCell)), ivec2(0), ivec2(FIELD_CELLS - 1));
+    if (Hash(uint(cell.x * FIELD_CELLS + cell.y)) % 5u == 0u) {
+        lit = uEmissive + (vLit - uEmissive) * uPatchTint;
+    }
+#endif
+    fragColor = vec4(Hazed(lit, vToEye, vFacing), uColor.a);
+#endif
 }
 )";
 
@@ -163,16 +209,19 @@ void main() { fragColor = uColor; }
 // The sky is coloured by where each pixel looks, not by its height on the screen, so that it
 // stays right however the camera turns: blue overhead, pale at the horizon, hazy grass below.
 // It lies on the far plane and is drawn after the opaque world, so only pixels nothing else
-// covered are shaded for it.
+// covered are shaded for it. Well under the horizon it is one flat colour, the frame's clear
+// colour, so it is drawn only over the rows that look higher than that.
 constexpr const char* kSkyVertex = R"(
 layout(location = 0) in vec2 aCorner;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uCameraPosition;
+uniform vec2 uBand;   // the rows it covers, bottom and top, from -1 to 1
 out vec3 vDirection;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(aCorner, 1.0, 1.0);
+    vec2 corner = vec2(aCorner.x, aCorner.y < 0.0 ? uBand.x : uBand.y);
+    vec4 far = uInverseViewProjection * vec4(corner, 1.0, 1.0);
     vDirection = far.xyz / far.w - uCameraPosition;
-    gl_Position = vec4(aCorner, 1.0, 1.0);
+    gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
@@ -196,6 +245,7 @@ struct GpuMesh {
     std::weak_ptr<const Mesh> mesh;
     std::uint64_t version = 0;
     Vector2 halfFootprint{0.0f};  // half its local extent along x and z
+    Vector3 largestFace{0.0f};    // the most any one triangle spans along x, y and z
     GlVertexArray vao;
     GlBuffer vertices;
     GlBuffer indices;
@@ -233,7 +283,25 @@ struct FrameTargets {
 
 // Each shader with the uniforms it is fed, found once when it links.
 struct LitShader {
-    GlProgram program{"lit", kLitVertex, kLitFragment};
+    // Where the rim and haze are worked out: at each pixel, or at the corners of faces small
+    // enough that no one could tell; a field also paints its darker patches, field cells across.
+    enum class Haze : std::uint8_t { PerPixel, PerVertex };
+
+    explicit LitShader(Haze haze, int fieldCells = 0)
+        : patched(fieldCells > 0),
+          program(patched ? "field" : haze == Haze::PerVertex ? "lit corners" : "lit",
+                  Defines(haze, fieldCells) + kHaze + kLitVertex, Defines(haze, fieldCells) + kHaze + kLitFragment) {}
+
+    static std::string Defines(Haze haze, int fieldCells) {
+        std::string defines = haze == Haze::PerVertex ? "#define VERTEX_HAZE\n" : "";
+        if (fieldCells > 0) {
+            defines += fmt::format("precision highp int;\n#define FIELD_CELLS {}\n", fieldCells);
+        }
+        return defines;
+    }
+
+    bool patched;
+    GlProgram program;
     GlUniform viewProjection = program.Uniform("uViewProjection");
     GlUniform color = program.Uniform("uColor");
     GlUniform emissive = program.Uniform("uEmissive");
@@ -244,6 +312,7 @@ struct LitShader {
     GlUniform fogColor = program.Uniform("uFogColor");
     GlUniform cameraPosition = program.Uniform("uCameraPosition");
     GlUniform fog = program.Uniform("uFog");
+    GlUniform patchTint = patched ? program.Uniform("uPatchTint") : GlUniform();
 };
 
 struct ShadowShader {
@@ -271,13 +340,16 @@ struct SkyShader {
     GlUniform sky = program.Uniform("uSky");
     GlUniform horizon = program.Uniform("uHorizon");
     GlUniform ground = program.Uniform("uGround");
+    GlUniform band = program.Uniform("uBand");
 };
 
 }  // namespace
 
 struct Renderer::Impl {
     RendererOptions options;
-    LitShader lit;
+    LitShader lit{LitShader::Haze::PerPixel};
+    LitShader litCorners{LitShader::Haze::PerVertex};
+    LitShader field{LitShader::Haze::PerPixel, ProceduralMeshes::kGrassCells};
     ShadowShader shadow;
     BillboardShader billboard;
     FlatShader flat;
@@ -385,6 +457,14 @@ struct Renderer::Impl {
                                            normals[i].z, paint.r, paint.g, paint.b, paint.a});
         }
         gpu.halfFootprint = Vector2(high.x - low.x, high.z - low.z) * 0.5f;
+        gpu.largestFace = Vector3(0.0f);
+        const auto& corners = mesh->triangles();
+        for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
+            const Vector3& a = positions[corners[i]];
+            const Vector3& b = positions[corners[i + 1]];
+            const Vector3& c = positions[corners[i + 2]];
+            gpu.largestFace = glm::max(gpu.largestFace, glm::max(glm::max(a, b), c) - glm::min(glm::min(a, b), c));
+        }
         Gl::BindVertexArray(gpu.vao);
         Gl::BindBuffer(GlBufferTarget::Vertices, gpu.vertices);
         Gl::BufferData(GlBufferTarget::Vertices, scratch, GlBufferUsage::Static);
@@ -413,17 +493,50 @@ struct Renderer::Impl {
         std::erase_if(meshes, [](const auto& entry) { return entry.second.mesh.expired(); });
     }
 
+    // The rows of the screen, from -1 at the bottom to 1 at the top, where a pixel looks higher
+    // than the flat far grass; none when the camera looks down at the ground. Sampled over a grid
+    // and widened by a step of it, so that no row in between is missed.
+    static std::optional<Vector2> SkyBand(const Matrix4& inverseViewProjection, const Vector3& eye) {
+        constexpr int kRows = 48;
+        constexpr int kColumns = 8;
+        constexpr float kMargin = 0.02f;
+        const auto ndc = [](int i, int steps) { return -1.0f + 2.0f * static_cast<float>(i) / static_cast<float>(steps); };
+        int low = kRows + 1;
+        int high = -1;
+        for (int row = 0; row <= kRows; ++row) {
+            for (int column = 0; column <= kColumns; ++column) {
+                const Vector4 far = inverseViewProjection * Vector4(ndc(column, kColumns), ndc(row, kRows), 1.0f, 1.0f);
+                const Vector3 direction = glm::normalize(Vector3(far) / far.w - eye);
+                if (direction.y > -kSkyGroundBelow - kMargin) {
+                    low = std::min(low, row);
+                    high = std::max(high, row);
+                    break;
+                }
+            }
+        }
+        if (high < 0) {
+            return std::nullopt;
+        }
+        return Vector2(ndc(std::max(low - 1, 0), kRows), ndc(std::min(high + 1, kRows), kRows));
+    }
+
     // Where nothing opaque was drawn the depth is still the cleared far plane, and the sky passes.
     void DrawSky(const Camera& camera, const Matrix4& viewProjection) {
+        const Matrix4 inverseViewProjection = glm::inverse(viewProjection);
+        const std::optional<Vector2> band = SkyBand(inverseViewProjection, camera.transform().position());
+        if (!band) {
+            return;
+        }
         Gl::DepthMask(false);
         sky.program.Use();
-        sky.program.SetUniform(sky.inverseViewProjection, glm::inverse(viewProjection));
+        sky.program.SetUniform(sky.inverseViewProjection, inverseViewProjection);
+        sky.program.SetUniform(sky.band, *band);
         sky.program.SetUniform(sky.cameraPosition, camera.transform().position());
         sky.program.SetUniform(sky.sky, kSkyColor);
         sky.program.SetUniform(sky.horizon, kHorizonColor);
         sky.program.SetUniform(sky.ground, kFarGrassColor);
         Gl::BindVertexArray(skyVao);
-        Gl::DrawArrays(GlPrimitive::Triangles, 6, 3);
+        Gl::DrawArrays(GlPrimitive::Triangles, 0, 6);
         ++stats.drawCalls;
     }
 
@@ -456,22 +569,51 @@ struct Renderer::Impl {
         }
     }
 
-    void DrawBatches(const Camera& camera, const Matrix4& viewProjection, const std::vector<std::size_t>& order) {
-        const GlProgram& program = lit.program;
+    void UseLit(const LitShader& shader, const Camera& camera, const Matrix4& viewProjection) {
+        const GlProgram& program = shader.program;
         program.Use();
-        program.SetUniform(lit.viewProjection, viewProjection);
-        program.SetUniform(lit.sunDirection, glm::normalize(Vector3(-0.35f, 0.85f, -0.45f)));
-        program.SetUniform(lit.sunColor, kSunColor);
-        program.SetUniform(lit.ambientSky, kAmbientSky);
-        program.SetUniform(lit.ambientGround, kAmbientGround);
-        program.SetUniform(lit.fogColor, kHorizonColor);
-        program.SetUniform(lit.cameraPosition, camera.transform().position());
-        program.SetUniform(lit.fog, Vector2(kFogStart, 1.0f / (kFogEnd - kFogStart)));
+        program.SetUniform(shader.viewProjection, viewProjection);
+        program.SetUniform(shader.sunDirection, glm::normalize(Vector3(-0.35f, 0.85f, -0.45f)));
+        program.SetUniform(shader.sunColor, kSunColor);
+        program.SetUniform(shader.ambientSky, kAmbientSky);
+        program.SetUniform(shader.ambientGround, kAmbientGround);
+        program.SetUniform(shader.fogColor, kHorizonColor);
+        program.SetUniform(shader.cameraPosition, camera.transform().position());
+        program.SetUniform(shader.fog, Vector2(kFogStart, 1.0f / (kFogEnd - kFogStart)));
+        if (shader.patched) {
+            program.SetUniform(shader.patchTint, ProceduralMeshes::GrassPatchTint());
+        }
+    }
+
+    // Whether every face of every instance is small enough in the world to take its rim and
+    // haze from its corners.
+    static bool SmallFaces(const DrawBatch& batch, const GpuMesh& gpu) {
+        constexpr float kSmallFace = 10.0f;  // metres
+        for (const Matrix4& world : batch.instances) {
+            const Vector3 span = glm::abs(Vector3(world[0])) * gpu.largestFace.x +
+                                 glm::abs(Vector3(world[1])) * gpu.largestFace.y +
+                                 glm::abs(Vector3(world[2])) * gpu.largestFace.z;
+            if (std::max({span.x, span.y, span.z}) > kSmallFace) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void DrawBatches(const Camera& camera, const Matrix4& viewProjection, const std::vector<std::size_t>& order) {
+        const LitShader* current = nullptr;
         for (const std::size_t index : order) {
             const DrawBatch& batch = list.batches()[index];
             GpuMesh& gpu = Upload(batch.mesh);
-            program.SetUniform(lit.color, batch.material.color);
-            program.SetUniform(lit.emissive, batch.material.emissive);
+            const LitShader& shader = batch.mesh->name() == "grass_field" ? field
+                                      : SmallFaces(batch, gpu)               ? litCorners
+                                                                             : lit;
+            if (current != &shader) {
+                current = &shader;
+                UseLit(shader, camera, viewProjection);
+            }
+            shader.program.SetUniform(shader.color, batch.material.color);
+            shader.program.SetUniform(shader.emissive, batch.material.emissive);
             Gl::BindBuffer(GlBufferTarget::Vertices, instanceBuffer);
             Gl::BufferData(GlBufferTarget::Vertices, batch.instances, GlBufferUsage::Stream);
             Gl::BindVertexArray(gpu.vao);
@@ -578,13 +720,10 @@ struct Renderer::Impl {
         Gl::Viewport(0, 0, width, height);
         Gl::DepthMask(true);
         const Camera* camera = Camera::main();
-        // With a camera the sky fills every pixel the world leaves, so only the depth needs clearing.
-        if (camera) {
-            Gl::Clear(GlClearTarget::Depth);
-        } else {
-            Gl::ClearColor(kSkyColor.r, kSkyColor.g, kSkyColor.b, 1.0f);
-            Gl::Clear(GlClearTarget::ColorAndDepth);
-        }
+        // With a camera the clear is the sky's far grass, and the sky is drawn only above it.
+        const Vector3 clear = camera ? kFarGrassColor : kSkyColor;
+        Gl::ClearColor(clear.r, clear.g, clear.b, 1.0f);
+        Gl::Clear(GlClearTarget::ColorAndDepth);
 
         if (camera) {
             const Matrix4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();

@@ -119,6 +119,34 @@ TEST(ProceduralMeshes, TheCarKeepsItsTyresAndGlassOutOfTheMaterial) {
     EXPECT_GT(ownColour, 0) << "tyres, glass and lights keep theirs";
 }
 
+// The field's darker patches are scattered: about one cell in five, in every row and column, and
+// a shade darker than the rest.
+TEST(ProceduralMeshes, GrassPatchesAreAFewCellsScatteredOverTheWholeField) {
+    constexpr int n = ProceduralMeshes::kGrassCells;
+    int patches = 0;
+    int emptyRows = 0;
+    int emptyColumns = 0;
+    for (int i = 0; i < n; ++i) {
+        int inRow = 0;
+        int inColumn = 0;
+        for (int j = 0; j < n; ++j) {
+            inRow += ProceduralMeshes::GrassPatch(i, j) ? 1 : 0;
+            inColumn += ProceduralMeshes::GrassPatch(j, i) ? 1 : 0;
+        }
+        patches += inRow;
+        emptyRows += inRow == 0 ? 1 : 0;
+        emptyColumns += inColumn == 0 ? 1 : 0;
+    }
+    EXPECT_NEAR(static_cast<double>(patches) / (n * n), 0.2, 0.03);
+    EXPECT_EQ(emptyRows, 0);
+    EXPECT_EQ(emptyColumns, 0);
+    const Vector3 tint = ProceduralMeshes::GrassPatchTint();
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_GT(tint[c], 0.8f);
+        EXPECT_LT(tint[c], 0.95f);
+    }
+}
+
 TEST(Mesh, ColoursFollowTheVerticesAndAreChecked) {
     Mesh mesh;
     mesh.SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}});
