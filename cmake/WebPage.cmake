@@ -50,3 +50,11 @@ set_property(TARGET convoy APPEND PROPERTY LINK_DEPENDS ${convoy_web_inputs} ${c
 set(convoy_page_files convoy.html convoy.js convoy.wasm convoy.data icons/64x64/apps/convoy.png)
 list(JOIN convoy_page_files "\n" convoy_page_files_text)
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/page-files.txt CONTENT "${convoy_page_files_text}\n" @ONLY)
+# Brotli and gzip at their best, once a link (scripts/lib/web-compress.mjs): the server sends these
+# copies as they are, a fifth smaller than what it could squeeze as it streams.
+find_program(CONVOY_NODE NAMES node nodejs REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+add_custom_command(TARGET convoy POST_BUILD
+  COMMAND ${CONVOY_NODE} ${PROJECT_SOURCE_DIR}/scripts/lib/web-compress.mjs ${CMAKE_BINARY_DIR}
+    convoy.html convoy.js convoy.wasm convoy.data
+  COMMENT "Compressing the page's files for the server"
+  VERBATIM)
