@@ -48,6 +48,9 @@ target_link_options(convoy PRIVATE
   "@${convoy_web_library_funcs}"
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  # The renderer asks for no WebGL extension: turning them all on at the start only holds the first
+  # frame back (31 calls that wait for the GPU process).
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   # The minifier call of Debian's emscripten breaks on .html output.
   -sMINIFY_HTML=0
   # The data folder lives in IndexedDB (web/pre.js mounts it and keeps it after every write).

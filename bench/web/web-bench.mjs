@@ -89,10 +89,12 @@ function percentile(values, p) {
 function sleep(ms) { return new Promise((resolve) => setTimeout(resolve, ms)); }
 
 // One cold load in a fresh browser: bytes over the wire, the first frame and the steady frames.
-async function measure(puppeteer, url, {seconds, acceptEncoding}) {
+async function measure(puppeteer, url, {seconds, acceptEncoding, uncapped}) {
     const profile = fs.mkdtempSync(path.join(workDir, 'profile-'));
     const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
                   `--window-size=${VIEWPORT.width},${VIEWPORT.height}`];
+    // Frames as fast as they are drawn, as the desktop benchmark times them, not held to 60 a second.
+    if (uncapped) args.push('--disable-gpu-vsync', '--disable-frame-rate-limit');
     if (process.getuid?.() === 0) args.push('--no-sandbox');
     const browser = await puppeteer.launch(
         {executablePath: CHROMIUM, headless: false, args, userDataDir: profile, defaultViewport: VIEWPORT});
@@ -205,16 +207,17 @@ async function main() {
         ['game, gzip only', game.url, 'gzip'],
         ['game, uncompressed', game.url, 'identity'],
     ];
+    if (options.native) pages.push(['game, frame rate uncapped', game.url, undefined, true]);
     console.log(`${options.dir}: ${options.runs} cold loads each, ${options.seconds} s of steady frames after ${
         WARM_UP_MS / 1000} s; medians`);
     console.log('| page | coding | bytes loaded | first frame ms | frames/s | ms in a frame | p95 ms | ms between frames | waiting calls a frame | waiting calls to load | draws a frame |');
     console.log('|---|---|---|---|---|---|---|---|---|---|---|');
     const medians = {};
     try {
-        for (const [name, url, acceptEncoding] of pages) {
+        for (const [name, url, acceptEncoding, uncapped] of pages) {
             const runs = [];
             for (let run = 0; run < options.runs; ++run) {
-                runs.push(await measure(puppeteer, url, {seconds: options.seconds, acceptEncoding}));
+                runs.push(await measure(puppeteer, url, {seconds: options.seconds, acceptEncoding, uncapped}));
             }
             console.log(summarise(name, runs));
             medians[name] = Object.fromEntries(['bytes', 'firstFrame', 'interval', 'work'].map(
@@ -233,9 +236,10 @@ async function main() {
         (asked.firstFrame / bareFrame).toFixed(2)}x`);
     if (options.native) {
         const native = nativeFrameMs(options.native);
-        console.log(`steady frame: ${asked.interval.toFixed(1)} ms between frames (${asked.work.toFixed(2)} ms inside), ` +
-            `the desktop game's ${native.toFixed(1)} ms (BM_LevelFrame/810/1440 under xvfb-run): ${
-                (asked.interval / native).toFixed(2)}x`);
+        const uncapped = medians['game, frame rate uncapped'];
+        console.log(`steady frame: ${uncapped.interval.toFixed(1)} ms between frames uncapped (${
+            asked.interval.toFixed(1)} ms at 60 a second), the desktop game's ${
+            native.toFixed(1)} ms (BM_LevelFrame/810/1440 under xvfb-run): ${(uncapped.interval / native).toFixed(2)}x`);
     }
 }
 
