@@ -220,7 +220,7 @@ async function main() {
                 runs.push(await measure(puppeteer, url, {seconds: options.seconds, acceptEncoding, uncapped}));
             }
             console.log(summarise(name, runs));
-            medians[name] = Object.fromEntries(['bytes', 'firstFrame', 'interval', 'work'].map(
+            medians[name] = Object.fromEntries(['bytes', 'firstFrame', 'interval', 'work', 'fps'].map(
                 (key) => [key, median(runs.map((r) => r[key]))]));
         }
     } finally {
@@ -236,10 +236,12 @@ async function main() {
         (asked.firstFrame / bareFrame).toFixed(2)}x`);
     if (options.native) {
         const native = nativeFrameMs(options.native);
-        const uncapped = medians['game, frame rate uncapped'];
-        console.log(`steady frame: ${uncapped.interval.toFixed(1)} ms between frames uncapped (${
-            asked.interval.toFixed(1)} ms at 60 a second), the desktop game's ${
-            native.toFixed(1)} ms (BM_LevelFrame/810/1440 under xvfb-run): ${(uncapped.interval / native).toFixed(2)}x`);
+        // Uncapped, animation frames come in bursts between two drawn ones: the frame is the time a
+        // second over the frames drawn in it.
+        const frame = 1000 / medians['game, frame rate uncapped'].fps;
+        console.log(`steady frame: ${frame.toFixed(1)} ms a frame uncapped (${
+            asked.interval.toFixed(1)} ms between frames at 60 a second), the desktop game's ${
+            native.toFixed(1)} ms (BM_LevelFrame/810/1440 under xvfb-run): ${(frame / native).toFixed(2)}x`);
     }
 }
 
