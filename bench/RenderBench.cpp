@@ -223,6 +223,7 @@ void BM_LevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrame)
     ->Args({540, 960})
+    ->Args({810, 1440})  // the browser benchmark's page (bench/web/web-bench.mjs)
     ->Args({1080, 1920})
     ->UseManualTime()
     ->MinTime(3.0)

@@ -6,7 +6,11 @@
 // Run by hand, never by the tests (bench/README.md):
 //
 //   tests/web/install.sh && scripts/web.sh --no-serve
-//   node bench/web/web-bench.mjs [DIR (build/web)] [--runs N (3)] [--seconds S (5)]
+//   node bench/web/web-bench.mjs [DIR (build/web)] [--runs N (3)] [--seconds S (5)] [--native [BIN]]
+// --native also times the desktop game's frame at the page's size (810 x 1440) with BIN, the
+// RenderBench of a desktop build (build/dev/bench/RenderBench), under xvfb-run once the browser is
+// closed, and holds the page's steady frame against it.
+import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import process from 'node:process';
@@ -85,10 +89,12 @@ function percentile(values, p) {
 function sleep(ms) { return new Promise((resolve) => setTimeout(resolve, ms)); }
 
 // One cold load in a fresh browser: bytes over the wire, the first frame and the steady frames.
-async function measure(puppeteer, url, {seconds, acceptEncoding}) {
+async function measure(puppeteer, url, {seconds, acceptEncoding, uncapped}) {
     const profile = fs.mkdtempSync(path.join(workDir, 'profile-'));
     const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
                   `--window-size=${VIEWPORT.width},${VIEWPORT.height}`];
+    // Frames as fast as they are drawn, as the desktop benchmark times them, not held to 60 a second.
+    if (uncapped) args.push('--disable-gpu-vsync', '--disable-frame-rate-limit');
     if (process.getuid?.() === 0) args.push('--no-sandbox');
     const browser = await puppeteer.launch(
         {executablePath: CHROMIUM, headless: false, args, userDataDir: profile, defaultViewport: VIEWPORT});
@@ -138,6 +144,19 @@ async function measure(puppeteer, url, {seconds, acceptEncoding}) {
     }
 }
 
+// The desktop game's frame at the page's size: BM_LevelFrame's median, in ms.
+function nativeFrameMs(bin) {
+    const size = `${VIEWPORT.width * VIEWPORT.deviceScaleFactor}/${VIEWPORT.height * VIEWPORT.deviceScaleFactor}`;
+    const out = execFileSync('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', bin,
+                                          `--benchmark_filter=^BM_LevelFrame/${size}/`, '--benchmark_format=json'],
+                             {encoding: 'utf8', stdio: ['ignore', 'pipe', 'inherit'], maxBuffer: 16 << 20});
+    const result = JSON.parse(out).benchmarks?.find((b) => b.name.startsWith(`BM_LevelFrame/${size}/`));
+    if (!result || !Number.isFinite(result.level_ms)) {
+        throw new Error(`${bin} reported no BM_LevelFrame/${size} (a RenderBench with that size is needed)`);
+    }
+    return result.level_ms;
+}
+
 function summarise(name, runs) {
     const pick = (key) => median(runs.map((r) => r[key]));
     const fixed = (value, digits = 1) => (Number.isFinite(value) ? value.toFixed(digits) : '-');
@@ -148,15 +167,21 @@ function summarise(name, runs) {
 }
 
 function parseArgs(argv) {
-    const options = {dir: path.join(repo, 'build/web'), runs: 3, seconds: 5};
+    const options = {dir: path.join(repo, 'build/web'), runs: 3, seconds: 5, native: null};
     for (let i = 0; i < argv.length; ++i) {
         const arg = argv[i];
         if (arg === '--runs' || arg === '--seconds') {
             const value = Number(argv[++i]);
             if (!Number.isInteger(value) || value < 1) throw new Error(`${arg} needs a whole number of at least 1`);
             options[arg.slice(2)] = value;
+        } else if (arg === '--native') {
+            const next = argv[i + 1];
+            options.native = next !== undefined && !next.startsWith('-') && fs.existsSync(next) &&
+                    fs.statSync(next).isFile() ?
+                path.resolve(argv[++i]) :
+                path.join(repo, 'build/dev/bench/RenderBench');
         } else if (arg.startsWith('-')) {
-            throw new Error(`unknown option ${arg} (DIR [--runs N] [--seconds S])`);
+            throw new Error(`unknown option ${arg} (DIR [--runs N] [--seconds S] [--native [BIN]])`);
         } else {
             options.dir = path.resolve(arg);
         }
@@ -182,21 +207,41 @@ async function main() {
         ['game, gzip only', game.url, 'gzip'],
         ['game, uncompressed', game.url, 'identity'],
     ];
+    if (options.native) pages.push(['game, frame rate uncapped', game.url, undefined, true]);
     console.log(`${options.dir}: ${options.runs} cold loads each, ${options.seconds} s of steady frames after ${
         WARM_UP_MS / 1000} s; medians`);
     console.log('| page | coding | bytes loaded | first frame ms | frames/s | ms in a frame | p95 ms | ms between frames | waiting calls a frame | waiting calls to load | draws a frame |');
     console.log('|---|---|---|---|---|---|---|---|---|---|---|');
+    const medians = {};
     try {
-        for (const [name, url, acceptEncoding] of pages) {
+        for (const [name, url, acceptEncoding, uncapped] of pages) {
             const runs = [];
             for (let run = 0; run < options.runs; ++run) {
-                runs.push(await measure(puppeteer, url, {seconds: options.seconds, acceptEncoding}));
+                runs.push(await measure(puppeteer, url, {seconds: options.seconds, acceptEncoding, uncapped}));
             }
             console.log(summarise(name, runs));
+            medians[name] = Object.fromEntries(['bytes', 'firstFrame', 'interval', 'work', 'fps'].map(
+                (key) => [key, median(runs.map((r) => r[key]))]));
         }
     } finally {
         await game.close();
         await bare.close();
+    }
+    const mb = (bytes) => `${(bytes / 1e6).toFixed(3)} MB`;
+    const asked = medians['game, as Chromium asks'];
+    const bareFrame = medians['bare WebGL 2'].firstFrame;
+    console.log(`\nsent: ${mb(asked.bytes)} brotli, ${mb(medians['game, gzip only'].bytes)} gzip, ${
+        mb(medians['game, uncompressed'].bytes)} uncompressed`);
+    console.log(`first frame: ${asked.firstFrame.toFixed(0)} ms, bare page ${bareFrame.toFixed(0)} ms: ${
+        (asked.firstFrame / bareFrame).toFixed(2)}x`);
+    if (options.native) {
+        const native = nativeFrameMs(options.native);
+        // Uncapped, animation frames come in bursts between two drawn ones: the frame is the time a
+        // second over the frames drawn in it.
+        const frame = 1000 / medians['game, frame rate uncapped'].fps;
+        console.log(`steady frame: ${frame.toFixed(1)} ms a frame uncapped (${
+            asked.interval.toFixed(1)} ms between frames at 60 a second), the desktop game's ${
+            native.toFixed(1)} ms (BM_LevelFrame/810/1440 under xvfb-run): ${(frame / native).toFixed(2)}x`);
     }
 }
 

@@ -185,9 +185,13 @@ web_deps_begin() {
 
 web_deps_sdl2() {
   local dir version stamp build
-  web_deps_begin libsdl2 sdl2 SDL2 || return 0
+  # Built for size, and without what the page never uses: SDL's own 2D renderer (the game draws with
+  # WebGL itself), force feedback, sensors, the desktop OpenGL and the dummy drivers.
+  web_deps_begin libsdl2 sdl2-small SDL2 || return 0
   web_deps_run sdl2-configure emcmake cmake -S "$dir" -B "$build" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$web_deps_prefix" -DSDL_STATIC=ON -DSDL_SHARED=OFF -DSDL_TEST=OFF
+    -DCMAKE_C_FLAGS_RELEASE="-Os -DNDEBUG" \
+    -DCMAKE_INSTALL_PREFIX="$web_deps_prefix" -DSDL_STATIC=ON -DSDL_SHARED=OFF -DSDL_TEST=OFF \
+    -DSDL_RENDER=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_OPENGL=OFF -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF
   web_deps_run sdl2-build cmake --build "$build" -j "$web_deps_jobs"
   web_deps_run sdl2-install cmake --install "$build"
   touch "$stamp"
@@ -213,11 +217,11 @@ web_deps_bullet() {
 web_deps_imgui() {
   local dir version stamp build
   local sources=(imgui imgui_draw imgui_tables imgui_widgets imgui_demo backends/imgui_impl_sdl backends/imgui_impl_opengl3)
-  web_deps_begin imgui imgui "Dear ImGui" || return 0
+  web_deps_begin imgui imgui-small "Dear ImGui" || return 0
   mkdir -p "$build/backends" "$web_deps_prefix/lib" "$web_deps_prefix/include/imgui/backends"
   # WebGL 2 is OpenGL ES 3.0; SDL's headers come from the SDL2 just built, never the host's.
   printf '%s\n' "${sources[@]}" | web_deps_run imgui-build xargs -P "$web_deps_jobs" -I{} \
-    em++ -O2 -std=c++20 -DIMGUI_IMPL_OPENGL_ES3 -I"$dir" -I"$web_deps_prefix/include/SDL2" \
+    em++ -Os -std=c++20 -DIMGUI_IMPL_OPENGL_ES3 -I"$dir" -I"$web_deps_prefix/include/SDL2" \
     -c "$dir/{}.cpp" -o "$build/{}.o"
   rm -f "$web_deps_prefix/lib/libimgui.a"
   local objects=("${sources[@]/#/$build/}")
@@ -229,12 +233,17 @@ web_deps_imgui() {
 
 web_deps_sqlite() {
   local dir version stamp build
-  web_deps_begin sqlite3 sqlite3 SQLite || return 0
+  web_deps_begin sqlite3 sqlite3-small SQLite || return 0
   mkdir -p "$build" "$web_deps_prefix/lib" "$web_deps_prefix/include"
   # The amalgamation is generated on the host (it needs tclsh); only sqlite3.c goes to emcc.
   (cd "$build" && web_deps_run sqlite3-configure "$dir/configure" && web_deps_run sqlite3-amalgamation make -j "$web_deps_jobs" sqlite3.c)
-  # No threads in the browser; no extension loading (no dlopen there either).
-  emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -c "$build/sqlite3.c" -o "$build/sqlite3.o"
+  # No threads in the browser; no extension loading (no dlopen there either). Built for size, without
+  # what the store never asks for (JSON in SQL, UTF-16, shared cache, tracing, the old API): a few
+  # hundred kilobytes less for the page to load.
+  emcc -Os -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_JSON -DSQLITE_OMIT_DEPRECATED \
+    -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_UTF16 \
+    -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_GET_TABLE -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_OMIT_TRACE -DSQLITE_DQS=0 \
+    -c "$build/sqlite3.c" -o "$build/sqlite3.o"
   rm -f "$web_deps_prefix/lib/libsqlite3.a"
   emar rcs "$web_deps_prefix/lib/libsqlite3.a" "$build/sqlite3.o"
   cp "$build/sqlite3.h" "$build/sqlite3ext.h" "$web_deps_prefix/include/"

@@ -5,8 +5,9 @@
 // request addressed to where it listens. The URL path is decoded and normalised, `..` and NUL are
 // refused, and the real path of what would be sent (links resolved) must still lie inside the
 // folder's real path. Every file it opens is closed again, whether its download ends or is dropped.
-// What compresses goes out as brotli or gzip when the request's Accept-Encoding takes it, streamed
-// as it is read, so the page's five megabytes of code and data cross a slow network in a third.
+// What compresses goes out as brotli or gzip when the request's Accept-Encoding takes it: the copy
+// the build squeezed at its best beside the file (NAME.br, NAME.gz: scripts/lib/web-compress.mjs)
+// when there is one no older than the file, else compressed as it streams.
 import fs from 'node:fs';
 import fsp from 'node:fs/promises';
 import http from 'node:http';
@@ -44,8 +45,8 @@ function compressible(file) { return !STORED.has(path.extname(file).toLowerCase(
 // The codings this server makes, best first. Brotli at quality 5 keeps up with a local network;
 // its best quality would take seconds over the wasm on every load.
 const ENCODINGS = [
-    {name: 'br', make: () => zlib.createBrotliCompress({params: {[zlib.constants.BROTLI_PARAM_QUALITY]: 5}})},
-    {name: 'gzip', make: () => zlib.createGzip({level: 6})},
+    {name: 'br', suffix: '.br', make: () => zlib.createBrotliCompress({params: {[zlib.constants.BROTLI_PARAM_QUALITY]: 5}})},
+    {name: 'gzip', suffix: '.gz', make: () => zlib.createGzip({level: 6})},
 ];
 
 // The coding to send for an Accept-Encoding header (`gzip, br;q=0.8, *;q=0`), or null for the file
@@ -128,7 +129,7 @@ async function resolveRequest(realRoot, pageFiles, rawUrl) {
         const real = await fsp.realpath(file);
         if (!isInside(realRoot, real)) return null;
         const stat = await fsp.stat(real);
-        return stat.isFile() ? {file: real, size: stat.size} : null;
+        return stat.isFile() ? {file: real, size: stat.size, mtimeMs: stat.mtimeMs} : null;
     } catch {
         return null;
     }
@@ -155,6 +156,19 @@ function hostsOf(address, port) {
         if (port === 80) hosts.add(name.toLowerCase());
     }
     return hosts;
+}
+
+// The build's compressed copy of a served file in that coding, or null when there is none, it
+// lies outside the folder or it is older than the file (a rebuilt file whose copy was not redone).
+async function precompressed(realRoot, found, encoding) {
+    try {
+        const real = await fsp.realpath(found.file + encoding.suffix);
+        if (!isInside(realRoot, real)) return null;
+        const stat = await fsp.stat(real);
+        return stat.isFile() && stat.mtimeMs >= found.mtimeMs ? {file: real, size: stat.size} : null;
+    } catch {
+        return null;
+    }
 }
 
 function sendText(res, status, text, extra = {}) {
@@ -192,11 +206,15 @@ export async function startServer({root, host = '127.0.0.1', port = 8080} = {}) 
         }
         const squeezable = compressible(found.file);
         const encoding = squeezable ? chooseEncoding(req.headers['accept-encoding']) : null;
+        const ready = encoding ? await precompressed(realRoot, found, encoding) : null;
+        if (res.destroyed) return;
+        const streamed = encoding !== null && ready === null;
         res.writeHead(200, {
             'Content-Type': contentType(found.file),
             'Cache-Control': 'no-store',
-            // A compressed answer's length is known only once it is sent: it goes out in chunks.
-            ...(encoding ? {'Content-Encoding': encoding.name} : {'Content-Length': found.size}),
+            ...(encoding ? {'Content-Encoding': encoding.name} : {}),
+            // An answer compressed as it goes has its length known only once it is sent: it goes out in chunks.
+            ...(streamed ? {} : {'Content-Length': (ready ?? found).size}),
             ...(squeezable ? {Vary: 'Accept-Encoding'} : {}),
         });
         if (req.method === 'HEAD') {
@@ -204,7 +222,7 @@ export async function startServer({root, host = '127.0.0.1', port = 8080} = {}) 
             return;
         }
         // pipeline closes the file however the download ends: finished, failed or dropped midway.
-        const stages = [fs.createReadStream(found.file), ...(encoding ? [encoding.make()] : []), res];
+        const stages = [fs.createReadStream((ready ?? found).file), ...(streamed ? [encoding.make()] : []), res];
         pipeline(...stages, () => {});
     });
 

@@ -54,9 +54,17 @@ before(async () => {
     fs.writeFileSync(
         path.join(site, PAGE_FILES),
         ['convoy.html', 'convoy.js', 'convoy.wasm', 'convoy.data', 'big.data', 'icon.png', 'sub/a b.json', 'leak.txt',
-         'up/secret.txt', 'alias.js', 'missing.js', 'sub']
+         'up/secret.txt', 'alias.js', 'missing.js', 'sub', 'packed.js', 'stale.js']
             .join('\n'));
     fs.writeFileSync(path.join(site, 'sub', 'a b.json'), '{}');
+    // The build's squeezed copies: one fresh, one older than its file (the file was built again).
+    fs.writeFileSync(path.join(site, 'packed.js'), script);
+    fs.writeFileSync(path.join(site, 'packed.js.br'), zlib.brotliCompressSync(script));
+    fs.writeFileSync(path.join(site, 'packed.js.gz'), zlib.gzipSync(script, {level: 9}));
+    fs.writeFileSync(path.join(site, 'stale.js'), script);
+    fs.writeFileSync(path.join(site, 'stale.js.br'), zlib.brotliCompressSync('an older build'));
+    const past = new Date(Date.now() - 60_000);
+    fs.utimesSync(path.join(site, 'stale.js.br'), past, past);
     fs.symlinkSync('../secret.txt', path.join(site, 'leak.txt'));
     fs.symlinkSync(scratch, path.join(site, 'up'));
     fs.symlinkSync('convoy.js', path.join(site, 'alias.js'));
@@ -108,6 +116,7 @@ test('never answers with anything outside its folder', async () => {
         '/%2Eninja_log',
         '/sub/other.json',
         `/${PAGE_FILES}`,
+        '/packed.js.br',  // a squeezed copy goes out only in place of its file
     ];
     for (const rawPath of cases) {
         const res = await request('GET', rawPath);
@@ -167,6 +176,30 @@ test('compresses with the coding the request asks for, and says so', async () =>
     const head = await request('HEAD', '/convoy.wasm', {'Accept-Encoding': 'br'});
     assert.equal(head.headers['content-encoding'], 'br');
     assert.equal(head.body.length, 0);
+});
+
+test('sends the build\'s squeezed copy as it is, with its length, unless it is older than the file', async () => {
+    const cases = [
+        {accept: 'gzip, deflate, br', encoding: 'br', decode: zlib.brotliDecompressSync, copy: 'packed.js.br'},
+        {accept: 'gzip', encoding: 'gzip', decode: zlib.gunzipSync, copy: 'packed.js.gz'},
+    ];
+    for (const {accept, encoding, decode, copy} of cases) {
+        const res = await request('GET', '/packed.js', {'Accept-Encoding': accept});
+        assert.equal(res.status, 200, accept);
+        assert.equal(res.headers['content-encoding'], encoding, accept);
+        assert.equal(res.headers['content-type'], 'text/javascript; charset=utf-8', accept);
+        assert.equal(res.headers['content-length'], String(fs.statSync(path.join(site, copy)).size), accept);
+        assert.equal(decode(res.body).toString(), script, accept);
+        const head = await request('HEAD', '/packed.js', {'Accept-Encoding': accept});
+        assert.equal(head.headers['content-length'], res.headers['content-length'], `HEAD ${accept}`);
+    }
+    const plain = await request('GET', '/packed.js');
+    assert.equal(plain.headers['content-encoding'], undefined);
+    assert.equal(plain.body.toString(), script);
+    const stale = await request('GET', '/stale.js', {'Accept-Encoding': 'br'});
+    assert.equal(stale.headers['content-encoding'], 'br');
+    assert.equal(stale.headers['content-length'], undefined);
+    assert.equal(zlib.brotliDecompressSync(stale.body).toString(), script);
 });
 
 test('sends the file as it is to a client that asks for no coding it makes', async () => {
