@@ -37,10 +37,10 @@ const std::vector<Folder> kEngineFolders = {
 
 // The game's folders sit on the framework, from the bottom up, each with the game folders below it
 // that it may include (besides itself, the engine and the framework). The plain types and
-// interfaces are the floor; the game's shapes and effects stand on it, drawn by whatever is above;
-// analytics and the camera stand side by side on them; the cars may switch
-// the orbit camera, the track knows the cars, the game builds a level of all of them, the screens
-// show the game, the app wires it all, and run starts it.
+// interfaces are the floor; the game's shapes and effects stand on it, named by whatever is above;
+// analytics and the camera stand side by side on them; the cars may switch the orbit camera, the
+// track knows the cars, the game builds a level of all of them, the screens show the game, the app
+// wires it all, and run starts it.
 const std::vector<Folder> kGameFolders = {
     {"model", {}},
     {"art", {"model"}},

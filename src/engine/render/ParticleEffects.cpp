@@ -26,7 +26,7 @@ void Puff(const ParticleEffects::Emission& emission, std::vector<Billboard>& out
     }
 }
 
-// The effects by name; templates are read on more than one thread in a test run.
+// The effects by name, guarded so that any thread may look one up or register one.
 struct Registry {
     std::mutex mutex;
     std::map<std::string, ParticleEffects::Effect, std::less<>> effects{{"puff", {&Puff, true}}};

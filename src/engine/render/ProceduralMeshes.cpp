@@ -61,7 +61,7 @@ struct Entry {
     std::shared_ptr<const Mesh> made;
 };
 
-// The shapes by name; templates are read and shapes made on more than one thread in a test run.
+// The shapes by name, guarded so that any thread may look one up or register one.
 struct Registry {
     std::mutex mutex;
     std::map<std::string, Entry, std::less<>> entries{
