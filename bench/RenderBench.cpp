@@ -6,6 +6,7 @@
 #include "app/ContentFolder.hpp"
 #include "run/GameComponents.hpp"
 #include "app/GameContent.hpp"
+#include "art/GameArt.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/LogLevel.hpp"
 #include "engine/input/ScriptInputSource.hpp"
@@ -41,6 +42,7 @@ const engine::Material kPaints[] = {{{0.9f, 0.2f, 0.15f, 1.0f}, {0.0f, 0.0f, 0.0
 
 // A level-like scene: a camera behind the convoy, the road, and `cars` cars in two colours.
 void BuildConvoy(engine::Scene& scene, int cars) {
+    Pellworth::RegisterGameArt();  // the car shape, as the game has it before it reads content
     engine::GameObject& eye = scene.CreateGameObject("Camera");
     eye.transform().SetPositionAndRotation({0.0f, 30.0f, -30.0f}, engine::Euler(40.0f, 0.0f, 0.0f));
     eye.AddComponent<engine::Camera>();

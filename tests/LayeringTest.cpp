@@ -37,19 +37,21 @@ const std::vector<Folder> kEngineFolders = {
 
 // The game's folders sit on the framework, from the bottom up, each with the game folders below it
 // that it may include (besides itself, the engine and the framework). The plain types and
-// interfaces are the floor; analytics and the camera stand side by side on it; the cars may switch
-// the orbit camera, the track knows the cars, the game builds a level of all of them, the screens
-// show the game, the app wires it all, and run starts it.
+// interfaces are the floor; the game's shapes and effects stand on it, named by whatever is above;
+// analytics and the camera stand side by side on them; the cars may switch the orbit camera, the
+// track knows the cars, the game builds a level of all of them, the screens show the game, the app
+// wires it all, and run starts it.
 const std::vector<Folder> kGameFolders = {
     {"model", {}},
-    {"analytics", {"model"}},
-    {"camera", {"model"}},
-    {"vehicles", {"model", "camera"}},
-    {"track", {"model", "camera", "vehicles"}},
-    {"game", {"model", "analytics", "camera", "vehicles", "track"}},
-    {"ui", {"model", "analytics", "camera", "vehicles", "track", "game"}},
-    {"app", {"model", "analytics", "camera", "vehicles", "track", "game", "ui"}},
-    {"run", {"model", "analytics", "camera", "vehicles", "track", "game", "ui", "app"}},
+    {"art", {"model"}},
+    {"analytics", {"model", "art"}},
+    {"camera", {"model", "art"}},
+    {"vehicles", {"model", "art", "camera"}},
+    {"track", {"model", "art", "camera", "vehicles"}},
+    {"game", {"model", "art", "analytics", "camera", "vehicles", "track"}},
+    {"ui", {"model", "art", "analytics", "camera", "vehicles", "track", "game"}},
+    {"app", {"model", "art", "analytics", "camera", "vehicles", "track", "game", "ui"}},
+    {"run", {"model", "art", "analytics", "camera", "vehicles", "track", "game", "ui", "app"}},
 };
 
 // A library's headers appear only where the engine wraps it: a file, or a folder ending in '/'.

@@ -1,8 +1,8 @@
 #include "app/ContentFolder.hpp"
 
+#include "art/CarMeshes.hpp"
 #include "engine/core/ContentError.hpp"
 #include "engine/core/Json.hpp"
-#include "engine/render/ProceduralMeshes.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/TemplateBuilder.hpp"
 
@@ -492,7 +492,7 @@ std::shared_ptr<const GarageCatalogue> ReadGarage(const ContentFile& file) {
         }
         item.name = name.get<std::string>();
         const JsonDocument& body = Require(file, entry, location, "body", "a car body");
-        const auto bodies = engine::ProceduralMeshes::CarBodies();
+        const auto bodies = CarMeshes::Bodies();
         if (!body.is_string() || std::find(bodies.begin(), bodies.end(), body.get<std::string>()) == bodies.end()) {
             std::string list;
             for (const auto& known : bodies) {

@@ -1,6 +1,7 @@
 #include "run/GameComponents.hpp"
 
 #include "app/EnterPoint.hpp"
+#include "art/GameArt.hpp"
 #include "camera/CameraOrbit.hpp"
 #include "camera/InputManager.hpp"
 #include "engine/platform/EngineComponents.hpp"
@@ -32,6 +33,7 @@
 namespace Pellworth {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    RegisterGameArt();
     engine::RegisterEngineComponents(registry);
     registry.Register<EnterPoint>("EnterPoint");
     registry.Register<CameraView>("CameraView");

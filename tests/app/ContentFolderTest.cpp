@@ -586,6 +586,31 @@ TEST(ContentFolder, RefusesBrokenContentNamingFileAndField) {
     }
 }
 
+// The game's shapes and effects are named by templates; a name that is none of them is refused
+// with the list of those there are, the game's own among them.
+TEST(ContentFolder, RefusesAShapeOrEffectThatIsNoneOfTheGamesListingThoseThereAre) {
+    const struct {
+        const char* what;
+        const char* file;
+        std::size_t child;  // whose first component names it
+        const char* key;
+        const char* value;
+        const char* field;
+        const char* mentions;
+    } cases[] = {
+        {"a cone of no shape", "templates/cone.json", 0, "mesh", "spaceship", "children[0].components[0].mesh",
+         "wood_pile"},
+        {"a car's fire of no effect", "templates/car.json", 1, "effect", "smoke", "children[1].components[0].effect",
+         "\"sparkle\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ContentCopy content;
+        content.Edit(c.file, [&c](JsonDocument& j) { j["children"][c.child]["components"][0][c.key] = c.value; });
+        ExpectRefused(content, c.file, c.field, c.mentions);
+    }
+}
+
 // The shipped garage: the starting car free, then prices that climb to most of the levels' coins.
 TEST(ContentFolder, TheGarageSellsCarsFromTheStartingOneUp) {
     GameScene game;

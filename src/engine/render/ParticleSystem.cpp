@@ -1,29 +1,14 @@
 #include "engine/render/ParticleSystem.hpp"
 
+#include "engine/render/ParticleEffects.hpp"
 #include "engine/scene/SettingsReader.hpp"
 #include "engine/time/Time.hpp"
 
-#include <algorithm>
-#include <array>
-
 namespace engine {
 
-namespace {
+ParticleSystem::ParticleSystem() : _effect(ParticleEffects::Named("puff")) {}
 
-const std::array<std::string, 5>& EffectNames() {
-    static const std::array<std::string, 5> names{"fire", "confetti", "puff", "sparkle", "burst"};
-    return names;
-}
-
-}  // namespace
-
-ParticleSystem::ParticleSystem() : _effect(&EffectNames()[2]) {}
-
-const std::string* ParticleSystem::EffectNamed(std::string_view name) noexcept {
-    const auto& names = EffectNames();
-    const auto found = std::find(names.begin(), names.end(), name);
-    return found == names.end() ? nullptr : &*found;
-}
+const std::string* ParticleSystem::EffectNamed(std::string_view name) { return ParticleEffects::Named(name); }
 
 void ParticleSystem::Play() {
     _playing = true;
@@ -52,7 +37,7 @@ void ParticleSystem::Deserialize(SettingsReader& settings) {
     settings.Read("effect", effect);
     const std::string* named = EffectNamed(effect);
     if (!named) {
-        settings.Fail("effect", "one of \"fire\", \"confetti\", \"puff\", \"sparkle\", \"burst\"");
+        settings.Fail("effect", "one of " + ParticleEffects::NameList());
     }
     _effect = named;
     settings.Read("offset", _offset);

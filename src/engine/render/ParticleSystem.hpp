@@ -10,7 +10,7 @@ namespace engine {
 
 class SettingsReader;
 
-// A short burst of billboard particles ("fire", "confetti", "puff", "sparkle", "burst"). It plays when its
+// A short burst of billboard particles of a named effect (engine::ParticleEffects). It plays when its
 // object becomes active (unless told not to) and whenever Play is called; the renderer draws it
 // from the time it started.
 class ParticleSystem final : public Component {
@@ -28,9 +28,9 @@ public:
     // effects at their own heights without a child object for each.
     Vector3 offset() const noexcept { return _offset; }
     // The fixed name of an effect, or null for a name that is none; its address is the effect's.
-    static const std::string* EffectNamed(std::string_view name) noexcept;
+    static const std::string* EffectNamed(std::string_view name);
 
-    // "effect" (one of the names above), "duration" (seconds), "loop", "playOnAwake", "offset".
+    // "effect" (a registered effect's name), "duration" (seconds), "loop", "playOnAwake", "offset".
     void Deserialize(SettingsReader& settings) override;
 
     ParticleSystem();

@@ -4,93 +4,75 @@
 
 #include <glm/glm.hpp>
 
-#include <algorithm>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace engine {
 namespace {
 
-std::vector<std::string> AllNames() {
-    std::vector<std::string> names;
-    std::stringstream list(ProceduralMeshes::NameList());
-    std::string name;
-    while (std::getline(list, name, ',')) {
-        names.push_back(name.substr(name.find_first_not_of(' ')));
-    }
-    return names;
-}
-
-TEST(ProceduralMeshes, EveryNameTemplatesUseIsBuiltIn) {
-    for (const char* name :
-         {"box", "plane", "cylinder", "car", "gate_arch", "cone", "barrier", "pallet", "container", "wood_pile", "coin",
-          "home", "finish_arch", "checker_strip", "road_markings", "grass_field", "tree", "rock", "bush"}) {
+TEST(ProceduralMeshes, ThePlainShapesAreBuiltInMadeOnceAndShared) {
+    for (const char* name : {"box", "plane", "cylinder"}) {
         SCOPED_TRACE(name);
         const auto mesh = ProceduralMeshes::Find(name);
         ASSERT_NE(mesh, nullptr);
         EXPECT_EQ(mesh->name(), name);
+        EXPECT_FALSE(mesh->triangles().empty());
         EXPECT_EQ(ProceduralMeshes::Find(name), mesh) << "made once and shared";
+        EXPECT_NE(ProceduralMeshes::NameList().find(name), std::string::npos);
     }
     EXPECT_EQ(ProceduralMeshes::Find("spaceship"), nullptr);
 }
 
-// Culling and lighting both depend on it: each triangle's winding must agree with the normals its
-// corners carry, and the normals must stay unit length after the shape is fitted to the unit cube.
-TEST(ProceduralMeshes, WindingAgreesWithUnitNormalsAndShapesFitTheUnitCube) {
-    for (const std::string& name : AllNames()) {
-        SCOPED_TRACE(name);
-        const auto mesh = ProceduralMeshes::Find(name);
-        ASSERT_NE(mesh, nullptr);
-        const auto& v = mesh->vertices();
-        const auto& n = mesh->normals();
-        const auto& t = mesh->triangles();
-        ASSERT_FALSE(t.empty());
-        ASSERT_EQ(n.size(), v.size());
-        ASSERT_EQ(mesh->colors().size(), v.size());
-        Vector3 low(1e9f);
-        Vector3 high(-1e9f);
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            EXPECT_NEAR(glm::length(n[i]), 1.0f, 1e-4f) << "vertex " << i;
-            low = glm::min(low, v[i]);
-            high = glm::max(high, v[i]);
-        }
-        for (int axis = 0; axis < 3; ++axis) {
-            // Markings and fields lie flat on the ground.
-            const bool flat =
-                name == "plane" || name == "checker_strip" || name == "road_markings" || name == "grass_field";
-            if (flat && axis == 1) {
-                continue;
-            }
-            // Car bodies share the car's box so any of them drives the same road; a low one
-            // stands on its floor and leaves its top empty.
-            const auto bodies = ProceduralMeshes::CarBodies();
-            const bool carBody = std::find(bodies.begin(), bodies.end(), name) != bodies.end();
-            if (carBody && axis == 1) {
-                EXPECT_NEAR(low[axis], -0.5f, 0.02f);
-                EXPECT_LE(high[axis], 0.5f + 1e-4f);
-                EXPECT_GT(high[axis], 0.0f) << "a body lower than half the car's box";
-                continue;
-            }
-            EXPECT_NEAR(low[axis], -0.5f, 0.02f) << "axis " << axis;
-            EXPECT_NEAR(high[axis], 0.5f, 0.02f) << "axis " << axis;
-        }
-        int disagreeing = 0;
-        for (std::size_t i = 0; i < t.size(); i += 3) {
-            const Vector3 face = glm::cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]);
-            if (glm::length(face) < 1e-9f) {
-                continue;
-            }
-            const Vector3 faceNormal = glm::normalize(face);
-            for (int k = 0; k < 3; ++k) {
-                if (glm::dot(faceNormal, n[t[i + k]]) < 0.999f) {
-                    ++disagreeing;
-                }
-            }
-        }
-        EXPECT_EQ(disagreeing, 0);
-    }
+// A triangle, counting how often it is made.
+Mesh::Maker CountedTriangle(int& makes, float height = 2.0f) {
+    return [&makes, height] {
+        ++makes;
+        Mesh made;
+        made.SetVertices({{-1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, height, 0.0f}});
+        made.SetTriangles({0, 1, 2});
+        return made;
+    };
+}
+
+TEST(ProceduralMeshes, ARegisteredShapeIsFoundByItsNameAndMadeOnceWhenFirstAskedFor) {
+    int makes = 0;
+    ProceduralMeshes::Register("registered_triangle", CountedTriangle(makes));
+    EXPECT_EQ(makes, 0) << "nothing is made before it is named";
+    EXPECT_NE(ProceduralMeshes::NameList().find("registered_triangle"), std::string::npos) << "messages list it";
+    const auto mesh = ProceduralMeshes::Find("registered_triangle");
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->name(), "registered_triangle");
+    EXPECT_EQ(mesh->vertices().size(), 3u);
+    EXPECT_EQ(ProceduralMeshes::Find("registered_triangle"), mesh);
+    EXPECT_EQ(makes, 1);
+}
+
+// A run without a window reads a large shape's box but never draws it: a shape that declares its
+// box is made only when its triangles are first read.
+TEST(ProceduralMeshes, AShapeThatDeclaresItsBoxIsMadeOnlyWhenDrawn) {
+    int makes = 0;
+    ProceduralMeshes::Register("declared_triangle", CountedTriangle(makes),
+                               Mesh::Bounds{.min = {-1.0f, 0.0f, 0.0f}, .max = {1.0f, 2.0f, 0.0f}});
+    const auto mesh = ProceduralMeshes::Find("declared_triangle");
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_TRUE(mesh->bounds());
+    EXPECT_EQ(mesh->bounds()->max, Vector3(1.0f, 2.0f, 0.0f));
+    EXPECT_FALSE(mesh->made());
+    EXPECT_EQ(makes, 0);
+    EXPECT_EQ(mesh->triangles().size(), 3u);
+    EXPECT_EQ(makes, 1);
+}
+
+TEST(ProceduralMeshes, RegisteringANameAgainPutsTheNewShapeInPlaceOfTheOld) {
+    int firstMakes = 0;
+    int secondMakes = 0;
+    ProceduralMeshes::Register("replaced_triangle", CountedTriangle(firstMakes, 2.0f));
+    ASSERT_EQ(ProceduralMeshes::Find("replaced_triangle")->vertices()[2].y, 2.0f);
+    ProceduralMeshes::Register("replaced_triangle", CountedTriangle(secondMakes, 5.0f));
+    EXPECT_EQ(ProceduralMeshes::Find("replaced_triangle")->vertices()[2].y, 5.0f);
+    EXPECT_EQ(firstMakes, 1);
+    EXPECT_EQ(secondMakes, 1);
 }
 
 // For the convex shapes "outward" can be checked from outside: every face looks away from the centre.
@@ -106,17 +88,6 @@ TEST(ProceduralMeshes, ConvexShapesFaceOutwards) {
             EXPECT_GT(glm::dot(face, centre), 0.0f) << "triangle " << i / 3;
         }
     }
-}
-
-TEST(ProceduralMeshes, TheCarKeepsItsTyresAndGlassOutOfTheMaterial) {
-    const auto car = ProceduralMeshes::Find("car");
-    int tinted = 0;
-    int ownColour = 0;
-    for (const Vector4& paint : car->colors()) {
-        (paint.a > 0.5f ? tinted : ownColour)++;
-    }
-    EXPECT_GT(tinted, 0) << "the body takes the material's colour";
-    EXPECT_GT(ownColour, 0) << "tyres, glass and lights keep theirs";
 }
 
 // The field's darker patches are scattered: about one cell in five, in every row and column, and
@@ -156,17 +127,6 @@ TEST(Mesh, ColoursFollowTheVerticesAndAreChecked) {
     mesh.SetColors({Vector4(0.5f), Vector4(0.5f), Vector4(0.5f)});
     EXPECT_GT(mesh.version(), before);
     EXPECT_THROW(mesh.SetColors({Vector4(1.0f)}), std::invalid_argument);
-}
-
-// A triangle of the shape it stands for, counting how often it is made.
-Mesh::Maker CountedTriangle(int& makes) {
-    return [&makes] {
-        ++makes;
-        Mesh made;
-        made.SetVertices({{-1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 2.0f, 0.0f}});
-        made.SetTriangles({0, 1, 2});
-        return made;
-    };
 }
 
 TEST(Mesh, AMeshMadeOnFirstUseIsMadeOnceWhenItsTrianglesAreFirstRead) {
@@ -212,28 +172,6 @@ TEST(Mesh, BoundsFollowTheVertices) {
     EXPECT_EQ(mesh.bounds()->min, Vector3(5.0f));
 }
 
-// The layout of a run without a window reads shapes' boxes; a shape made only when drawn must
-// give the box it will fill.
-TEST(ProceduralMeshes, EveryShapeKnowsTheBoxItsVerticesFillBeforeItIsMade) {
-    for (const std::string& name : AllNames()) {
-        SCOPED_TRACE(name);
-        const auto mesh = ProceduralMeshes::Find(name);
-        ASSERT_NE(mesh, nullptr);
-        const auto told = mesh->bounds();
-        ASSERT_TRUE(told);
-        Vector3 low(1e9f);
-        Vector3 high(-1e9f);
-        for (const Vector3& v : mesh->vertices()) {
-            low = glm::min(low, v);
-            high = glm::max(high, v);
-        }
-        for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_NEAR(told->min[axis], low[axis], 1e-5f) << "axis " << axis;
-            EXPECT_NEAR(told->max[axis], high[axis], 1e-5f) << "axis " << axis;
-        }
-    }
-}
-
 // Area of the mesh's triangles painted `paint` (any paint when none), and whether every face
 // keeps the winding its normal says.
 float PaintedArea(const Mesh& mesh, const Vector4* paint, bool& windingAgrees) {
@@ -260,15 +198,15 @@ TEST(ProceduralMeshes, StripesCoverTheShapeInTwoPaintsWithinTheirHeightsOnly) {
     };
     for (const Case& c : {Case{"whole shape", -0.5f, 0.5f}, Case{"a band round the middle", -0.2f, 0.2f}}) {
         SCOPED_TRACE(c.name);
-        const std::shared_ptr<const Mesh> barrier = ProceduralMeshes::Find("barrier");
-        const Mesh striped = ProceduralMeshes::Striped(*barrier, {.shownSize = {4.0f, 1.0f, 0.8f},
-                                                                  .width = 0.45f,
-                                                                  .from = c.from,
-                                                                  .to = c.to,
-                                                                  .first = yellow,
-                                                                  .second = dark});
+        const std::shared_ptr<const Mesh> box = ProceduralMeshes::Find("box");
+        const Mesh striped = ProceduralMeshes::Striped(*box, {.shownSize = {4.0f, 1.0f, 0.8f},
+                                                              .width = 0.45f,
+                                                              .from = c.from,
+                                                              .to = c.to,
+                                                              .first = yellow,
+                                                              .second = dark});
         bool windingAgrees = true;
-        const float whole = PaintedArea(*barrier, nullptr, windingAgrees);
+        const float whole = PaintedArea(*box, nullptr, windingAgrees);
         EXPECT_NEAR(PaintedArea(striped, nullptr, windingAgrees), whole, whole * 1e-4f) << "the same outline";
         const float yellowArea = PaintedArea(striped, &yellow, windingAgrees);
         const float darkArea = PaintedArea(striped, &dark, windingAgrees);

@@ -178,16 +178,15 @@ TEST(ObjectRect, AShapeMadeOnlyWhenDrawnShowsWhereItsMadeTwinDoesWithoutBeingMad
     field.transform().SetLocalScale({6.0f, 1.0f, 4.0f});
     auto& renderer = field.AddComponent<MeshRenderer>();
 
-    renderer.SetMesh(std::make_shared<const Mesh>(ProceduralMeshes::GrassField()));
+    renderer.SetMesh(std::make_shared<const Mesh>(ProceduralMeshes::Plane(1.0f, 1.0f)));
     const auto made = ScreenLayout::ObjectRect(field, camera);
     ASSERT_TRUE(made);
 
     int makes = 0;
-    const auto declared = ProceduralMeshes::Find("grass_field")->bounds();
-    ASSERT_TRUE(declared);
-    const auto later = std::make_shared<const Mesh>("grass_field", *declared, [&makes] {
+    const Mesh::Bounds declared{.min = {-0.5f, 0.0f, -0.5f}, .max = {0.5f, 0.0f, 0.5f}};
+    const auto later = std::make_shared<const Mesh>("field", declared, [&makes] {
         ++makes;
-        return ProceduralMeshes::GrassField();
+        return ProceduralMeshes::Plane(1.0f, 1.0f);
     });
     renderer.SetMesh(later);
     const auto told = ScreenLayout::ObjectRect(field, camera);
