@@ -15,10 +15,11 @@
 #include "engine/scene/Screen.hpp"
 #include "engine/scene/Transform.hpp"
 #include "engine/ui/Text.hpp"
+#include "support/GameProcess.hpp"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include <iostream>
 
 #include <algorithm>
 #include <cmath>
@@ -67,10 +68,13 @@ Vector3 TemplateColor(const std::string& templateFile, const std::string& meshNa
     return Vector3(0.0f);
 }
 
-int RunConvoy(const std::string& arguments) {
-    const std::string command = std::string("'") + CONVOY_BINARY + "' " + arguments + " </dev/null";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// The game's exit code; what it printed goes to this test's output when it fails.
+int RunConvoy(const std::vector<std::string>& arguments) {
+    const Pellworth::test::GameProcess::Result run = Pellworth::test::GameProcess().Run(arguments);
+    if (run.exitCode != 0) {
+        std::cerr << run.err;
+    }
+    return run.exitCode;
 }
 
 class Level1Frame : public ::testing::Test {
@@ -78,8 +82,8 @@ protected:
     static void SetUpTestSuite() {
         folder = std::make_unique<TempFolder>();
         const auto shot = *folder / "level1.png";
-        exitCode = RunConvoy("--data-dir '" + folder->path().string() + "' --size 540x960 --windowed --mute " +
-                             "--frames 40 --screenshot '" + shot.string() + "'");
+        exitCode = RunConvoy({"--data-dir", folder->path().string(), "--size", "540x960", "--windowed", "--mute",
+                              "--frames", "40", "--screenshot", shot.string()});
         if (exitCode == 0) {
             png = PngFile::Read(shot);
         }
@@ -155,8 +159,8 @@ protected:
     void SetUp() override {
         const TempFolder folder;
         const auto shot = folder / "scenery.png";
-        ASSERT_EQ(RunConvoy("--data-dir '" + folder.path().string() + "' --size " + GetParam() +
-                            " --windowed --mute --frames 40 --screenshot '" + shot.string() + "'"),
+        ASSERT_EQ(RunConvoy({"--data-dir", folder.path().string(), "--size", GetParam(), "--windowed", "--mute",
+                             "--frames", "40", "--screenshot", shot.string()}),
                   0);
         png = PngFile::Read(shot);
         ASSERT_GT(png.width, 0);

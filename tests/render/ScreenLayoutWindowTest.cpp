@@ -4,10 +4,11 @@
 #include "engine/core/Json.hpp"
 #include "engine/platform/TempFolder.hpp"
 #include "engine/render/PngFile.hpp"
+#include "support/GameProcess.hpp"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include <iostream>
 
 #include <algorithm>
 #include <cmath>
@@ -20,10 +21,13 @@ namespace {
 using engine::PngFile;
 using engine::test::TempFolder;
 
-int RunConvoy(const std::string& arguments) {
-    const std::string command = std::string("'") + CONVOY_BINARY + "' " + arguments + " </dev/null";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// The game's exit code; what it printed goes to this test's output when it fails.
+int RunConvoy(const std::vector<std::string>& arguments) {
+    const Pellworth::test::GameProcess::Result run = Pellworth::test::GameProcess().Run(arguments);
+    if (run.exitCode != 0) {
+        std::cerr << run.err;
+    }
+    return run.exitCode;
 }
 
 // The last layout event of a trace.
@@ -84,9 +88,8 @@ TEST(ScreenLayoutWindow, EveryTextIsDrawnInsideTheBoxTheTraceGivesForIt) {
         const TempFolder folder;
         const auto shot = folder / "shot.png";
         const auto trace = folder / "trace.jsonl";
-        ASSERT_EQ(RunConvoy("--data-dir '" + folder.path().string() + "' --size " + c.size +
-                            " --windowed --mute --frames 40 --trace '" + trace.string() + "' --screenshot '" +
-                            shot.string() + "'"),
+        ASSERT_EQ(RunConvoy({"--data-dir", folder.path().string(), "--size", c.size, "--windowed", "--mute", "--frames",
+                             "40", "--trace", trace.string(), "--screenshot", shot.string()}),
                   0);
         const PngFile png = PngFile::Read(shot);
         ASSERT_EQ(png.width, c.width);
@@ -153,8 +156,8 @@ TEST(ScreenLayoutWindow, TheTopBarButtonsAreDrawnAsIcons) {
     const auto script = folder / "play.json";
     std::ofstream(script)
         << R"({"steps": [{"until": {"state": "START", "max_frames": 30}}, {"tap": true}, {"wait": 20}]})";
-    ASSERT_EQ(RunConvoy("--data-dir '" + folder.path().string() + "' --size 540x960 --windowed --mute --script '" +
-                        script.string() + "' --trace '" + trace.string() + "' --screenshot '" + shot.string() + "'"),
+    ASSERT_EQ(RunConvoy({"--data-dir", folder.path().string(), "--size", "540x960", "--windowed", "--mute", "--script",
+                         script.string(), "--trace", trace.string(), "--screenshot", shot.string()}),
               0);
     const PngFile png = PngFile::Read(shot);
     const engine::JsonDocument layout = LastLayout(trace);
