@@ -696,8 +696,12 @@ struct Renderer::Impl {
         ++stats.drawCalls;
     }
 
-    void DrawBatches(const Camera& camera, const Matrix4& viewProjection, const std::vector<std::size_t>& order) {
-        GroupPieces(order);
+    // See-through pieces keep their own draws: what is blended over what depends on their order.
+    enum class Pieces : std::uint8_t { Grouped, EachOnItsOwn };
+
+    void DrawBatches(const Camera& camera, const Matrix4& viewProjection, const std::vector<std::size_t>& order,
+                     Pieces pieces) {
+        GroupPieces(pieces == Pieces::Grouped ? order : std::vector<std::size_t>{});
         const LitShader* current = nullptr;
         for (const std::size_t index : order) {
             const DrawBatch& batch = list.batches()[index];
@@ -841,7 +845,7 @@ struct Renderer::Impl {
             Gl::CullFace(GlFace::Back);
             Gl::FrontFace(GlWinding::Clockwise);
             Gl::Disable(GlCapability::Blend);
-            DrawBatches(*camera, viewProjection, opaqueOrder);
+            DrawBatches(*camera, viewProjection, opaqueOrder, Pieces::Grouped);
             Gl::Disable(GlCapability::CullFace);
             Gl::DepthFunc(GlCompare::LessOrEqual);
             DrawSky(*camera, viewProjection);
@@ -854,7 +858,7 @@ struct Renderer::Impl {
             DrawShadows(viewProjection);
             DrawRibbons(viewProjection);
             Gl::Disable(GlCapability::PolygonOffsetFill);
-            DrawBatches(*camera, viewProjection, transparent);
+            DrawBatches(*camera, viewProjection, transparent, Pieces::EachOnItsOwn);
             DrawBillboards(*camera, viewProjection);
             Gl::DepthMask(true);
             Gl::Disable(GlCapability::Blend);
