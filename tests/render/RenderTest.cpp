@@ -4,6 +4,7 @@
 #include "engine/core/Json.hpp"
 #include "engine/core/LogCapture.hpp"
 #include "engine/platform/Window.hpp"
+#include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/PngFile.hpp"
 #include "engine/render/ProceduralMeshes.hpp"
@@ -23,7 +24,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <utility>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -379,6 +383,88 @@ TEST(Renderer, DrawCallsStayFlatFromOneCarToAThousand) {
     const std::uint8_t* centre = pixels.data() + (static_cast<std::size_t>(height / 2) * width + width / 2) * 4;
     EXPECT_GT(centre[0], centre[2] + 40) << "the middle of the picture is full of red cars";
     EXPECT_EQ(log.Count("OpenGL refused"), 0u) << "every GL call is one the driver takes";
+}
+
+// A drawn route is dozens of little quads, each its own object: they cost one draw, and look
+// exactly as the same quads in one mesh do.
+TEST(Renderer, ARouteOfSmallPiecesIsOneDrawAndLooksAsOneMesh) {
+    engine::WindowOptions options;
+    options.width = 270;
+    options.height = 480;
+    options.hidden = true;
+    const auto window = engine::Window::Open(options);
+    const engine::LogCapture log;
+    const engine::Material paint{{0.2f, 0.6f, 0.95f, 1.0f}, {0.0f, 0.0f, 0.0f}};
+    const auto quad = [](const std::vector<Vector3>& corners, std::vector<std::uint32_t> triangles) {
+        auto mesh = std::make_shared<engine::Mesh>("piece");
+        mesh->SetVertices(corners);
+        mesh->SetNormals(std::vector<Vector3>(corners.size(), Vector3(0.0f, 1.0f, 0.0f)));
+        mesh->SetTriangles(std::move(triangles));
+        return mesh;
+    };
+    // One piece's corners about its own origin, and where each piece stands and how it turns.
+    const std::vector<Vector3> corners{{-0.4f, 0.0f, 0.0f}, {0.4f, 0.0f, 0.0f}, {-0.4f, 0.0f, 0.5f}, {0.4f, 0.0f, 0.5f}};
+    const std::vector<std::uint32_t> triangles{0, 2, 1, 2, 3, 1};
+    constexpr int kPieces = 40;
+    const auto pose = [](int i) {
+        const float t = static_cast<float>(i);
+        return std::pair(Vector3(std::sin(t * 0.3f) * 2.0f, 0.05f, t * 0.5f), engine::Euler(0.0f, t * 3.0f, 0.0f));
+    };
+    const auto frame = [&](bool pieces, engine::FrameStats& stats) {
+        engine::Renderer renderer;
+        engine::Scene scene;
+        engine::Screen::SetResolution(window->pixelWidth(), window->pixelHeight());
+        engine::GameObject& eye = scene.CreateGameObject("Camera");
+        eye.transform().SetPositionAndRotation({0.0f, 14.0f, -6.0f}, engine::Euler(50.0f, 0.0f, 0.0f));
+        eye.AddComponent<engine::Camera>();
+        std::vector<Vector3> all;
+        std::vector<std::uint32_t> allTriangles;
+        for (int i = 0; i < kPieces; ++i) {
+            engine::GameObject& piece = scene.CreateGameObject("Line");
+            const auto [at, turn] = pose(i);
+            piece.transform().SetPositionAndRotation(at, turn);
+            if (pieces) {
+                auto& shape = piece.AddComponent<engine::MeshRenderer>();
+                shape.SetMesh(quad(corners, triangles));
+                shape.SetMaterial(paint);
+                continue;
+            }
+            for (const std::uint32_t corner : triangles) {
+                allTriangles.push_back(static_cast<std::uint32_t>(all.size()) + corner);
+            }
+            for (const Vector3& corner : corners) {
+                all.push_back(piece.transform().TransformPoint(corner));
+            }
+        }
+        if (!pieces) {
+            auto& shape = scene.CreateGameObject("Route").AddComponent<engine::MeshRenderer>();
+            shape.SetMesh(quad(all, allTriangles));
+            shape.SetMaterial(paint);
+        }
+        scene.Tick();
+        renderer.Render(scene, window->pixelWidth(), window->pixelHeight());
+        stats = renderer.lastFrame();
+        int width = 0;
+        int height = 0;
+        return renderer.ReadPixels(width, height);
+    };
+    engine::FrameStats separate;
+    engine::FrameStats merged;
+    const std::vector<std::uint8_t> piecesPicture = frame(true, separate);
+    const std::vector<std::uint8_t> meshPicture = frame(false, merged);
+    EXPECT_EQ(separate.drawCalls, merged.drawCalls) << "forty pieces of one paint draw as one";
+    ASSERT_EQ(piecesPicture.size(), meshPicture.size());
+    std::size_t blue = 0;
+    std::size_t unlike = 0;
+    for (std::size_t i = 0; i < piecesPicture.size(); i += 4) {
+        blue += piecesPicture[i + 2] > piecesPicture[i] + 60 ? 1 : 0;
+        for (std::size_t c = 0; c < 3; ++c) {
+            unlike += std::abs(piecesPicture[i + c] - meshPicture[i + c]) > 2 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(blue, piecesPicture.size() / 4 / 100) << "the route shows";
+    EXPECT_LE(unlike, piecesPicture.size() / 4 / 500) << "pixels the pieces draw unlike the one mesh";
+    EXPECT_EQ(log.Count("OpenGL refused"), 0u);
 }
 
 // The whole renderer, user interface included, on an OpenGL ES 3.0 context: the GL the game uses is

@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -358,6 +360,19 @@ struct Renderer::Impl {
 
     std::map<const Mesh*, GpuMesh> meshes;
     GlBuffer instanceBuffer;
+    // Small pieces drawn once each (a drawn route is dozens of two-triangle quads) go to the GPU
+    // together: their corners moved into the world here, one draw for each look.
+    GlVertexArray piecesVao;
+    GlBuffer pieceVertices;
+    GlBuffer pieceIndices;
+    std::vector<std::uint32_t> pieceCorners;
+    struct PieceGroup {
+        const LitShader* shader = nullptr;
+        Material material;
+        std::vector<std::size_t> batches;
+    };
+    std::vector<PieceGroup> pieceGroups;
+    std::vector<int> pieceGroupOf;  // by batch; -1 for a batch drawn on its own
     GlBuffer quadBuffer;
     GlVertexArray shadowVao;
     GlBuffer shadowBuffer;
@@ -417,7 +432,29 @@ struct Renderer::Impl {
         Gl::BindVertexArray(ribbonVao);
         Gl::BindBuffer(GlBufferTarget::Vertices, ribbonBuffer);
         Gl::VertexAttribute({.location = 0, .floats = 3, .stride = 3 * sizeof(float)});
+
+        Gl::BindVertexArray(piecesVao);
+        BindMeshAttributes(pieceVertices, pieceIndices);
         Gl::UnbindVertexArray();
+    }
+
+    // A lit mesh's corners (position, normal, paint) and indices, with the per-instance matrices
+    // from the shared instance buffer, into the vertex array bound.
+    void BindMeshAttributes(const GlBuffer& vertices, const GlBuffer& indices) {
+        Gl::BindBuffer(GlBufferTarget::Vertices, vertices);
+        constexpr std::size_t kStride = 10 * sizeof(float);
+        Gl::VertexAttribute({.location = 0, .floats = 3, .stride = kStride});
+        Gl::VertexAttribute({.location = 1, .floats = 3, .stride = kStride, .offset = 3 * sizeof(float)});
+        Gl::VertexAttribute({.location = 6, .floats = 4, .stride = kStride, .offset = 6 * sizeof(float)});
+        Gl::BindBuffer(GlBufferTarget::Indices, indices);
+        Gl::BindBuffer(GlBufferTarget::Vertices, instanceBuffer);
+        for (unsigned int column = 0; column < 4; ++column) {
+            Gl::VertexAttribute({.location = 2 + column,
+                                 .floats = 4,
+                                 .stride = sizeof(Matrix4),
+                                 .offset = column * 4 * sizeof(float),
+                                 .divisor = 1});
+        }
     }
 
     Impl(const Impl&) = delete;
@@ -466,25 +503,13 @@ struct Renderer::Impl {
             gpu.largestFace = glm::max(gpu.largestFace, glm::max(glm::max(a, b), c) - glm::min(glm::min(a, b), c));
         }
         Gl::BindVertexArray(gpu.vao);
+        // The per-instance matrices come from the shared instance buffer, refilled for each draw.
+        BindMeshAttributes(gpu.vertices, gpu.indices);
         Gl::BindBuffer(GlBufferTarget::Vertices, gpu.vertices);
         Gl::BufferData(GlBufferTarget::Vertices, scratch, GlBufferUsage::Static);
-        constexpr std::size_t kStride = 10 * sizeof(float);
-        Gl::VertexAttribute({.location = 0, .floats = 3, .stride = kStride});
-        Gl::VertexAttribute({.location = 1, .floats = 3, .stride = kStride, .offset = 3 * sizeof(float)});
-        Gl::VertexAttribute({.location = 6, .floats = 4, .stride = kStride, .offset = 6 * sizeof(float)});
-        Gl::BindBuffer(GlBufferTarget::Indices, gpu.indices);
         const auto& triangles = mesh->triangles();
         Gl::BufferData(GlBufferTarget::Indices, triangles, GlBufferUsage::Static);
         gpu.indexCount = static_cast<int>(triangles.size());
-        // The per-instance matrices come from the shared instance buffer, refilled for each draw.
-        Gl::BindBuffer(GlBufferTarget::Vertices, instanceBuffer);
-        for (unsigned int column = 0; column < 4; ++column) {
-            Gl::VertexAttribute({.location = 2 + column,
-                                 .floats = 4,
-                                 .stride = sizeof(Matrix4),
-                                 .offset = column * 4 * sizeof(float),
-                                 .divisor = 1});
-        }
         Gl::UnbindVertexArray();
         return gpu;
     }
@@ -600,20 +625,103 @@ struct Renderer::Impl {
         return true;
     }
 
-    void DrawBatches(const Camera& camera, const Matrix4& viewProjection, const std::vector<std::size_t>& order) {
+    const LitShader& ShaderFor(const DrawBatch& batch, const GpuMesh& gpu) const {
+        return batch.mesh->name() == "grass_field" ? field : SmallFaces(batch, gpu) ? litCorners : lit;
+    }
+
+    // Batches of one small piece each that look the same (one shader, one material) are drawn
+    // as one; a group is drawn where its first piece comes in the order.
+    void GroupPieces(const std::vector<std::size_t>& order) {
+        constexpr int kPieceCorners = 24;
+        pieceGroups.clear();
+        pieceGroupOf.assign(list.batches().size(), -1);
+        for (const std::size_t index : order) {
+            const DrawBatch& batch = list.batches()[index];
+            const GpuMesh& gpu = Upload(batch.mesh);
+            if (batch.instances.size() != 1 || gpu.indexCount > kPieceCorners) {
+                continue;
+            }
+            const LitShader* shader = &ShaderFor(batch, gpu);
+            const auto same = std::find_if(pieceGroups.begin(), pieceGroups.end(), [&](const PieceGroup& group) {
+                return group.shader == shader && group.material.color == batch.material.color &&
+                       group.material.emissive == batch.material.emissive;
+            });
+            if (same != pieceGroups.end()) {
+                same->batches.push_back(index);
+            } else {
+                pieceGroups.push_back(PieceGroup{.shader = shader, .material = batch.material, .batches = {index}});
+            }
+        }
+        for (std::size_t g = 0; g < pieceGroups.size(); ++g) {
+            if (pieceGroups[g].batches.size() < 2) {
+                continue;  // a lone piece draws as it is
+            }
+            for (const std::size_t index : pieceGroups[g].batches) {
+                pieceGroupOf[index] = static_cast<int>(g);
+            }
+        }
+    }
+
+    // The group's pieces in world space, drawn as one instance with no further move.
+    void DrawPieces(const PieceGroup& group) {
+        scratch.clear();
+        pieceCorners.clear();
+        for (const std::size_t index : group.batches) {
+            const DrawBatch& batch = list.batches()[index];
+            const Mesh& mesh = *batch.mesh;
+            const Matrix4& world = batch.instances.front();
+            const glm::mat3 turn = glm::transpose(glm::inverse(glm::mat3(world)));
+            const auto first = static_cast<std::uint32_t>(scratch.size() / 10);
+            const auto& positions = mesh.vertices();
+            const auto& normals = mesh.normals();
+            const auto& colors = mesh.colors();
+            for (std::size_t i = 0; i < positions.size(); ++i) {
+                const Vector3 p = Vector3(world * Vector4(positions[i], 1.0f));
+                const Vector3 n = turn * normals[i];
+                const Vector4 paint = i < colors.size() ? colors[i] : Vector4(1.0f);
+                scratch.insert(scratch.end(), {p.x, p.y, p.z, n.x, n.y, n.z, paint.r, paint.g, paint.b, paint.a});
+            }
+            for (const std::uint32_t corner : mesh.triangles()) {
+                pieceCorners.push_back(first + corner);
+            }
+        }
+        const Matrix4 identity(1.0f);
+        Gl::BindBuffer(GlBufferTarget::Vertices, instanceBuffer);
+        Gl::BufferData(GlBufferTarget::Vertices, std::span(&identity, 1), GlBufferUsage::Stream);
+        Gl::BindVertexArray(piecesVao);
+        Gl::BindBuffer(GlBufferTarget::Vertices, pieceVertices);
+        Gl::BufferData(GlBufferTarget::Vertices, scratch, GlBufferUsage::Stream);
+        Gl::BufferData(GlBufferTarget::Indices, pieceCorners, GlBufferUsage::Stream);
+        Gl::DrawElementsInstanced(GlPrimitive::Triangles, static_cast<int>(pieceCorners.size()), 1);
+        ++stats.drawCalls;
+    }
+
+    // See-through pieces keep their own draws: what is blended over what depends on their order.
+    enum class Pieces : std::uint8_t { Grouped, EachOnItsOwn };
+
+    void DrawBatches(const Camera& camera, const Matrix4& viewProjection, const std::vector<std::size_t>& order,
+                     Pieces pieces) {
+        GroupPieces(pieces == Pieces::Grouped ? order : std::vector<std::size_t>{});
         const LitShader* current = nullptr;
         for (const std::size_t index : order) {
             const DrawBatch& batch = list.batches()[index];
             GpuMesh& gpu = Upload(batch.mesh);
-            const LitShader& shader = batch.mesh->name() == "grass_field" ? field
-                                      : SmallFaces(batch, gpu)               ? litCorners
-                                                                             : lit;
+            const int groupIndex = pieceGroupOf[index];
+            const PieceGroup* group = groupIndex < 0 ? nullptr : &pieceGroups[static_cast<std::size_t>(groupIndex)];
+            if (group && group->batches.front() != index) {
+                continue;  // drawn with the group's first piece
+            }
+            const LitShader& shader = ShaderFor(batch, gpu);
             if (current != &shader) {
                 current = &shader;
                 UseLit(shader, camera, viewProjection);
             }
             shader.program.SetUniform(shader.color, batch.material.color);
             shader.program.SetUniform(shader.emissive, batch.material.emissive);
+            if (group) {
+                DrawPieces(*group);
+                continue;
+            }
             Gl::BindBuffer(GlBufferTarget::Vertices, instanceBuffer);
             Gl::BufferData(GlBufferTarget::Vertices, batch.instances, GlBufferUsage::Stream);
             Gl::BindVertexArray(gpu.vao);
@@ -737,7 +845,7 @@ struct Renderer::Impl {
             Gl::CullFace(GlFace::Back);
             Gl::FrontFace(GlWinding::Clockwise);
             Gl::Disable(GlCapability::Blend);
-            DrawBatches(*camera, viewProjection, opaqueOrder);
+            DrawBatches(*camera, viewProjection, opaqueOrder, Pieces::Grouped);
             Gl::Disable(GlCapability::CullFace);
             Gl::DepthFunc(GlCompare::LessOrEqual);
             DrawSky(*camera, viewProjection);
@@ -750,7 +858,7 @@ struct Renderer::Impl {
             DrawShadows(viewProjection);
             DrawRibbons(viewProjection);
             Gl::Disable(GlCapability::PolygonOffsetFill);
-            DrawBatches(*camera, viewProjection, transparent);
+            DrawBatches(*camera, viewProjection, transparent, Pieces::EachOnItsOwn);
             DrawBillboards(*camera, viewProjection);
             Gl::DepthMask(true);
             Gl::Disable(GlCapability::Blend);
