@@ -26,11 +26,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
-#include <utility>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,6 +38,23 @@ namespace {
 using engine::PngFile;
 using engine::Vector3;
 using engine::test::TempFolder;
+
+// A hidden window of this size, for a picture the test draws itself.
+std::unique_ptr<engine::Window> HiddenWindow(int width, int height) {
+    engine::WindowOptions options;
+    options.width = width;
+    options.height = height;
+    options.hidden = true;
+    return engine::Window::Open(options);
+}
+
+// The camera a test's scene is seen through.
+engine::GameObject& AddCamera(engine::Scene& scene, Vector3 position, engine::Quaternion rotation) {
+    engine::GameObject& eye = scene.CreateGameObject("Camera");
+    eye.transform().SetPositionAndRotation(position, rotation);
+    eye.AddComponent<engine::Camera>();
+    return eye;
+}
 
 Vector3 ColorAt(const PngFile& png, int x, int y) {
     const std::uint8_t* p = png.At(x, y);
@@ -217,16 +234,10 @@ INSTANTIATE_TEST_SUITE_P(Shapes, SceneryFrame, ::testing::Values("540x960", "960
 // Whichever way the camera looks, the sky fills what the world does not: blue overhead and hazy
 // grass under the horizon, never a bare pale band, in a tall and in a wide frame.
 TEST(Renderer, TheSkyIsBlueOverheadAndHazyGrassBelowTheHorizon) {
-    engine::WindowOptions options;
-    options.width = 480;
-    options.height = 480;
-    options.hidden = true;
-    const auto window = engine::Window::Open(options);
+    const auto window = HiddenWindow(480, 480);
     engine::Renderer renderer;
     engine::Scene scene;
-    engine::GameObject& eye = scene.CreateGameObject("Camera");
-    eye.transform().SetPositionAndRotation({0.0f, 10.0f, -20.0f}, engine::Euler(2.0f, 180.0f, 0.0f));
-    eye.AddComponent<engine::Camera>();
+    AddCamera(scene, {0.0f, 10.0f, -20.0f}, engine::Euler(2.0f, 180.0f, 0.0f));
     scene.Tick();
     for (const auto& [width, height] : {std::pair{270, 480}, std::pair{480, 270}}) {
         SCOPED_TRACE(testing::Message() << width << "x" << height);
@@ -252,11 +263,7 @@ TEST(Renderer, TheSkyIsBlueOverheadAndHazyGrassBelowTheHorizon) {
 // Looking down at an empty world, every pixel is the hazy far grass, and looking up every pixel
 // is sky: the frame's clear and the sky's band meet without a seam.
 TEST(Renderer, AnEmptyWorldIsFarGrassLookingDownAndSkyLookingUp) {
-    engine::WindowOptions options;
-    options.width = 270;
-    options.height = 480;
-    options.hidden = true;
-    const auto window = engine::Window::Open(options);
+    const auto window = HiddenWindow(270, 480);
     engine::Renderer renderer;
     engine::Scene scene;
     engine::GameObject& eye = scene.CreateGameObject("Camera");
@@ -291,16 +298,10 @@ TEST(Renderer, AnEmptyWorldIsFarGrassLookingDownAndSkyLookingUp) {
 // The grass field shows its darker patches: seen from overhead, two greens, the darker one
 // covering a few cells in ten, never most of the field.
 TEST(Renderer, TheGrassFieldShowsAFewDarkerPatches) {
-    engine::WindowOptions options;
-    options.width = 240;
-    options.height = 240;
-    options.hidden = true;
-    const auto window = engine::Window::Open(options);
+    const auto window = HiddenWindow(240, 240);
     engine::Renderer renderer;
     engine::Scene scene;
-    engine::GameObject& eye = scene.CreateGameObject("Camera");
-    eye.transform().SetPositionAndRotation({100.0f, 40.0f, 100.0f}, engine::Euler(90.0f, 0.0f, 0.0f));
-    eye.AddComponent<engine::Camera>();
+    AddCamera(scene, {100.0f, 40.0f, 100.0f}, engine::Euler(90.0f, 0.0f, 0.0f));
     engine::GameObject& field = scene.CreateGameObject("grass");
     field.transform().SetLocalScale({900.0f, 1.0f, 900.0f});
     auto& shape = field.AddComponent<engine::MeshRenderer>();
@@ -329,18 +330,12 @@ TEST(Renderer, TheGrassFieldShowsAFewDarkerPatches) {
 
 // A thousand cars cost the same draws as one: they are one mesh with one material.
 TEST(Renderer, DrawCallsStayFlatFromOneCarToAThousand) {
-    engine::WindowOptions options;
-    options.width = 270;
-    options.height = 480;
-    options.hidden = true;
-    const auto window = engine::Window::Open(options);
+    const auto window = HiddenWindow(270, 480);
     const engine::LogCapture log;
     engine::Renderer renderer;
     engine::Scene scene;
     engine::Screen::SetResolution(window->pixelWidth(), window->pixelHeight());
-    engine::GameObject& eye = scene.CreateGameObject("Camera");
-    eye.transform().SetPositionAndRotation({0.0f, 14.0f, -14.0f}, engine::Euler(40.0f, 0.0f, 0.0f));
-    eye.AddComponent<engine::Camera>();
+    AddCamera(scene, {0.0f, 14.0f, -14.0f}, engine::Euler(40.0f, 0.0f, 0.0f));
     const auto addCar = [&scene](float x, float z) {
         engine::GameObject& car = scene.CreateGameObject("Car");
         car.transform().SetPosition({x, 0.685f, z});
@@ -388,11 +383,7 @@ TEST(Renderer, DrawCallsStayFlatFromOneCarToAThousand) {
 // A drawn route is dozens of little quads, each its own object: they cost one draw, and look
 // exactly as the same quads in one mesh do.
 TEST(Renderer, ARouteOfSmallPiecesIsOneDrawAndLooksAsOneMesh) {
-    engine::WindowOptions options;
-    options.width = 270;
-    options.height = 480;
-    options.hidden = true;
-    const auto window = engine::Window::Open(options);
+    const auto window = HiddenWindow(270, 480);
     const engine::LogCapture log;
     const engine::Material paint{{0.2f, 0.6f, 0.95f, 1.0f}, {0.0f, 0.0f, 0.0f}};
     const auto quad = [](const std::vector<Vector3>& corners, std::vector<std::uint32_t> triangles) {
@@ -403,7 +394,8 @@ TEST(Renderer, ARouteOfSmallPiecesIsOneDrawAndLooksAsOneMesh) {
         return mesh;
     };
     // One piece's corners about its own origin, and where each piece stands and how it turns.
-    const std::vector<Vector3> corners{{-0.4f, 0.0f, 0.0f}, {0.4f, 0.0f, 0.0f}, {-0.4f, 0.0f, 0.5f}, {0.4f, 0.0f, 0.5f}};
+    const std::vector<Vector3> corners{
+        {-0.4f, 0.0f, 0.0f}, {0.4f, 0.0f, 0.0f}, {-0.4f, 0.0f, 0.5f}, {0.4f, 0.0f, 0.5f}};
     const std::vector<std::uint32_t> triangles{0, 2, 1, 2, 3, 1};
     constexpr int kPieces = 40;
     const auto pose = [](int i) {
@@ -486,9 +478,7 @@ TEST(Renderer, DrawsTheSameOnOpenGlEs) {
     engine::Renderer renderer;
     engine::Scene scene;
     engine::Screen::SetResolution(window->pixelWidth(), window->pixelHeight());
-    engine::GameObject& eye = scene.CreateGameObject("Camera");
-    eye.transform().SetPositionAndRotation({0.0f, 3.0f, -6.0f}, engine::Euler(20.0f, 0.0f, 0.0f));
-    eye.AddComponent<engine::Camera>();
+    AddCamera(scene, {0.0f, 3.0f, -6.0f}, engine::Euler(20.0f, 0.0f, 0.0f));
     engine::GameObject& car = scene.CreateGameObject("Car");
     car.transform().SetPosition({0.0f, 0.685f, 0.0f});
     car.transform().SetLocalScale({1.41f, 1.37f, 2.64f});
