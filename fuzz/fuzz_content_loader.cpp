@@ -12,16 +12,16 @@
 //   anything else     the whole text replaces the first level, levels/level01.json
 #include "FuzzReport.hpp"
 #include "app/ContentFolder.hpp"
-#include "app/GameApp.hpp"
-#include "app/GameComponents.hpp"
 #include "app/GameContent.hpp"
-#include "app/LevelContainer.hpp"
-#include "app/PrefabsInfo.hpp"
 #include "engine/core/ContentError.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneAsset.hpp"
 #include "engine/scene/Template.hpp"
+#include "model/LevelContainer.hpp"
+#include "model/PrefabsInfo.hpp"
+#include "run/GameApp.hpp"
+#include "run/GameComponents.hpp"
 #include "run/LaunchOptions.hpp"
 
 #include <unistd.h>
@@ -304,7 +304,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (const int exitCode = ShortPlay::Shared().Play(copy.path()); exitCode != Pellworth::GameApp::kExitSuccess) {
         Pellworth::fuzz::FuzzReport::Broken(
-            "the content check let through content the game could not play (exit code " + std::to_string(exitCode) + ")",
+            "the content check let through content the game could not play (exit code " + std::to_string(exitCode) +
+                ")",
             input);
     }
     return 0;

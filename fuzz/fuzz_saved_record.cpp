@@ -6,7 +6,6 @@
 // a crash, a leak, undefined behaviour, any other exception or a broken promise below is a fault.
 #include "FuzzReport.hpp"
 #include "app/DataModelsPM.hpp"
-#include "app/PlayerData.hpp"
 #include "engine/core/IDisposable.hpp"
 #include "engine/core/Json.hpp"
 #include "engine/core/Log.hpp"
@@ -16,6 +15,7 @@
 #include "engine/scene/Scene.hpp"
 #include "framework/ProfilePmBase.hpp"
 #include "framework/ReactiveTrigger.hpp"
+#include "model/PlayerData.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // arbitrary text as a script; a ScriptError is an expected outcome, while a crash, a leak,
 // undefined behaviour, any other exception or a step the driver could not play is a fault.
 #include "FuzzReport.hpp"
-#include "app/GameState.hpp"
 #include "engine/core/Math.hpp"
+#include "model/GameState.hpp"
 #include "run/HeadlessScript.hpp"
 
 #include <fmt/format.h>
