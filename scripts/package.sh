@@ -21,10 +21,12 @@ log="$work/dpkg-buildpackage.log"
 jobs="$(nproc)"
 jobs=$((jobs > 6 ? 6 : jobs))
 echo "package.sh: building convoy $version (a few minutes the first time; the log is $log)"
-# ccache's compiler links, when there are any, keep later builds quick; the copy stays in one
-# place so its hits carry over.
-if [ -d /usr/lib/ccache ]; then
-  export PATH="/usr/lib/ccache:$PATH" CCACHE_BASEDIR="$work"
+# ccache, when the machine has it, keeps later builds quick (CMake takes the launcher from the
+# environment); the copy stays in one place so its hits carry over.
+if command -v ccache >/dev/null; then
+  # debhelper gives the build a home of its own, so the cache is named here.
+  CCACHE_DIR="$(ccache --get-config cache_dir)"
+  export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR="$work" CCACHE_DIR
 fi
 if ! (cd "$tree" && dpkg-buildpackage -b -us -uc -j"$jobs") >"$log" 2>&1; then
   tail -n 40 "$log" >&2
