@@ -1,6 +1,7 @@
-# cmake -DBUILD_DIR=build -DSTAGE=folder -DAPP_ID=id -DICON_SIZES=16,22,... [-DAPPSTREAMCLI=path] -P CheckStagedInstall.cmake
+# cmake -DBUILD_DIR=build -DSTAGE=folder -DAPP_ID=id -DBIN_DIR=bin -DCONTENT_DIR=share/convoy/content -DICON_SIZES=16,22,... [-DAPPSTREAMCLI=path] -P CheckStagedInstall.cmake
 # Installs the build into an empty folder and fails naming every file a desktop would look for in
-# vain, then lets appstreamcli check the installed tree as a software centre reads it.
+# vain, starts the installed game with no --content (it finds its content from its own folder),
+# then lets appstreamcli check the installed tree as a software centre reads it.
 file(REMOVE_RECURSE "${STAGE}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${STAGE}"
   OUTPUT_QUIET RESULT_VARIABLE installed)
@@ -8,8 +9,8 @@ if(NOT installed EQUAL 0)
   message(FATAL_ERROR "cmake --install ${BUILD_DIR} failed")
 endif()
 set(expected
-  bin/convoy
-  share/convoy/content/catalogue.json
+  ${BIN_DIR}/convoy
+  ${CONTENT_DIR}/catalogue.json
   share/applications/${APP_ID}.desktop
   share/metainfo/${APP_ID}.metainfo.xml
   share/icons/hicolor/scalable/apps/convoy.svg)
@@ -26,6 +27,12 @@ endforeach()
 if(missing)
   list(JOIN missing "\n  " missing)
   message(FATAL_ERROR "the install into ${STAGE} lacks:\n  ${missing}")
+endif()
+execute_process(COMMAND "${STAGE}/${BIN_DIR}/convoy" --headless --frames 2 --data-dir "${STAGE}/data"
+  RESULT_VARIABLE started ERROR_VARIABLE said)
+if(NOT started EQUAL 0)
+  message(FATAL_ERROR "the game installed in ${STAGE} does not start from there with its own content "
+    "(exit ${started}): ${said}")
 endif()
 if(APPSTREAMCLI)
   execute_process(COMMAND "${APPSTREAMCLI}" validate-tree --no-net "${STAGE}" RESULT_VARIABLE valid)

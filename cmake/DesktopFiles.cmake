@@ -80,6 +80,7 @@ if(CONVOY_TESTS)
   # An install into a fresh folder, with everything where desktops and software centres look.
   string(JOIN "," convoy_icon_size_text ${convoy_icon_sizes})
   add_test(NAME staged-install COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
-    -DSTAGE=${CMAKE_BINARY_DIR}/staged-install -DAPP_ID=${CONVOY_APP_ID} -DICON_SIZES=${convoy_icon_size_text}
+    -DSTAGE=${CMAKE_BINARY_DIR}/staged-install -DAPP_ID=${CONVOY_APP_ID} -DBIN_DIR=${CMAKE_INSTALL_BINDIR}
+    -DCONTENT_DIR=${CONVOY_INSTALL_CONTENTDIR} -DICON_SIZES=${convoy_icon_size_text}
     -DAPPSTREAMCLI=${CONVOY_APPSTREAMCLI} -P ${PROJECT_SOURCE_DIR}/cmake/CheckStagedInstall.cmake)
 endif()

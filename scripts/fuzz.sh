@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-./scripts/install-deps.sh
+./scripts/install-deps.sh test
 seconds="${CONVOY_FUZZ_SECONDS:-30}"
 build=build/fuzz
 jobs="$(nproc)"

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build/release
-./scripts/install-deps.sh
+./scripts/install-deps.sh play
 build_log="$(mktemp)"
 
 # A silent half minute looks like a hang, so the build shows how far it is: one counter that

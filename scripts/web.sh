@@ -22,7 +22,7 @@ while (($# > 0)); do
   shift
 done
 
-./scripts/install-deps.sh
+./scripts/install-deps.sh web
 ./scripts/lib/web-deps.sh
 # shellcheck source=/dev/null
 source build/web-deps/env.sh

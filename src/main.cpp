@@ -11,18 +11,23 @@
 
 namespace {
 
-// An installed game reads the content installed beside it (bin/../share/convoy/content); a
-// build run from its build folder reads the source tree's.
+// The content is found from the program's own place, so the program carries no folder of the
+// machine that built it: installed, beside it at a path relative to its folder (games/ ->
+// ../share/games/convoy/content); in a build folder, through the link to the source tree's content
+// that the build puts beside it (never installed).
 std::filesystem::path DefaultContentFolder() {
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const std::filesystem::path installed = executable.parent_path().parent_path() / CONVOY_INSTALLED_CONTENT_DIR;
-        if (std::filesystem::is_regular_file(installed / "catalogue.json", error)) {
-            return installed;
+    const std::filesystem::path folder = error ? std::filesystem::path(".") : executable.parent_path();
+    const std::filesystem::path installed = (folder / CONVOY_CONTENT_FROM_EXECUTABLE).lexically_normal();
+    for (const std::filesystem::path& candidate : {installed, folder / "convoy-content"}) {
+        if (std::filesystem::is_regular_file(candidate / "catalogue.json", error)) {
+            const std::filesystem::path resolved = std::filesystem::canonical(candidate, error);
+            return error ? candidate : resolved;
         }
     }
-    return CONVOY_DEFAULT_CONTENT_DIR;
+    // Neither: the start names this folder as the one without content.
+    return installed;
 }
 
 }  // namespace

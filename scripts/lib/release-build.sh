@@ -4,7 +4,7 @@
 release_build() {
   build="${CONVOY_BUILD:-build/release}"
   if [[ -z "${CONVOY_BUILD:-}" ]]; then
-    ./scripts/install-deps.sh
+    ./scripts/install-deps.sh play
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCONVOY_TESTS=OFF -DCONVOY_BENCH=OFF >/dev/null
     cmake --build "$build" --target "$@" -j "$(nproc)" >/dev/null
   fi
