@@ -124,10 +124,7 @@ GameApp::GameApp(LaunchOptions options, GetEnv getEnv, TraceOpener openTrace, Er
     : _options(std::move(options)),
       _getEnv(std::move(getEnv)),
       _openTrace(openTrace ? std::move(openTrace) : TraceOpener(&TraceWriter::Open)),
-      _showErrorBox(showErrorBox ? std::move(showErrorBox) : ErrorBoxShower([](const std::string& title,
-                                                                                const std::string& text) {
-          engine::ErrorBox::Show(title, text);
-      })) {}
+      _showErrorBox(std::move(showErrorBox)) {}
 
 bool GameApp::ShowsRefusalInABox(const LaunchOptions& options, const bool displayThere) {
     return displayThere && !options.headless && !options.solve && !options.script && !options.screenshot &&
@@ -208,7 +205,11 @@ std::optional<int> GameApp::Start() {
         const int refused = refuse(error.what());
         // Started from the desktop's menu, the second game would otherwise just not appear.
         if (error.heldByAnotherGame() && ShowsRefusalInABox(_options, !engine::Window::MissingDisplay())) {
-            _showErrorBox("Convoy", error.what());
+            if (_showErrorBox) {
+                _showErrorBox("Convoy", error.what());
+            } else {
+                engine::ErrorBox::Show("Convoy", error.what());
+            }
         }
         return refused;
     }

@@ -28,8 +28,9 @@ TEST(SecondGameBox, APlayersSecondWindowedGameShowsTheRefusalInABox) {
     std::filesystem::create_directories(*options.dataFolder);
     const engine::DataFolderLock firstGame(*options.dataFolder);
     std::vector<std::pair<std::string, std::string>> boxes;
-    GameApp second(options, [](const char*) { return nullptr; }, {},
-                   [&boxes](const std::string& title, const std::string& text) { boxes.emplace_back(title, text); });
+    GameApp second(
+        options, [](const char*) { return nullptr; }, {},
+        [&boxes](const std::string& title, const std::string& text) { boxes.emplace_back(title, text); });
     EXPECT_EQ(second.Start(), std::optional<int>(GameApp::kExitBadInput));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].first, "Convoy");

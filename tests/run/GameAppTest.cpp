@@ -148,8 +148,9 @@ TEST(GameApp, AHeadlessSecondGameOnALockedFolderStopsWithoutABox) {
     std::filesystem::create_directories(*options.dataFolder);
     const engine::DataFolderLock firstGame(*options.dataFolder);
     int boxes = 0;
-    GameApp app(options, [](const char*) { return nullptr; }, {},
-                [&boxes](const std::string&, const std::string&) { ++boxes; });
+    GameApp app(
+        options, [](const char*) { return nullptr; }, {},
+        [&boxes](const std::string&, const std::string&) { ++boxes; });
     EXPECT_EQ(app.Start(), std::optional<int>(GameApp::kExitBadInput));
     EXPECT_EQ(boxes, 0);
 }
