@@ -30,15 +30,20 @@ bool IsSet(const char* name) {
 // that area (a display SDL cannot measure) it opens centred at the size it was given.
 WindowRect PlaceOnScreen(const WindowOptions& options) {
     constexpr int kDisplay = 0;
+    const WindowRect centred{static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(kDisplay)),
+                             static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(kDisplay)), options.width, options.height};
+#if defined(__EMSCRIPTEN__)  // the page lays out its canvas; the screen around it is not the game's
+    return centred;
+#else
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(kDisplay, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
         Log::Warning(fmt::format("Cannot measure the screen ({}); the window opens at {}x{}.", SDL_GetError(),
                                  options.width, options.height));
-        return {static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(kDisplay)),
-                static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(kDisplay)), options.width, options.height};
+        return centred;
     }
     return WindowPlacement::Place({usable.x, usable.y, usable.w, usable.h}, options.sizing, options.width,
                                   options.height);
+#endif
 }
 
 }  // namespace
