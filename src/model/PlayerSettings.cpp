@@ -93,8 +93,10 @@ std::string PlayerSettings::ToJson() const {
     engine::JsonDocument json = engine::JsonDocument::object();
     json["muted"] = muted;
     json["fullscreen"] = fullscreen;
-    json["windowWidth"] = windowWidth;
-    json["windowHeight"] = windowHeight;
+    if (HasWindowSize()) {
+        json["windowWidth"] = windowWidth;
+        json["windowHeight"] = windowHeight;
+    }
     json["pauseOnFocusLoss"] = pauseOnFocusLoss;
     json["reducedMotion"] = reducedMotion;
     json["volume"] = volume;

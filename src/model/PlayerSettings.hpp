@@ -11,6 +11,7 @@ namespace Pellworth {
 // A missing file means the defaults; a broken one means the defaults too, with one log line.
 struct PlayerSettings {
     static constexpr const char* kFileName = "player-settings.json";
+    // The window's size where the screen cannot be measured and none was kept.
     static constexpr int kDefaultWidth = 540;
     static constexpr int kDefaultHeight = 960;
     static constexpr int kSmallestSide = 160;
@@ -20,8 +21,9 @@ struct PlayerSettings {
 
     bool muted = false;
     bool fullscreen = false;
-    int windowWidth = kDefaultWidth;
-    int windowHeight = kDefaultHeight;
+    // 0 x 0 until the player sizes the window: until then it opens as large as the screen holds.
+    int windowWidth = 0;
+    int windowHeight = 0;
     bool pauseOnFocusLoss = true;
     bool reducedMotion = false;
     double volume = 1.0;  // 0 is silent, yet the sound stays on
@@ -29,6 +31,8 @@ struct PlayerSettings {
     static std::filesystem::path FileIn(const std::filesystem::path& settingsFolder) {
         return settingsFolder / kFileName;
     }
+    bool HasWindowSize() const { return windowWidth > 0 && windowHeight > 0; }
+
     static PlayerSettings Load(const std::filesystem::path& file);
     std::string ToJson() const;
 

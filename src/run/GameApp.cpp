@@ -12,6 +12,7 @@
 #include "engine/physics/RaycastHit.hpp"
 #include "engine/platform/AppLoop.hpp"
 #include "engine/platform/DataFolderLock.hpp"
+#include "engine/platform/ErrorBox.hpp"
 #include "engine/platform/JsonLinesEventAnalytics.hpp"
 #include "engine/platform/JsonLinesProgressionAnalytics.hpp"
 #include "engine/platform/Paths.hpp"
@@ -35,6 +36,7 @@
 #include <chrono>
 #include <iostream>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace Pellworth {
@@ -118,10 +120,16 @@ struct GameApp::Session {
     RootEntity* Root() const { return enterPoint->root() ? enterPoint->root()->rootEntity().get() : nullptr; }
 };
 
-GameApp::GameApp(LaunchOptions options, GetEnv getEnv, TraceOpener openTrace)
+GameApp::GameApp(LaunchOptions options, GetEnv getEnv, TraceOpener openTrace, ErrorBoxShower showErrorBox)
     : _options(std::move(options)),
       _getEnv(std::move(getEnv)),
-      _openTrace(openTrace ? std::move(openTrace) : TraceOpener(&TraceWriter::Open)) {}
+      _openTrace(openTrace ? std::move(openTrace) : TraceOpener(&TraceWriter::Open)),
+      _showErrorBox(std::move(showErrorBox)) {}
+
+bool GameApp::ShowsRefusalInABox(const LaunchOptions& options, const bool displayThere) {
+    return displayThere && !options.headless && !options.solve && !options.script && !options.screenshot &&
+           !options.framesGiven;
+}
 
 GameApp::~GameApp() {
     if (_session) {
@@ -194,7 +202,16 @@ std::optional<int> GameApp::Start() {
     try {
         session.dataFolderLock.emplace(paths.data);
     } catch (const engine::DataFolderLockError& error) {
-        return refuse(error.what());
+        const int refused = refuse(error.what());
+        // Started from the desktop's menu, the second game would otherwise just not appear.
+        if (error.heldByAnotherGame() && ShowsRefusalInABox(_options, !engine::Window::MissingDisplay())) {
+            if (_showErrorBox) {
+                _showErrorBox("Convoy", error.what());
+            } else {
+                engine::ErrorBox::Show("Convoy", error.what());
+            }
+        }
+        return refused;
     }
     // A window must never wait for the disk; a headless run keeps its log in step for its readers.
     engine::Log::OpenFile(paths.LogFile(), !_options.headless);

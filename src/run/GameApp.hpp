@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace Pellworth {
 
@@ -25,7 +26,10 @@ public:
     // browser prints the lines to its console instead.
     using TraceOpener = std::function<std::shared_ptr<TraceWriter>(const std::filesystem::path&)>;
 
-    GameApp(LaunchOptions options, GetEnv getEnv, TraceOpener openTrace = {});
+    // Shows a refusal to a player who may not see the terminal; engine::ErrorBox by default.
+    using ErrorBoxShower = std::function<void(const std::string& title, const std::string& text)>;
+
+    GameApp(LaunchOptions options, GetEnv getEnv, TraceOpener openTrace = {}, ErrorBoxShower showErrorBox = {});
     ~GameApp();
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
@@ -44,6 +48,11 @@ public:
     Pass RunPass(std::int64_t measuredMicroseconds);
     int Finish();
 
+    // Whether a second game on a locked data folder says so in a box as well as on the terminal:
+    // only a game a player started in a window on a display. Headless, solver, scripted, screenshot
+    // and counted-frame runs are tools' and tests' runs, and a box would hold them up.
+    static bool ShowsRefusalInABox(const LaunchOptions& options, bool displayThere);
+
 private:
     struct Session;
 
@@ -55,6 +64,7 @@ private:
     LaunchOptions _options;
     GetEnv _getEnv;
     TraceOpener _openTrace;
+    ErrorBoxShower _showErrorBox;
     std::unique_ptr<Session> _session;
 };
 

@@ -20,8 +20,21 @@ WindowedRun::WindowedRun(engine::Scene& scene, const LaunchOptions& options, Pla
     : _scene(scene), _options(options), _settings(settings), _followed(settings.settings()) {
     const PlayerSettings& saved = _settings.settings();
     engine::WindowOptions windowOptions;
-    windowOptions.width = options.windowSize ? options.windowSize->width : saved.windowWidth;
-    windowOptions.height = options.windowSize ? options.windowSize->height : saved.windowHeight;
+    // --size is the player's own choice for this run and taken as typed; the window they left last
+    // time is kept while the screen holds it; with neither the window is as large as the screen holds.
+    if (options.windowSize) {
+        windowOptions.width = options.windowSize->width;
+        windowOptions.height = options.windowSize->height;
+        windowOptions.sizing = engine::WindowSizing::AsAsked;
+    } else if (saved.HasWindowSize()) {
+        windowOptions.width = saved.windowWidth;
+        windowOptions.height = saved.windowHeight;
+        windowOptions.sizing = engine::WindowSizing::KeepIfItFits;
+    } else {
+        windowOptions.width = PlayerSettings::kDefaultWidth;
+        windowOptions.height = PlayerSettings::kDefaultHeight;
+        windowOptions.sizing = engine::WindowSizing::FitScreen;
+    }
     windowOptions.fullscreen = options.fullscreen.value_or(saved.fullscreen);
     _window = engine::Window::Open(windowOptions);
     // The window shows the sky at once instead of whatever the desktop left there; the shaders are

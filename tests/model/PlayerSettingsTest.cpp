@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace Pellworth {
 namespace {
@@ -37,6 +38,23 @@ TEST(PlayerSettings, SavedSettingsComeBack) {
     const auto file = PlayerSettings::FileIn(folder.path());
     TempFolder::WriteFile(file, saved.ToJson());
     EXPECT_EQ(PlayerSettings::Load(file), saved);
+}
+
+// A window the player never sized is not written down as a size, so that every start fits it to
+// the screen again; a size once kept (by an older game too) comes back as kept.
+TEST(PlayerSettings, TheWindowsSizeIsKeptOnlyOnceThePlayerSizedIt) {
+    const TempFolder folder;
+    const auto file = PlayerSettings::FileIn(folder.path());
+    PlayerSettings changed;
+    changed.volume = 0.4;
+    TempFolder::WriteFile(file, changed.ToJson());
+    EXPECT_EQ(changed.ToJson().find("window"), std::string::npos) << changed.ToJson();
+    EXPECT_FALSE(PlayerSettings::Load(file).HasWindowSize());
+
+    TempFolder::WriteFile(file, R"({"windowWidth": 540, "windowHeight": 960})");
+    const PlayerSettings older = PlayerSettings::Load(file);
+    EXPECT_TRUE(older.HasWindowSize());
+    EXPECT_EQ(std::pair(older.windowWidth, older.windowHeight), std::pair(540, 960));
 }
 
 TEST(PlayerSettings, ABrokenFileFallsBackToDefaultsWithOneLine) {

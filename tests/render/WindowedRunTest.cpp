@@ -142,9 +142,7 @@ TEST(WindowedRun, TheWindowsSizeIsKeptOnlyFromTheWindowAndFullScreenAsItsFlag) {
         const PlayerSettings saved = PlayerSettings::Load(PlayerSettings::FileIn(folder.path()));
         EXPECT_EQ(saved.fullscreen, c.switches == 1);
         const std::pair size{saved.windowWidth, saved.windowHeight};
-        EXPECT_TRUE(size == std::pair(PlayerSettings::kDefaultWidth, PlayerSettings::kDefaultHeight) ||
-                    size == std::pair(270, 480))
-            << size.first << "x" << size.second;
+        EXPECT_TRUE(size == std::pair(0, 0) || size == std::pair(270, 480)) << size.first << "x" << size.second;
     }
 }
 

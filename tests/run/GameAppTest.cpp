@@ -2,6 +2,7 @@
 
 #include "engine/core/Json.hpp"
 #include "engine/core/LogCapture.hpp"
+#include "engine/platform/DataFolderLock.hpp"
 #include "engine/platform/TempFolder.hpp"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,47 @@ TEST(GameApp, AStartThatCannotBeMadeGivesItsExitCode) {
         GameApp app(options, [](const char*) { return nullptr; });
         EXPECT_EQ(app.Start(), std::optional<int>(GameApp::kExitBadInput));
     }
+}
+
+// A box waits for a click, so only a player's own game in a window shows one: never a run that a
+// tool or a test starts, and never without a display to show it on.
+TEST(GameApp, OnlyAPlayersWindowedGameSaysARefusalInABox) {
+    struct Case {
+        const char* name;
+        void (*set)(LaunchOptions&);
+        bool displayThere;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"a player's window", [](LaunchOptions&) {}, true, true},
+        {"a player's window, no display", [](LaunchOptions&) {}, false, false},
+        {"headless", [](LaunchOptions& o) { o.headless = true; }, true, false},
+        {"solver", [](LaunchOptions& o) { o.solve = true; }, true, false},
+        {"scripted window", [](LaunchOptions& o) { o.script = "steps.json"; }, true, false},
+        {"screenshot", [](LaunchOptions& o) { o.screenshot = "frame.png"; }, true, false},
+        {"counted frames", [](LaunchOptions& o) { o.framesGiven = true; }, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LaunchOptions options;
+        options.headless = false;
+        c.set(options);
+        EXPECT_EQ(GameApp::ShowsRefusalInABox(options, c.displayThere), c.shown);
+    }
+}
+
+TEST(GameApp, AHeadlessSecondGameOnALockedFolderStopsWithoutABox) {
+    const engine::LogCapture log;
+    const TempFolder folder;
+    const LaunchOptions options = HeadlessOptions(folder);
+    std::filesystem::create_directories(*options.dataFolder);
+    const engine::DataFolderLock firstGame(*options.dataFolder);
+    int boxes = 0;
+    GameApp app(
+        options, [](const char*) { return nullptr; }, {},
+        [&boxes](const std::string&, const std::string&) { ++boxes; });
+    EXPECT_EQ(app.Start(), std::optional<int>(GameApp::kExitBadInput));
+    EXPECT_EQ(boxes, 0);
 }
 
 }  // namespace

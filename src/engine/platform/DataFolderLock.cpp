@@ -72,7 +72,7 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
         ::close(_descriptor);
         if (error == EWOULDBLOCK) {
             throw DataFolderLockError(
-                fmt::format("another game is using the data folder '{}'; close it first", folder.string()));
+                fmt::format("another game is using the data folder '{}'; close it first", folder.string()), true);
         }
         throw DataFolderLockError(
             fmt::format("cannot lock the data folder '{}': {}: {}", folder.string(), file.string(), Reason(error)));

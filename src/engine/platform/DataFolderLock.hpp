@@ -2,13 +2,21 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace engine {
 
 class DataFolderLockError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit DataFolderLockError(const std::string& message, bool heldByAnotherGame = false)
+        : std::runtime_error(message), _heldByAnotherGame(heldByAnotherGame) {}
+
+    // Another running game holds the folder, as against a folder the game may not write.
+    bool heldByAnotherGame() const noexcept { return _heldByAnotherGame; }
+
+private:
+    bool _heldByAnotherGame = false;
 };
 
 // Keeps a second game off a data folder while this one plays: two games writing one progress file

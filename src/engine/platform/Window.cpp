@@ -26,6 +26,26 @@ bool IsSet(const char* name) {
     return value && *value;
 }
 
+// The window opens on the first display, inside what its panels and docks leave free. Without
+// that area (a display SDL cannot measure) it opens centred at the size it was given.
+WindowRect PlaceOnScreen(const WindowOptions& options) {
+    constexpr int kDisplay = 0;
+    const WindowRect centred{static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(kDisplay)),
+                             static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(kDisplay)), options.width, options.height};
+#if defined(__EMSCRIPTEN__)  // the page lays out its canvas; the screen around it is not the game's
+    return centred;
+#else
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(kDisplay, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        Log::Warning(fmt::format("Cannot measure the screen ({}); the window opens at {}x{}.", SDL_GetError(),
+                                 options.width, options.height));
+        return centred;
+    }
+    return WindowPlacement::Place({usable.x, usable.y, usable.w, usable.h}, options.sizing, options.width,
+                                  options.height);
+#endif
+}
+
 }  // namespace
 
 std::optional<std::string> Window::MissingDisplay() {
@@ -85,8 +105,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    window->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       options.width, options.height, flags);
+    const WindowRect placed = PlaceOnScreen(options);
+    window->_window = SDL_CreateWindow(options.title.c_str(), placed.x, placed.y, placed.width, placed.height, flags);
     if (!window->_window) {
         const std::string reason = SDL_GetError();
         throw WindowError(fmt::format("could not open a window ({})", reason));
@@ -106,8 +126,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     }
 #endif
     const GlContextInfo gl = Gl::DescribeContext();
-    Log::Info(fmt::format("Window {}x{} ({}x{} pixels), OpenGL {} on {}", window->width(), window->height(),
-                          window->pixelWidth(), window->pixelHeight(), gl.version, gl.renderer));
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(AsWindow(window->_window), &x, &y);
+    Log::Info(fmt::format("Window {}x{} ({}x{} pixels) at {},{}, OpenGL {} on {}", window->width(), window->height(),
+                          window->pixelWidth(), window->pixelHeight(), x, y, gl.version, gl.renderer));
     return window;
 }
 

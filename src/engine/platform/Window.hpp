@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/platform/WindowPlacement.hpp"
+
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -17,6 +19,8 @@ struct WindowOptions {
     std::string title = "Convoy";
     int width = 540;  // in the desktop's points; the frame buffer may have more pixels on HiDPI
     int height = 960;
+    // How width x height is taken against the screen's free area (WindowPlacement).
+    WindowSizing sizing = WindowSizing::AsAsked;
     bool fullscreen = false;
     bool resizable = true;
     bool vsync = true;

@@ -28,6 +28,16 @@ std::optional<std::string> TryLock(const std::filesystem::path& folder) {
 // Locks the folder in a child process as a user with no special rights, since root writes any
 // folder whatever its mode. Returns what TryLock returned ("" for the lock taken), or nothing when
 // rights cannot be dropped.
+// Whether the refusal says another game holds the folder (the game then says so in a box too).
+bool RefusedForAnotherGame(const std::filesystem::path& folder) {
+    try {
+        const DataFolderLock lock(folder);
+        return false;
+    } catch (const DataFolderLockError& error) {
+        return error.heldByAnotherGame();
+    }
+}
+
 std::optional<std::string> TryLockAsAPlayer(const std::filesystem::path& folder) {
     return test::AsAPlayer([&] { return TryLock(folder).value_or(""); });
 }
@@ -39,6 +49,7 @@ TEST(DataFolderLock, ASecondLockIsRefusedUntilTheFirstEnds) {
         const auto refused = TryLock(folder.path());
         ASSERT_TRUE(refused);
         EXPECT_EQ(*refused, "another game is using the data folder '" + folder.path().string() + "'; close it first");
+        EXPECT_TRUE(RefusedForAnotherGame(folder.path()));
         // Refused again, not taken over: the first still holds it.
         EXPECT_TRUE(TryLock(folder.path()));
     }
@@ -80,6 +91,7 @@ TEST(DataFolderLock, AFolderThatCannotHoldTheLockFileIsNamed) {
     ASSERT_TRUE(refused);
     EXPECT_NE(refused->find("cannot lock the data folder '" + missing.string() + "'"), std::string::npos) << *refused;
     EXPECT_NE(refused->find("No such file or directory"), std::string::npos) << *refused;
+    EXPECT_FALSE(RefusedForAnotherGame(missing)) << "no other game involved";
 }
 
 TEST(DataFolderLock, AReadOnlyFolderIsRefusedForItsModeUnlessItsLockFileIsThere) {
