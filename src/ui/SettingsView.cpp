@@ -8,6 +8,7 @@
 #include "engine/ui/SoundSwitch.hpp"
 #include "model/PlayerSettings.hpp"
 #include "model/PlayerSettingsStore.hpp"
+#include "model/Strings.hpp"
 
 #include <fmt/format.h>
 
@@ -17,7 +18,9 @@ namespace Pellworth {
 
 namespace {
 
-std::string OnOff(const char* what, bool on) { return fmt::format("{}: {}", what, on ? "ON" : "OFF"); }
+std::string OnOff(const Strings& strings, std::string_view key, bool on) {
+    return strings.Format(key, strings.Get(on ? "settings.on" : "settings.off"));
+}
 
 }  // namespace
 
@@ -124,16 +127,17 @@ void SettingsView::ShowQuestion(const bool shown) {
 void SettingsView::Refresh() {
     engine::Scene& scene = gameObject().scene();
     const PlayerSettings settings = _ctx.playerSettings ? _ctx.playerSettings->settings() : PlayerSettings{};
-    SetLabel(_sound, OnOff("SOUND", !engine::SoundSwitch::Of(scene).muted()));
+    const Strings& strings = Strings::Of(scene);
+    SetLabel(_sound, OnOff(strings, "settings.sound", !engine::SoundSwitch::Of(scene).muted()));
     if (_volumeText) {
-        const std::string volume = fmt::format("VOLUME {}%", PlayerSettings::VolumePercent(settings.volume));
+        const std::string volume = strings.Format("settings.volume", PlayerSettings::VolumePercent(settings.volume));
         if (_volumeText->text() != volume) {
             _volumeText->SetText(volume);
         }
     }
-    SetLabel(_motion, OnOff("REDUCED MOTION", engine::CameraRig::ReducedMotion(scene)));
-    SetLabel(_backgroundPause, OnOff("PAUSE IN BACKGROUND", settings.pauseOnFocusLoss));
-    SetLabel(_fullscreen, OnOff("FULL SCREEN", settings.fullscreen));
+    SetLabel(_motion, OnOff(strings, "settings.reduced_motion", engine::CameraRig::ReducedMotion(scene)));
+    SetLabel(_backgroundPause, OnOff(strings, "settings.pause_in_background", settings.pauseOnFocusLoss));
+    SetLabel(_fullscreen, OnOff(strings, "settings.full_screen", settings.fullscreen));
 }
 
 void SettingsView::SetLabel(const engine::Ref<engine::Button>& button, const std::string& text) {

@@ -1,5 +1,7 @@
 #include "ui/TutorView.hpp"
 
+#include "model/Strings.hpp"
+
 #include "engine/scene/Camera.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/SettingsReader.hpp"
@@ -99,7 +101,7 @@ void TutorView::PointAt(engine::Vector3 world) {
     transform().SetLocalPosition(
         {std::clamp(x, -halfW, halfW), std::clamp(y, low, std::max(low, high)) - kFingertipAbove, _restPosition.z});
     if (hint) {
-        hint->SetText("DRAW ON FROM THE CAR");
+        hint->SetText(Strings::Of(gameObject().scene()).Get("tutor.draw_on"));
     }
     SetVisible(true);
 }

@@ -1,0 +1,104 @@
+#include "model/Strings.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/scene/Scene.hpp"
+
+#include <algorithm>
+
+namespace Pellworth {
+
+Strings::Strings() : _state(std::make_shared<State>()) {}
+
+Strings::Strings(std::map<std::string, Table, std::less<>> tables)
+    : _tables(std::move(tables)), _state(std::make_shared<State>()) {}
+
+const Strings& Strings::Of(engine::Scene& scene) {
+    static const Strings none;
+    const auto found = scene.assets().Find<Strings>(kAssetName);
+    return found ? *found : none;
+}
+
+std::vector<std::string> Strings::Languages() const {
+    std::vector<std::string> languages;
+    for (const std::string_view code : kLanguages) {
+        if (_tables.contains(code)) {
+            languages.emplace_back(code);
+        }
+    }
+    return languages;
+}
+
+bool Strings::Speaks(const std::string_view language) const { return _tables.contains(language); }
+
+void Strings::SetLanguage(const std::string_view language) const {
+    if (!Speaks(language) || language == _state->language) {
+        return;
+    }
+    _state->language = std::string(language);
+    ++_state->revision;
+    engine::Log::Info(fmt::format("Language: {}.", language));
+}
+
+const std::string* Strings::Find(const std::string_view language, const std::string_view key) const {
+    const auto table = _tables.find(language);
+    if (table == _tables.end()) {
+        return nullptr;
+    }
+    const auto text = table->second.find(key);
+    return text == table->second.end() ? nullptr : &text->second;
+}
+
+std::string Strings::Get(const std::string_view key) const {
+    if (const std::string* text = Find(_state->language, key)) {
+        return *text;
+    }
+    if (const std::string* english = Find(kEnglish, key)) {
+        const std::string warning = _state->language + ":" + std::string(key);
+        if (_state->warned.insert(warning).second) {
+            engine::Log::Warning(fmt::format("No \"{}\" text for \"{}\"; showing the English one.", _state->language, key));
+        }
+        return *english;
+    }
+    return std::string(key);
+}
+
+std::string Strings::GetOr(const std::string_view key, const std::string_view fallback) const {
+    return Find(kEnglish, key) ? Get(key) : std::string(fallback);
+}
+
+std::string Strings::FormatWith(const std::string_view key,
+                                const fmt::dynamic_format_arg_store<fmt::format_context>& args) const {
+    const std::string pattern = Get(key);
+    try {
+        return fmt::vformat(pattern, args);
+    } catch (const fmt::format_error&) {
+        // The content check keeps placeholders whole; a table built in code may not.
+        return pattern;
+    }
+}
+
+std::string_view Strings::PluralForm(const std::string_view language, long long count) {
+    count = count < 0 ? -count : count;
+    const long long last = count % 10;
+    const long long lastTwo = count % 100;
+    const bool few = last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14);
+    if (language == "pl") {
+        return count == 1 ? "one" : few ? "few" : "many";
+    }
+    if (language == "ru" || language == "uk") {
+        return last == 1 && lastTwo != 11 ? "one" : few ? "few" : "many";
+    }
+    return count == 1 ? "one" : "many";
+}
+
+std::string Strings::Count(const std::string_view key, const long long count) const {
+    const std::string base(key);
+    std::string form = base + "." + std::string(PluralForm(_state->language, count));
+    // A language that does not tell "few" apart from "many" keeps one text for both.
+    if (form.ends_with(".few") && !Find(_state->language, form)) {
+        form = base + ".many";
+    }
+    return Format(form, count);
+}
+
+}  // namespace Pellworth
