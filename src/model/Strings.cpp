@@ -4,6 +4,8 @@
 #include "engine/scene/Scene.hpp"
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
 
 namespace Pellworth {
 
@@ -75,6 +77,33 @@ std::string Strings::FormatWith(const std::string_view key,
         // The content check keeps placeholders whole; a table built in code may not.
         return pattern;
     }
+}
+
+std::string Strings::LanguageOfLocale(const std::string_view locale) {
+    const std::string_view tag = locale.substr(0, locale.find_first_of(".@"));
+    const std::string_view primary = tag.substr(0, tag.find_first_of("_-"));
+    std::string lower;
+    for (const char c : primary) {
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    // Portugal's Portuguese reads the Brazilian texts as the nearest.
+    if (lower == "pt") {
+        return "pt-BR";
+    }
+    const bool spoken = std::find(std::begin(kLanguages), std::end(kLanguages), lower) != std::end(kLanguages);
+    return spoken ? lower : std::string();
+}
+
+std::string Strings::FirstSpoken(const std::string_view locales) {
+    std::size_t start = 0;
+    while (start <= locales.size()) {
+        const std::size_t end = std::min(locales.find(':', start), locales.size());
+        if (std::string language = LanguageOfLocale(locales.substr(start, end - start)); !language.empty()) {
+            return language;
+        }
+        start = end + 1;
+    }
+    return std::string(kEnglish);
 }
 
 std::string_view Strings::PluralForm(const std::string_view language, long long count) {

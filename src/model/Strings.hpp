@@ -33,6 +33,23 @@ public:
     // `tables` by language code; the English one is the whole set of keys.
     explicit Strings(std::map<std::string, Table, std::less<>> tables);
 
+    // The game's language for a locale: "de_DE.UTF-8" -> "de", "pt_BR" or "pt-PT" -> "pt-BR";
+    // empty for one the game does not speak ("C", "ja_JP").
+    static std::string LanguageOfLocale(std::string_view locale);
+    // The system's language: CONVOY_LANG (forced, for tests), else LC_ALL, LC_MESSAGES, LANG, the
+    // first one set deciding; each may list several (the browser's "de-DE:en"), the first spoken
+    // one wins. English when none is spoken.
+    template <class GetEnv>
+    static std::string SystemLanguage(GetEnv getEnv) {
+        for (const char* name : {"CONVOY_LANG", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+            const char* value = getEnv(name);
+            if (value && *value) {
+                return FirstSpoken(value);
+            }
+        }
+        return std::string(kEnglish);
+    }
+
     // The texts registered with the scene's content, or none (every key shows as itself).
     static const Strings& Of(engine::Scene& scene);
     static constexpr std::string_view kAssetName = "strings";
@@ -63,6 +80,8 @@ public:
     static std::string_view PluralForm(std::string_view language, long long count);
 
 private:
+    static std::string FirstSpoken(std::string_view locales);
+
     struct State {
         std::string language{kEnglish};
         int revision = 0;

@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace Pellworth {
@@ -47,6 +48,7 @@ void SettingsView::Start() {
     Listen(_volumeDown, change([](PlayerSettings& s) { s.volume = PlayerSettings::SteppedVolume(s.volume, -1); }));
     Listen(_volumeUp, change([](PlayerSettings& s) { s.volume = PlayerSettings::SteppedVolume(s.volume, 1); }));
     Listen(_motion, change([](PlayerSettings& s) { s.reducedMotion = !s.reducedMotion; }));
+    Listen(_language, [this] { NextLanguage(); });
     Listen(_backgroundPause, change([](PlayerSettings& s) { s.pauseOnFocusLoss = !s.pauseOnFocusLoss; }));
     Listen(_fullscreen, change([](PlayerSettings& s) { s.fullscreen = !s.fullscreen; }));
     Listen(backWidget(), [] {});  // the screen closes itself; the press is felt here
@@ -72,6 +74,21 @@ void SettingsView::DropFullscreenRow() {
         }
     }
     _fullscreen->gameObject().SetActive(false);
+}
+
+void SettingsView::NextLanguage() {
+    const Strings& strings = Strings::Of(gameObject().scene());
+    const std::vector<std::string> languages = strings.Languages();
+    if (languages.empty()) {
+        return;
+    }
+    const auto current = std::find(languages.begin(), languages.end(), strings.language());
+    const std::string next =
+        current == languages.end() || current + 1 == languages.end() ? languages.front() : *(current + 1);
+    strings.SetLanguage(next);
+    if (_ctx.playerSettings) {
+        _ctx.playerSettings->Change([&next](PlayerSettings& s) { s.language = next; });
+    }
 }
 
 void SettingsView::Listen(const engine::Ref<engine::Button>& button, std::function<void()> press) {
@@ -136,6 +153,7 @@ void SettingsView::Refresh() {
         }
     }
     SetLabel(_motion, OnOff(strings, "settings.reduced_motion", engine::CameraRig::ReducedMotion(scene)));
+    SetLabel(_language, strings.Format("settings.language", strings.Get("language.name")));
     SetLabel(_backgroundPause, OnOff(strings, "settings.pause_in_background", settings.pauseOnFocusLoss));
     SetLabel(_fullscreen, OnOff(strings, "settings.full_screen", settings.fullscreen));
 }
@@ -159,6 +177,7 @@ void SettingsView::Deserialize(engine::SettingsReader& settings) {
     settings.ReadComponent("volumeUp", _volumeUp);
     settings.ReadComponent("volumeText", _volumeText);
     settings.ReadComponent("motionSetting", _motion);
+    settings.ReadComponent("languageSetting", _language);
     settings.ReadComponent("backgroundPauseSetting", _backgroundPause);
     settings.ReadComponent("fullscreenSetting", _fullscreen);
     settings.ReadComponent("resetProgress", _reset);
