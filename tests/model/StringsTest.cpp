@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 namespace Pellworth {
 namespace {
 
@@ -77,6 +80,48 @@ TEST(Strings, RussianAndUkrainianTellOneFromTwentyOne) {
     EXPECT_EQ(Strings::PluralForm("uk", 23), "few");
     EXPECT_EQ(Strings::PluralForm("ru", 5), "many");
     EXPECT_EQ(Strings::PluralForm("tr", 5), "many");
+}
+
+TEST(Strings, TheLocaleNamesTheLanguage) {
+    const struct {
+        const char* locale;
+        const char* language;
+    } cases[] = {
+        {"de_DE.UTF-8", "de"}, {"pt_BR", "pt-BR"}, {"pt_PT.UTF-8", "pt-BR"}, {"pt-BR", "pt-BR"},
+        {"uk_UA.UTF-8", "uk"}, {"ru", "ru"},       {"nl_BE@euro", "nl"},     {"TR-tr", "tr"},
+        {"en_GB.UTF-8", "en"}, {"C", ""},          {"POSIX", ""},            {"ja_JP.UTF-8", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        EXPECT_EQ(Strings::LanguageOfLocale(c.locale), c.language);
+    }
+}
+
+TEST(Strings, TheSystemLanguageComesFromTheFirstLocaleVariableSet) {
+    const struct {
+        const char* name;
+        std::map<std::string, std::string> environment;
+        const char* language;
+    } cases[] = {
+        {"nothing set", {}, "en"},
+        {"LANG", {{"LANG", "pl_PL.UTF-8"}}, "pl"},
+        {"LC_MESSAGES over LANG", {{"LANG", "pl_PL.UTF-8"}, {"LC_MESSAGES", "fr_FR.UTF-8"}}, "fr"},
+        {"LC_ALL over both", {{"LANG", "pl_PL"}, {"LC_MESSAGES", "fr_FR"}, {"LC_ALL", "it_IT"}}, "it"},
+        {"forced over all", {{"LC_ALL", "it_IT"}, {"CONVOY_LANG", "uk"}}, "uk"},
+        {"an empty one is not set", {{"LC_ALL", ""}, {"LANG", "es_ES"}}, "es"},
+        {"the browser's list, first spoken", {{"LC_MESSAGES", "ja-JP:nl-NL:de"}}, "nl"},
+        {"unknown", {{"LANG", "ja_JP.UTF-8"}}, "en"},
+        {"C", {{"LANG", "C.UTF-8"}}, "en"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto getEnv = [&c](const char* name) -> const char* {
+            const auto found = c.environment.find(name);
+            return found == c.environment.end() ? nullptr : found->second.c_str();
+        };
+        EXPECT_EQ(Strings::SystemLanguage(getEnv), c.language);
+    }
 }
 
 }  // namespace
