@@ -68,6 +68,19 @@ std::string Strings::GetOr(const std::string_view key, const std::string_view fa
     return Find(kEnglish, key) ? Get(key) : std::string(fallback);
 }
 
+std::string Strings::Translated(const std::string_view prefix, const std::string_view english) const {
+    const auto table = _tables.find(kEnglish);
+    if (table != _tables.end() && !english.empty()) {
+        for (auto it = table->second.lower_bound(prefix); it != table->second.end() && it->first.starts_with(prefix);
+             ++it) {
+            if (it->second == english) {
+                return Get(it->first);
+            }
+        }
+    }
+    return std::string(english);
+}
+
 std::string Strings::FormatWith(const std::string_view key,
                                 const fmt::dynamic_format_arg_store<fmt::format_context>& args) const {
     const std::string pattern = Get(key);

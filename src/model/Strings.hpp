@@ -67,6 +67,9 @@ public:
     std::string Get(std::string_view key) const;
     // As Get, with `fallback` for a key no table has (a car named in the garage's file only).
     std::string GetOr(std::string_view key, std::string_view fallback) const;
+    // A text written in English in other content (a level's lesson): its own key's text under
+    // `prefix` ("lesson."), found by its English words; as written when no key has them.
+    std::string Translated(std::string_view prefix, std::string_view english) const;
     // The text with {0}, {1}... filled in.
     template <class... Args>
     std::string Format(std::string_view key, const Args&... args) const {

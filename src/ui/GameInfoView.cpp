@@ -228,7 +228,7 @@ void GameInfoView::ReactGameState(GameState _state) {
             _routeDrawn = false;
             _setOff = false;
             if (lesson) {
-                lesson->SetText(_ctx.lesson ? _ctx.lesson() : "");
+                lesson->SetText(Texts().Translated("lesson.", _ctx.lesson ? _ctx.lesson() : ""));
             }
             SetPrompt(Texts().Get("hud.swipe_to_draw"));
             _ctx.levelCounter->SetValue(engine::SaturatingAdd(_ctx.levelCounter->Value(), 1));

@@ -761,6 +761,14 @@ TEST(ContentFolder, ShippedStringsSpeakEveryLanguageAndNameTheSceneKeys) {
     ASSERT_NE(content.strings, nullptr);
     EXPECT_EQ(content.strings->Languages().size(), std::size(Strings::kLanguages));
     EXPECT_EQ(content.strings->Get("level.complete"), "LEVEL COMPLETE");
+    // Every level's lesson has its texts.
+    for (const auto& level : content.prefabs->levels) {
+        SCOPED_TRACE(level->file);
+        content.strings->SetLanguage("de");
+        if (!level->lesson.empty()) {
+            EXPECT_NE(content.strings->Translated("lesson.", level->lesson), level->lesson);
+        }
+    }
 }
 
 TEST(ContentFolder, RefusesABrokenStringsFileNamingFileAndKey) {

@@ -1,6 +1,7 @@
 // Every language's texts fit where the English ones do: on the start screen, the settings and
-// garage screens and the win panel of the first level, no text runs off the screen, none is
-// shrunk past reading, and no two texts clear of each other in English cover each other.
+// garage screens, the win panel of the first level and at the start of every level with its
+// lesson, no text runs off the screen, none is shrunk past reading, and no two texts clear of each
+// other in English cover each other.
 
 #include "model/Strings.hpp"
 #include "support/HeadlessGame.hpp"
@@ -89,20 +90,13 @@ HeadlessGame::Result Tour(const std::string& language) {
         {"until": {"state": ["FINISH", "GAMEOVER"], "max_frames": 3000}}, {"wait": 90}]})");
 }
 
-class LanguageLayout : public testing::TestWithParam<std::string_view> {};
-
-TEST_P(LanguageLayout, EveryTextFitsWhereTheEnglishOneDoes) {
-    static const HeadlessGame::Result englishRun = Tour("en");
-    ASSERT_EQ(englishRun.exitCode, 0) << englishRun.errors;
+// Every layout of `run` against the English one at the same moment of the same script.
+void ExpectFitsLikeEnglish(const HeadlessGame::Result& englishRun, const HeadlessGame::Result& run) {
     const auto english = Texts(englishRun);
-    const HeadlessGame::Result run = Tour(std::string(GetParam()));
-    ASSERT_EQ(run.exitCode, 0) << run.errors;
-    ASSERT_EQ(run.End().value("state", ""), "FINISH");
     const auto layouts = Texts(run);
     ASSERT_FALSE(layouts.empty());
     for (const auto& [frame, texts] : layouts) {
         SCOPED_TRACE(testing::Message() << "frame " << frame);
-        // The English screen at the same moment of the same script.
         auto moment = english.upper_bound(frame);
         if (moment == english.begin()) {
             continue;
@@ -125,6 +119,33 @@ TEST_P(LanguageLayout, EveryTextFitsWhereTheEnglishOneDoes) {
                 }
             }
         }
+    }
+}
+
+class LanguageLayout : public testing::TestWithParam<std::string_view> {};
+
+TEST_P(LanguageLayout, EveryTextFitsWhereTheEnglishOneDoes) {
+    static const HeadlessGame::Result englishRun = Tour("en");
+    ASSERT_EQ(englishRun.exitCode, 0) << englishRun.errors;
+    const HeadlessGame::Result run = Tour(std::string(GetParam()));
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    ASSERT_EQ(run.End().value("state", ""), "FINISH");
+    ExpectFitsLikeEnglish(englishRun, run);
+}
+
+// Each level's lesson, shown under the prompt at its start.
+TEST_P(LanguageLayout, EveryLessonFitsWhereTheEnglishOneDoes) {
+    constexpr const char* kStart = R"({"steps": [{"until": {"state": "START", "max_frames": 5}}, {"wait": 20}]})";
+    for (const ShippedLevel& level : ShippedLevels()) {
+        SCOPED_TRACE(level.file);
+        HeadlessGame game;
+        game.SaveProgress(level.Progress());
+        const HeadlessGame::Result english = game.Run(kStart);
+        ASSERT_EQ(english.exitCode, 0) << english.errors;
+        game.Speak(std::string(GetParam()));
+        const HeadlessGame::Result run = game.Run(kStart);
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        ExpectFitsLikeEnglish(english, run);
     }
 }
 

@@ -82,6 +82,16 @@ TEST(Strings, RussianAndUkrainianTellOneFromTwentyOne) {
     EXPECT_EQ(Strings::PluralForm("tr", 5), "many");
 }
 
+TEST(Strings, ALessonWrittenInEnglishIsShownInTheChosenLanguage) {
+    const Strings strings({{"en", {{"lesson.plus", "A PLUS GATE ADDS CARS"}, {"menu.back", "BACK"}}},
+                           {"nl", {{"lesson.plus", "EEN PLUSPOORT VOEGT AUTO'S TOE"}, {"menu.back", "TERUG"}}}});
+    strings.SetLanguage("nl");
+    EXPECT_EQ(strings.Translated("lesson.", "A PLUS GATE ADDS CARS"), "EEN PLUSPOORT VOEGT AUTO'S TOE");
+    EXPECT_EQ(strings.Translated("lesson.", "BACK"), "BACK") << "only keys under the prefix";
+    EXPECT_EQ(strings.Translated("lesson.", "A NEW LESSON"), "A NEW LESSON");
+    EXPECT_EQ(strings.Translated("lesson.", ""), "");
+}
+
 TEST(Strings, TheLocaleNamesTheLanguage) {
     const struct {
         const char* locale;
