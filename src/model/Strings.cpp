@@ -57,7 +57,8 @@ std::string Strings::Get(const std::string_view key) const {
     if (const std::string* english = Find(kEnglish, key)) {
         const std::string warning = _state->language + ":" + std::string(key);
         if (_state->warned.insert(warning).second) {
-            engine::Log::Warning(fmt::format("No \"{}\" text for \"{}\"; showing the English one.", _state->language, key));
+            engine::Log::Warning(
+                fmt::format("No \"{}\" text for \"{}\"; showing the English one.", _state->language, key));
         }
         return *english;
     }

@@ -26,7 +26,8 @@ public:
 
     static constexpr std::string_view kEnglish = "en";
     // The languages the game speaks, in the order the settings screen cycles through them.
-    static constexpr std::string_view kLanguages[] = {"en", "de", "es", "fr", "it", "pt-BR", "pl", "tr", "ru", "uk", "nl"};
+    static constexpr std::string_view kLanguages[] = {"en", "de", "es", "fr", "it", "pt-BR",
+                                                      "pl", "tr", "ru", "uk", "nl"};
 
     // No texts at all: every lookup shows its key.
     Strings();

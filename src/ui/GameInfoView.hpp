@@ -16,9 +16,9 @@
 #include "engine/ui/Text.hpp"
 #include "framework/ReactiveTrigger.hpp"
 #include "game/LevelStarsPm.hpp"
-#include "model/Strings.hpp"
 #include "model/GameState.hpp"
 #include "model/LevelOutcome.hpp"
+#include "model/Strings.hpp"
 #include "ui/WidgetVisibility.hpp"
 
 #include <array>

@@ -1,10 +1,5 @@
 #include "ui/GarageView.hpp"
 
-#include "model/Strings.hpp"
-
-#include <algorithm>
-#include <cctype>
-
 #include "engine/core/IHaptics.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
@@ -15,10 +10,12 @@
 #include "engine/scene/Transform.hpp"
 #include "engine/time/Time.hpp"
 #include "engine/ui/Graphic.hpp"
+#include "model/Strings.hpp"
 #include "vehicles/ChosenCar.hpp"
 #include "vehicles/Motion.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <numbers>

@@ -1,7 +1,5 @@
 #include "ui/TutorView.hpp"
 
-#include "model/Strings.hpp"
-
 #include "engine/scene/Camera.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/SettingsReader.hpp"
@@ -9,6 +7,7 @@
 #include "engine/time/Awaitables.hpp"
 #include "engine/time/Time.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "model/Strings.hpp"
 
 #include <algorithm>
 

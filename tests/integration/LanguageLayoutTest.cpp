@@ -49,9 +49,10 @@ std::map<std::int64_t, std::vector<ShownText>> Texts(const HeadlessGame::Result&
             const std::string name = item.value("name", "");
             const int count = ++seen[name];
             const auto& r = item.at("rect");
-            texts.push_back({count == 1 ? name : name + "#" + std::to_string(count), item.value("text", ""),
-                             item.value("size", 0.0f),
-                             Box{r.at(0).get<float>(), r.at(1).get<float>(), r.at(2).get<float>(), r.at(3).get<float>()}});
+            texts.push_back(
+                {count == 1 ? name : name + "#" + std::to_string(count), item.value("text", ""),
+                 item.value("size", 0.0f),
+                 Box{r.at(0).get<float>(), r.at(1).get<float>(), r.at(2).get<float>(), r.at(3).get<float>()}});
         }
     }
     return layouts;

@@ -61,8 +61,8 @@ TEST(Strings, CountsAsEachLanguageCounts) {
         const char* shown;
     };
     const Case cases[] = {
-        {"en", 1, "+1 COIN"},    {"en", 0, "+0 COINS"},   {"en", 2, "+2 COINS"},   {"pl", 1, "+1 MONETA"},
-        {"pl", 3, "+3 MONETY"},  {"pl", 5, "+5 MONET"},   {"pl", 12, "+12 MONET"}, {"pl", 22, "+22 MONETY"},
+        {"en", 1, "+1 COIN"},    {"en", 0, "+0 COINS"},     {"en", 2, "+2 COINS"},   {"pl", 1, "+1 MONETA"},
+        {"pl", 3, "+3 MONETY"},  {"pl", 5, "+5 MONET"},     {"pl", 12, "+12 MONET"}, {"pl", 22, "+22 MONETY"},
         {"pl", 21, "+21 MONET"}, {"pl", 114, "+114 MONET"},
     };
     for (const Case& c : cases) {
@@ -97,9 +97,18 @@ TEST(Strings, TheLocaleNamesTheLanguage) {
         const char* locale;
         const char* language;
     } cases[] = {
-        {"de_DE.UTF-8", "de"}, {"pt_BR", "pt-BR"}, {"pt_PT.UTF-8", "pt-BR"}, {"pt-BR", "pt-BR"},
-        {"uk_UA.UTF-8", "uk"}, {"ru", "ru"},       {"nl_BE@euro", "nl"},     {"TR-tr", "tr"},
-        {"en_GB.UTF-8", "en"}, {"C", ""},          {"POSIX", ""},            {"ja_JP.UTF-8", ""},
+        {"de_DE.UTF-8", "de"},
+        {"pt_BR", "pt-BR"},
+        {"pt_PT.UTF-8", "pt-BR"},
+        {"pt-BR", "pt-BR"},
+        {"uk_UA.UTF-8", "uk"},
+        {"ru", "ru"},
+        {"nl_BE@euro", "nl"},
+        {"TR-tr", "tr"},
+        {"en_GB.UTF-8", "en"},
+        {"C", ""},
+        {"POSIX", ""},
+        {"ja_JP.UTF-8", ""},
         {"", ""},
     };
     for (const auto& c : cases) {
