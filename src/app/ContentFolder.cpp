@@ -14,7 +14,6 @@
 #include <cmath>
 #include <initializer_list>
 #include <map>
-#include <regex>
 #include <set>
 
 namespace Pellworth {
@@ -523,10 +522,15 @@ std::shared_ptr<const GarageCatalogue> ReadGarage(const ContentFile& file) {
 
 // The placeholders a text fills in: "{0}", "{1}".
 std::multiset<std::string> Placeholders(const std::string& text) {
-    static const std::regex placeholder(R"(\{[0-9]+\})");
     std::multiset<std::string> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder); it != std::sregex_iterator(); ++it) {
-        found.insert(it->str());
+    for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+        std::size_t close = open + 1;
+        while (close < text.size() && std::isdigit(static_cast<unsigned char>(text[close]))) {
+            ++close;
+        }
+        if (close > open + 1 && close < text.size() && text[close] == '}') {
+            found.insert(text.substr(open, close - open + 1));
+        }
     }
     return found;
 }
