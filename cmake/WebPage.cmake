@@ -6,7 +6,8 @@ set(convoy_web_dir ${PROJECT_SOURCE_DIR}/web)
 find_file(CONVOY_WEB_FONT DejaVuSans-Bold.ttf
   PATHS /usr/share/fonts/truetype/dejavu /usr/share/fonts/dejavu REQUIRED NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 # fonttools (scripts/lib/web-deps.sh installs it) cuts the font down to the glyphs the overlay loads (UiOverlay's
-# kGlyphRanges: Latin-1, punctuation with the ellipsis, the arrows): a tenth of its size. The overlay
+# kGlyphRanges: Latin-1 and Extended-A, the Cyrillic of Russian and Ukrainian, punctuation with the
+# ellipsis, the arrows): a fourteenth of its size, 11 KB of it the Polish, Turkish and Cyrillic letters. The overlay
 # draws only the outlines (stb_truetype), so the hinting and the layout tables go too: the glyphs look
 # the same at half the bytes. Its names and licence text stay in it, and the licence goes beside it
 # (web/fonts, Debian's copyright file).
@@ -14,7 +15,7 @@ find_program(CONVOY_PYFTSUBSET pyftsubset REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 set(convoy_web_font ${CMAKE_BINARY_DIR}/fonts/DejaVuSans-Bold.ttf)
 add_custom_command(OUTPUT ${convoy_web_font}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts
-  COMMAND ${CONVOY_PYFTSUBSET} ${CONVOY_WEB_FONT} "--unicodes=U+0020-00FF,U+2000-206F,U+2190-21FF"
+  COMMAND ${CONVOY_PYFTSUBSET} ${CONVOY_WEB_FONT} "--unicodes=U+0020-017F,U+0400-045F,U+0490-0491,U+2000-206F,U+2190-21FF"
     "--name-IDs=*" --no-hinting --drop-tables+=GSUB,GPOS,GDEF --output-file=${convoy_web_font}
   DEPENDS ${CONVOY_WEB_FONT}
   COMMENT "Cutting DejaVu Sans Bold down to the game's glyphs for the page"

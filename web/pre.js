@@ -116,6 +116,10 @@ Module.convoyKeep = function(path) {
 };
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function() {
+    // The game speaks the first of the reader's languages it knows ("de-DE:en-US"), as a desktop
+    // reads LC_MESSAGES.
+    var languages = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language];
+    ENV.LC_MESSAGES = languages.filter(Boolean).join(':');
     if (urlScript !== null) {
         FS.mkdir('/address');
         FS.writeFile(kUrlScript, urlScript);

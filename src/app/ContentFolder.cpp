@@ -5,6 +5,7 @@
 #include "engine/core/Json.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/TemplateBuilder.hpp"
+#include "model/Strings.hpp"
 
 #include <fmt/format.h>
 
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <map>
+#include <set>
 
 namespace Pellworth {
 
@@ -518,6 +520,101 @@ std::shared_ptr<const GarageCatalogue> ReadGarage(const ContentFile& file) {
     return garage;
 }
 
+// The placeholders a text fills in: "{0}", "{1}".
+std::multiset<std::string> Placeholders(const std::string& text) {
+    std::multiset<std::string> found;
+    for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+        std::size_t close = open + 1;
+        while (close < text.size() && std::isdigit(static_cast<unsigned char>(text[close]))) {
+            ++close;
+        }
+        if (close > open + 1 && close < text.size() && text[close] == '}') {
+            found.insert(text.substr(open, close - open + 1));
+        }
+    }
+    return found;
+}
+
+Strings::Table ReadStringTable(const ContentFile& file) {
+    if (!file.json.is_object()) {
+        throw ContentError(file.shownName, "", "expected an object of texts by key");
+    }
+    Strings::Table table;
+    for (const auto& [key, text] : file.json.items()) {
+        const bool keyShape = !key.empty() && std::all_of(key.begin(), key.end(), [](const char c) {
+            return std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) ||
+                   c == '.' || c == '_';
+        });
+        if (!keyShape) {
+            throw ContentError(file.shownName, key, "expected a key of small letters, digits, '.' and '_'");
+        }
+        if (!text.is_string() || text.get<std::string>().empty()) {
+            throw ContentError(file.shownName, key, "expected a text");
+        }
+        table.emplace(key, text.get<std::string>());
+    }
+    return table;
+}
+
+// English first, whole; every other language's keys are English keys (or the ".few" form of an
+// English count) with the same placeholders.
+std::shared_ptr<const Strings> ReadStrings(const std::filesystem::path& folder) {
+    std::map<std::string, Strings::Table, std::less<>> tables;
+    const ContentFile englishFile = ReadFile(folder, "strings/en.json");
+    const Strings::Table english = ReadStringTable(englishFile);
+    if (!english.contains("language.name")) {
+        throw ContentError(englishFile.shownName, "language.name", "missing; expected the language's own name");
+    }
+    tables.emplace(std::string(Strings::kEnglish), english);
+    for (const std::string_view code : Strings::kLanguages) {
+        if (code == Strings::kEnglish) {
+            continue;
+        }
+        const std::string relative = "strings/" + std::string(code) + ".json";
+        std::error_code missing;
+        if (!std::filesystem::exists(folder / relative, missing)) {
+            continue;
+        }
+        const ContentFile file = ReadFile(folder, relative);
+        Strings::Table table = ReadStringTable(file);
+        for (const auto& [key, text] : table) {
+            std::string englishKey = key;
+            if (key.ends_with(".few")) {
+                englishKey = key.substr(0, key.size() - 4) + ".many";
+            }
+            const auto original = english.find(englishKey);
+            if (original == english.end()) {
+                throw ContentError(file.shownName, key, "a key of strings/en.json (unknown key)");
+            }
+            if (Placeholders(text) != Placeholders(original->second)) {
+                throw ContentError(file.shownName, key,
+                                   fmt::format("the placeholders of the English text \"{}\"", original->second));
+            }
+        }
+        tables.emplace(std::string(code), std::move(table));
+    }
+    return std::make_shared<const Strings>(std::move(tables));
+}
+
+// A Text whose text is "@key" shows the key's text; the key must be one the English table has.
+void CheckTextKeys(const ContentFile& file, const JsonDocument& json, const Strings& strings) {
+    if (json.is_object()) {
+        const auto type = json.find("type");
+        const auto text = json.find("text");
+        if (type != json.end() && *type == "Text" && text != json.end() && text->is_string()) {
+            const std::string value = text->get<std::string>();
+            if (value.starts_with('@') && strings.Get(value.substr(1)) == value.substr(1)) {
+                throw ContentError(file.shownName, value, "a key of strings/en.json for this Text");
+            }
+        }
+    }
+    if (json.is_structured()) {
+        for (const auto& [unused, child] : json.items()) {
+            CheckTextKeys(file, child, strings);
+        }
+    }
+}
+
 std::shared_ptr<const PrefabsInfo> ReadCatalogue(const std::filesystem::path& folder, const TemplateMap& templates,
                                                  int sceneCount) {
     const ContentFile file = ReadFile(folder, "catalogue.json");
@@ -616,9 +713,11 @@ GameContent ContentFolder::Load(const std::filesystem::path& folder, engine::Sce
 
     GameContent content;
     content.prefabs = ReadCatalogue(folder, templates, static_cast<int>(sceneNames.size()));
+    content.strings = ReadStrings(folder);
 
     engine::AssetRegistry& assets = scene.assets();
     assets.Add<PrefabsInfo>("catalogue", content.prefabs);
+    assets.Add<Strings>(std::string(Strings::kAssetName), content.strings);
     for (const auto& [name, parsed] : templates) {
         assets.Add<engine::Template>(name, parsed);
     }
@@ -629,6 +728,7 @@ GameContent ContentFolder::Load(const std::filesystem::path& folder, engine::Sce
     };
     for (const std::string& name : sceneNames) {
         const ContentFile file = ReadFile(folder, "scenes/" + name + ".json");
+        CheckTextKeys(file, file.json, *content.strings);
         content.scenes.push_back(engine::SceneAsset::Parse(file.json, name, file.shownName, registry, findTemplate));
     }
 

@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneAsset.hpp"
 #include "model/PrefabsInfo.hpp"
+#include "model/Strings.hpp"
 
 #include <memory>
 #include <vector>
@@ -13,6 +14,7 @@ namespace Pellworth {
 struct GameContent {
     std::shared_ptr<const PrefabsInfo> prefabs;
     std::vector<std::shared_ptr<const engine::SceneAsset>> scenes;
+    std::shared_ptr<const Strings> strings;
 };
 
 }  // namespace Pellworth

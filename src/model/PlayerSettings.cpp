@@ -76,6 +76,13 @@ PlayerSettings PlayerSettings::Load(const std::filesystem::path& file) {
         }
         settings.volume = field.get<double>();
     }
+    if (json->contains("language")) {
+        const auto& field = (*json)["language"];
+        if (!field.is_string() || field.get<std::string>().size() > kLongestLanguage) {
+            return broken("have \"language\" that is not a language code such as \"de\"");
+        }
+        settings.language = field.get<std::string>();
+    }
     return settings;
 }
 
@@ -100,6 +107,9 @@ std::string PlayerSettings::ToJson() const {
     json["pauseOnFocusLoss"] = pauseOnFocusLoss;
     json["reducedMotion"] = reducedMotion;
     json["volume"] = volume;
+    if (!language.empty()) {
+        json["language"] = language;
+    }
     return json.dump(2) + "\n";
 }
 

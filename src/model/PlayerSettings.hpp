@@ -7,7 +7,8 @@ namespace Pellworth {
 
 // What the player changes while playing in the window, kept in player-settings.json in the
 // settings folder: the sound and its volume, full screen, the window's size, whether losing the
-// focus pauses and whether the camera keeps its motion down (no shake, cuts instead of glides).
+// focus pauses, whether the camera keeps its motion down (no shake, cuts instead of glides) and
+// the language.
 // A missing file means the defaults; a broken one means the defaults too, with one log line.
 struct PlayerSettings {
     static constexpr const char* kFileName = "player-settings.json";
@@ -18,6 +19,7 @@ struct PlayerSettings {
     static constexpr int kLargestSide = 16384;
     // The settings screen moves the volume by tenths, from silent to full.
     static constexpr int kVolumeSteps = 10;
+    static constexpr std::size_t kLongestLanguage = 16;
 
     bool muted = false;
     bool fullscreen = false;
@@ -27,6 +29,8 @@ struct PlayerSettings {
     bool pauseOnFocusLoss = true;
     bool reducedMotion = false;
     double volume = 1.0;  // 0 is silent, yet the sound stays on
+    // The language the player chose on the settings screen ("de", "pt-BR"); empty follows the system.
+    std::string language;
 
     static std::filesystem::path FileIn(const std::filesystem::path& settingsFolder) {
         return settingsFolder / kFileName;

@@ -270,6 +270,10 @@ std::optional<int> GameApp::Start() {
 
     try {
         const GameContent content = ContentFolder::Load(_options.contentFolder, scene);
+        // A language forced for the run comes first, then the player's choice, then the system's.
+        const char* forced = _getEnv("CONVOY_LANG");
+        const std::string& chosen = session.playerSettings->settings().language;
+        content.strings->SetLanguage((forced && *forced) || chosen.empty() ? Strings::SystemLanguage(_getEnv) : chosen);
         scene.sceneManager().SetBuildList(content.scenes);
         scene.sceneManager().LoadScene(0);
     } catch (const engine::ContentError& error) {

@@ -42,10 +42,7 @@ constexpr float kPanelRowGap = 10.0f;
 // Where the lesson may stand, in points over the screen's foot: under the prompt, else over it.
 constexpr float kLessonSlots[] = {160.0f, 590.0f};
 
-constexpr std::string_view kSwipePrompt = "SWIPE TO DRAW";
 constexpr std::string_view kTrailArrow = " \xE2\x86\x92 ";  // " → "
-
-std::string Cars(int count) { return fmt::format("{} {}", count, count == 1 ? "CAR" : "CARS"); }
 
 // The window's own measure of its font, so the panel knows how many lines its texts are drawn on.
 const engine::TextMeasure& Measure() {
@@ -54,42 +51,42 @@ const engine::TextMeasure& Measure() {
 }
 }  // namespace
 
-std::string GameInfoView::LossTitle(const LevelOutcome& outcome) {
+std::string GameInfoView::LossTitle(const Strings& strings, const LevelOutcome& outcome) {
     switch (outcome.reason) {
         case LevelOutcome::Reason::WrongCount:
-            return "WRONG COUNT";
+            return strings.Get("level.wrong_count");
         case LevelOutcome::Reason::LeaderCrashed:
-            return "CRASHED";
+            return strings.Get("level.crashed");
         case LevelOutcome::Reason::None:
             break;
     }
-    return "LEVEL FAILED";
+    return strings.Get("level.failed");
 }
 
-std::vector<engine::TextRun> GameInfoView::LossLine(const LevelOutcome& outcome) {
+std::vector<engine::TextRun> GameInfoView::LossLine(const Strings& strings, const LevelOutcome& outcome) {
     switch (outcome.reason) {
         case LevelOutcome::Reason::WrongCount:
             // With no gate on the way, the trail would be a bare number.
             if (outcome.trail.size() <= 1) {
-                return {{Cars(outcome.carsCame) + " CAME", std::nullopt}};
+                return {{strings.Count("level.cars_came", outcome.carsCame), std::nullopt}};
             }
             return TrailRuns(outcome.trail);
         case LevelOutcome::Reason::LeaderCrashed:
             if (outcome.hit) {
-                return {{fmt::format("THE LEADER HIT {}", ObstacleWords(*outcome.hit)), std::nullopt}};
+                return {{strings.Format("level.leader_hit", ObstacleWords(strings, *outcome.hit)), std::nullopt}};
             }
-            return {{"THE LEADER CRASHED", std::nullopt}};
+            return {{strings.Get("level.leader_crashed"), std::nullopt}};
         case LevelOutcome::Reason::None:
             break;
     }
     return {};
 }
 
-std::string GameInfoView::LossNote(const LevelOutcome& outcome) {
+std::string GameInfoView::LossNote(const Strings& strings, const LevelOutcome& outcome) {
     if (outcome.reason != LevelOutcome::Reason::WrongCount) {
         return "";
     }
-    return fmt::format("THE FINISH WANTED {}", outcome.carsWanted);
+    return strings.Format("level.finish_wanted", outcome.carsWanted);
 }
 
 std::vector<engine::TextRun> GameInfoView::TrailRuns(const std::vector<LevelOutcome::TrailStep>& trail) {
@@ -107,35 +104,37 @@ std::vector<engine::TextRun> GameInfoView::TrailRuns(const std::vector<LevelOutc
     return runs;
 }
 
-std::string_view GameInfoView::ObstacleWords(ObstacleType type) {
+std::string GameInfoView::ObstacleWords(const Strings& strings, ObstacleType type) {
     switch (type) {
         case ObstacleType::barierBeton:
-            return "A CONCRETE BARRIER";
+            return strings.Get("obstacle.concrete_barrier");
         case ObstacleType::poddon:
-            return "A PALLET";
+            return strings.Get("obstacle.pallet");
         case ObstacleType::barierTraffic:
-            return "A TRAFFIC BARRIER";
+            return strings.Get("obstacle.traffic_barrier");
         case ObstacleType::cone:
-            return "A CONE";
+            return strings.Get("obstacle.cone");
         case ObstacleType::trashContainer:
-            return "A BIN";
+            return strings.Get("obstacle.bin");
         case ObstacleType::woodPile:
-            return "A WOOD PILE";
+            return strings.Get("obstacle.wood_pile");
     }
-    return "SOMETHING";
+    return strings.Get("obstacle.something");
 }
 
-std::string GameInfoView::CoinsLine(int earned) {
+std::string GameInfoView::CoinsLine(const Strings& strings, int earned) {
     if (earned <= 0) {
         return "";
     }
-    return fmt::format("+{} {}", earned, earned == 1 ? "COIN" : "COINS");
+    return strings.Count("level.coins", earned);
 }
 
-std::string GameInfoView::StarsNote(const LevelStarsPm::Win& win) {
+std::string GameInfoView::StarsNote(const Strings& strings, const LevelStarsPm::Win& win) {
     // The first win of a level is not news; beating an earlier win is.
-    return win.bestBefore > 0 && win.newBest() ? "NEW BEST" : "";
+    return win.bestBefore > 0 && win.newBest() ? strings.Get("level.new_best") : "";
 }
+
+const Strings& GameInfoView::Texts() { return Strings::Of(gameObject().scene()); }
 
 void GameInfoView::SetMain(const ctx& context) {
     // Binding again replaces the old binding rather than adding a second one.
@@ -213,7 +212,7 @@ void GameInfoView::SetMain(const ctx& context) {
 
 void GameInfoView::LevelConunter(int i) {
     if (levelnumText) {
-        levelnumText->SetText(fmt::format("Level {0}", engine::SaturatingAdd(i, 1)));
+        levelnumText->SetText(Texts().Format("hud.level", engine::SaturatingAdd(i, 1)));
     }
 }
 
@@ -229,9 +228,9 @@ void GameInfoView::ReactGameState(GameState _state) {
             _routeDrawn = false;
             _setOff = false;
             if (lesson) {
-                lesson->SetText(_ctx.lesson ? _ctx.lesson() : "");
+                lesson->SetText(Texts().Translated("lesson.", _ctx.lesson ? _ctx.lesson() : ""));
             }
-            SetPrompt(kSwipePrompt);
+            SetPrompt(Texts().Get("hud.swipe_to_draw"));
             _ctx.levelCounter->SetValue(engine::SaturatingAdd(_ctx.levelCounter->Value(), 1));
             break;
         case GameState::PLAY:
@@ -243,14 +242,14 @@ void GameInfoView::ReactGameState(GameState _state) {
             if (lesson) {
                 lesson->SetText("");
             }
-            SetPrompt("TAP TO NEXT");
+            SetPrompt(Texts().Get("hud.tap_to_next"));
             SetVisible(restart ? &restart->gameObject() : nullptr, "restart", false);
             SetVisible(winBack.get(), "winBack", true);
             std::string coins =
-                CoinsLine((_ctx.shopCurrencyAmount ? _ctx.shopCurrencyAmount->Value() : 0) - coinsAtStart);
+                CoinsLine(Texts(), (_ctx.shopCurrencyAmount ? _ctx.shopCurrencyAmount->Value() : 0) - coinsAtStart);
             const std::optional<LevelStarsPm::Win> stars = _ctx.stars ? _ctx.stars() : std::nullopt;
-            ShowResult(winBack.get(), "LEVEL COMPLETE", kWinAccent, {{std::move(coins), std::nullopt}},
-                       stars ? StarsNote(*stars) : "", stars);
+            ShowResult(winBack.get(), Texts().Get("level.complete"), kWinAccent, {{std::move(coins), std::nullopt}},
+                       stars ? StarsNote(Texts(), *stars) : "", stars);
             SendGAProgressionEvent(engine::ProgressionStatus::Complete);
             break;
         }
@@ -273,8 +272,10 @@ void GameInfoView::ReactGameState(GameState _state) {
 }
 
 void GameInfoView::ShowLoss(const LevelOutcome& outcome) {
-    SetPrompt("TRY AGAIN");
-    ShowResult(failBack.get(), LossTitle(outcome), kLossAccent, LossLine(outcome), LossNote(outcome));
+    const Strings& strings = Texts();
+    SetPrompt(strings.Get("hud.try_again"));
+    ShowResult(failBack.get(), LossTitle(strings, outcome), kLossAccent, LossLine(strings, outcome),
+               LossNote(strings, outcome));
 }
 
 engine::Task GameInfoView::LossAfterWreck(LevelOutcome outcome, int decision) {
@@ -294,7 +295,7 @@ void GameInfoView::Update() {
     _routeDrawn = _routeDrawn || route.drawn || route.setOff;
     // Until a route is drawn, a tap or a stroke that missed the car leaves the player told again
     // what to do once the finger lifts.
-    SetPrompt(!_routeDrawn && !engine::Input::GetMouseButton(0) ? kSwipePrompt : std::string_view());
+    SetPrompt(!_routeDrawn && !engine::Input::GetMouseButton(0) ? Texts().Get("hud.swipe_to_draw") : std::string());
 }
 
 void GameInfoView::LateUpdate() {

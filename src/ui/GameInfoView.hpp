@@ -18,6 +18,7 @@
 #include "game/LevelStarsPm.hpp"
 #include "model/GameState.hpp"
 #include "model/LevelOutcome.hpp"
+#include "model/Strings.hpp"
 #include "ui/WidgetVisibility.hpp"
 
 #include <array>
@@ -65,19 +66,19 @@ public:
     };
 
     // The loss panel's title: what went wrong, in two words.
-    static std::string LossTitle(const LevelOutcome& outcome);
+    static std::string LossTitle(const Strings& strings, const LevelOutcome& outcome);
     // The loss panel's line: the count trail, each gate in its colour, or what the leader hit.
-    static std::vector<engine::TextRun> LossLine(const LevelOutcome& outcome);
+    static std::vector<engine::TextRun> LossLine(const Strings& strings, const LevelOutcome& outcome);
     // The loss panel's second line: what the finish wanted, for a count loss; empty otherwise.
-    static std::string LossNote(const LevelOutcome& outcome);
+    static std::string LossNote(const Strings& strings, const LevelOutcome& outcome);
     // The count trail: "3 → X2 → 6", the gates green when they add and red when they take away.
     static std::vector<engine::TextRun> TrailRuns(const std::vector<LevelOutcome::TrailStep>& trail);
     // What the leader hit, as a player says it: "A CONE".
-    static std::string_view ObstacleWords(ObstacleType type);
+    static std::string ObstacleWords(const Strings& strings, ObstacleType type);
     // The panel's line under "LEVEL COMPLETE"; empty when the level earned no coin.
-    static std::string CoinsLine(int earned);
+    static std::string CoinsLine(const Strings& strings, int earned);
     // The win panel's note: "NEW BEST" when a level won before was won with more stars.
-    static std::string StarsNote(const LevelStarsPm::Win& win);
+    static std::string StarsNote(const Strings& strings, const LevelStarsPm::Win& win);
     // The stars pop in one after another once the panel is in, each with a rising pulse.
     static constexpr float kFirstStarSeconds = 0.3f;
     static constexpr float kStarGapSeconds = 0.2f;
@@ -125,6 +126,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The texts in the language the player reads.
+    const Strings& Texts();
     void SetVisible(engine::GameObject* object, std::string_view widget, bool visible);
     void SetPrompt(std::string_view text);
     void ShowResult(engine::GameObject* panel, std::string_view title, const engine::Vector4& accent,

@@ -10,10 +10,12 @@
 #include "engine/scene/Transform.hpp"
 #include "engine/time/Time.hpp"
 #include "engine/ui/Graphic.hpp"
+#include "model/Strings.hpp"
 #include "vehicles/ChosenCar.hpp"
 #include "vehicles/Motion.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -50,6 +52,12 @@ constexpr float kStageWidth = 4.0f;
 constexpr float kStageHeight = 3.0f;
 // The pause shade still covers everything, the garage too.
 constexpr const char* kPauseShade = "Paused";
+
+// The garage's file names a car in capitals; its text key is the name in small letters.
+std::string Lowercase(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name;
+}
 
 void Play(const engine::HapticKind kind) {
     if (const auto& haptics = engine::Services::Current().haptics) {
@@ -165,6 +173,7 @@ void GarageView::Refresh() {
         _balance->SetText(std::to_string(_ctx.coins ? _ctx.coins->Value() : 0));
     }
     const auto& items = _ctx.catalogue ? _ctx.catalogue->items : std::vector<GarageItem>{};
+    const Strings& strings = Strings::Of(gameObject().scene());
     for (std::size_t i = 0; i < _cards.size(); ++i) {
         Card& card = _cards[i];
         const bool onSale = i < items.size();
@@ -184,7 +193,7 @@ void GarageView::Refresh() {
                                                                  : kTooDearFace);
         }
         if (card.name) {
-            card.name->SetText(item.name);
+            card.name->SetText(strings.GetOr("car." + Lowercase(item.name), item.name));
             card.name->SetColor(state == CardState::TooDear ? kDimmed : kWhite);
         }
         if (card.swatch) {
@@ -193,8 +202,8 @@ void GarageView::Refresh() {
             card.swatch->SetColor(paint);
         }
         if (card.state) {
-            card.state->SetText(state == CardState::Chosen  ? std::string("CHOSEN")
-                                : state == CardState::Owned ? std::string("OWNED")
+            card.state->SetText(state == CardState::Chosen  ? strings.Get("garage.chosen")
+                                : state == CardState::Owned ? strings.Get("garage.owned")
                                                             : std::to_string(item.price));
             card.state->SetColor(state == CardState::Affordable ? kGold
                                  : state == CardState::TooDear  ? kShort

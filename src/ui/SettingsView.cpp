@@ -8,16 +8,20 @@
 #include "engine/ui/SoundSwitch.hpp"
 #include "model/PlayerSettings.hpp"
 #include "model/PlayerSettingsStore.hpp"
+#include "model/Strings.hpp"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace Pellworth {
 
 namespace {
 
-std::string OnOff(const char* what, bool on) { return fmt::format("{}: {}", what, on ? "ON" : "OFF"); }
+std::string OnOff(const Strings& strings, std::string_view key, bool on) {
+    return strings.Format(key, strings.Get(on ? "settings.on" : "settings.off"));
+}
 
 }  // namespace
 
@@ -44,6 +48,7 @@ void SettingsView::Start() {
     Listen(_volumeDown, change([](PlayerSettings& s) { s.volume = PlayerSettings::SteppedVolume(s.volume, -1); }));
     Listen(_volumeUp, change([](PlayerSettings& s) { s.volume = PlayerSettings::SteppedVolume(s.volume, 1); }));
     Listen(_motion, change([](PlayerSettings& s) { s.reducedMotion = !s.reducedMotion; }));
+    Listen(_language, [this] { NextLanguage(); });
     Listen(_backgroundPause, change([](PlayerSettings& s) { s.pauseOnFocusLoss = !s.pauseOnFocusLoss; }));
     Listen(_fullscreen, change([](PlayerSettings& s) { s.fullscreen = !s.fullscreen; }));
     Listen(backWidget(), [] {});  // the screen closes itself; the press is felt here
@@ -69,6 +74,21 @@ void SettingsView::DropFullscreenRow() {
         }
     }
     _fullscreen->gameObject().SetActive(false);
+}
+
+void SettingsView::NextLanguage() {
+    const Strings& strings = Strings::Of(gameObject().scene());
+    const std::vector<std::string> languages = strings.Languages();
+    if (languages.empty()) {
+        return;
+    }
+    const auto current = std::find(languages.begin(), languages.end(), strings.language());
+    const std::string next =
+        current == languages.end() || current + 1 == languages.end() ? languages.front() : *(current + 1);
+    strings.SetLanguage(next);
+    if (_ctx.playerSettings) {
+        _ctx.playerSettings->Change([&next](PlayerSettings& s) { s.language = next; });
+    }
 }
 
 void SettingsView::Listen(const engine::Ref<engine::Button>& button, std::function<void()> press) {
@@ -124,16 +144,18 @@ void SettingsView::ShowQuestion(const bool shown) {
 void SettingsView::Refresh() {
     engine::Scene& scene = gameObject().scene();
     const PlayerSettings settings = _ctx.playerSettings ? _ctx.playerSettings->settings() : PlayerSettings{};
-    SetLabel(_sound, OnOff("SOUND", !engine::SoundSwitch::Of(scene).muted()));
+    const Strings& strings = Strings::Of(scene);
+    SetLabel(_sound, OnOff(strings, "settings.sound", !engine::SoundSwitch::Of(scene).muted()));
     if (_volumeText) {
-        const std::string volume = fmt::format("VOLUME {}%", PlayerSettings::VolumePercent(settings.volume));
+        const std::string volume = strings.Format("settings.volume", PlayerSettings::VolumePercent(settings.volume));
         if (_volumeText->text() != volume) {
             _volumeText->SetText(volume);
         }
     }
-    SetLabel(_motion, OnOff("REDUCED MOTION", engine::CameraRig::ReducedMotion(scene)));
-    SetLabel(_backgroundPause, OnOff("PAUSE IN BACKGROUND", settings.pauseOnFocusLoss));
-    SetLabel(_fullscreen, OnOff("FULL SCREEN", settings.fullscreen));
+    SetLabel(_motion, OnOff(strings, "settings.reduced_motion", engine::CameraRig::ReducedMotion(scene)));
+    SetLabel(_language, strings.Format("settings.language", strings.Get("language.name")));
+    SetLabel(_backgroundPause, OnOff(strings, "settings.pause_in_background", settings.pauseOnFocusLoss));
+    SetLabel(_fullscreen, OnOff(strings, "settings.full_screen", settings.fullscreen));
 }
 
 void SettingsView::SetLabel(const engine::Ref<engine::Button>& button, const std::string& text) {
@@ -155,6 +177,7 @@ void SettingsView::Deserialize(engine::SettingsReader& settings) {
     settings.ReadComponent("volumeUp", _volumeUp);
     settings.ReadComponent("volumeText", _volumeText);
     settings.ReadComponent("motionSetting", _motion);
+    settings.ReadComponent("languageSetting", _language);
     settings.ReadComponent("backgroundPauseSetting", _backgroundPause);
     settings.ReadComponent("fullscreenSetting", _fullscreen);
     settings.ReadComponent("resetProgress", _reset);

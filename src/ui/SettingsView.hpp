@@ -17,6 +17,7 @@ namespace Pellworth {
 class PlayerSettingsStore;
 
 // The settings screen over the level: the sound on or off and its volume, reduced motion, the
+// language (the next one the game speaks at each press; every label changes at once), the
 // pause while the window is in the background, full screen (not in a browser, whose page has its
 // own), and a reset of all progress behind a question. Each press changes the game at once, is
 // kept for the next run and is felt in its frame.
@@ -36,7 +37,7 @@ public:
     bool confirmingReset() const noexcept { return _confirm && _confirm->activeSelf(); }
 
     // Beside the screen's own: "rows" (the settings and the back button), the buttons
-    // "soundSetting", "volumeDown", "volumeUp", "motionSetting", "backgroundPauseSetting",
+    // "soundSetting", "volumeDown", "volumeUp", "motionSetting", "languageSetting", "backgroundPauseSetting",
     // "fullscreenSetting" and "resetProgress", the Text "volumeText", and "confirm" (the question
     // shown in place of the rows) with its buttons "resetConfirm" and "resetCancel".
     void Deserialize(engine::SettingsReader& settings) override;
@@ -50,6 +51,7 @@ protected:
 
 private:
     void DropFullscreenRow();
+    void NextLanguage();
     void Listen(const engine::Ref<engine::Button>& button, std::function<void()> press);
     void Pulse();
     void ShowQuestion(bool shown);
@@ -63,6 +65,7 @@ private:
     engine::Ref<engine::Button> _volumeUp;
     engine::Ref<engine::Text> _volumeText;
     engine::Ref<engine::Button> _motion;
+    engine::Ref<engine::Button> _language;
     engine::Ref<engine::Button> _backgroundPause;
     engine::Ref<engine::Button> _fullscreen;
     engine::Ref<engine::Button> _reset;

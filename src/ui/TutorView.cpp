@@ -7,6 +7,7 @@
 #include "engine/time/Awaitables.hpp"
 #include "engine/time/Time.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "model/Strings.hpp"
 
 #include <algorithm>
 
@@ -99,7 +100,7 @@ void TutorView::PointAt(engine::Vector3 world) {
     transform().SetLocalPosition(
         {std::clamp(x, -halfW, halfW), std::clamp(y, low, std::max(low, high)) - kFingertipAbove, _restPosition.z});
     if (hint) {
-        hint->SetText("DRAW ON FROM THE CAR");
+        hint->SetText(Strings::Of(gameObject().scene()).Get("tutor.draw_on"));
     }
     SetVisible(true);
 }

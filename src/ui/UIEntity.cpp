@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.hpp"
 #include "ui/GarageView.hpp"
 #include "ui/LevelMapView.hpp"
+#include "ui/LocalizedTexts.hpp"
 #include "ui/RouteHintEntity.hpp"
 #include "ui/SettingsView.hpp"
 #include "ui/StartMenuView.hpp"
@@ -57,6 +58,10 @@ UIEntity::UIEntity(const ctx& context) : _ctx(context) {
     }
     // The screens over the level are found on the canvas they are drawn on.
     engine::GameObject* canvas = _ctx.canvas ? &_ctx.canvas->gameObject() : nullptr;
+    // The labels the scene names by key get their texts before the first frame is drawn.
+    if (canvas && !canvas->GetComponent<LocalizedTexts>()) {
+        canvas->AddComponent<LocalizedTexts>().Apply();
+    }
     if (auto* startMenu = canvas ? canvas->GetComponentInChildren<StartMenuView>(true) : nullptr) {
         startMenu->SetMain(StartMenuView::ctx{.gameState = _ctx.gameState});
     }

@@ -755,5 +755,71 @@ TEST(ContentFolder, RefusesAFifoInPlaceOfAContentFileWithoutOpeningIt) {
     }
 }
 
+TEST(ContentFolder, ShippedStringsSpeakEveryLanguageAndNameTheSceneKeys) {
+    GameScene game;
+    const GameContent content = game.Load(CONVOY_SOURCE_CONTENT_DIR);
+    ASSERT_NE(content.strings, nullptr);
+    EXPECT_EQ(content.strings->Languages().size(), std::size(Strings::kLanguages));
+    EXPECT_EQ(content.strings->Get("level.complete"), "LEVEL COMPLETE");
+    // Every level's lesson has its texts.
+    for (const auto& level : content.prefabs->levels) {
+        SCOPED_TRACE(level->file);
+        content.strings->SetLanguage("de");
+        if (!level->lesson.empty()) {
+            EXPECT_NE(content.strings->Translated("lesson.", level->lesson), level->lesson);
+        }
+    }
+}
+
+TEST(ContentFolder, RefusesABrokenStringsFileNamingFileAndKey) {
+    struct Case {
+        const char* name;
+        std::function<void(const ContentCopy&)> damage;
+        const char* file;
+        const char* field;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"not an object", [](const ContentCopy& c) { c.Write("strings/de.json", "[1]"); }, "strings/de.json", "",
+         "object"},
+        {"a key English lacks",
+         [](const ContentCopy& c) { c.Edit("strings/de.json", [](JsonDocument& j) { j["level.bogus"] = "X"; }); },
+         "strings/de.json", "level.bogus", "unknown key"},
+        {"a placeholder dropped",
+         [](const ContentCopy& c) { c.Edit("strings/pl.json", [](JsonDocument& j) { j["hud.level"] = "Poziom"; }); },
+         "strings/pl.json", "hud.level", "{0}"},
+        {"not a text",
+         [](const ContentCopy& c) { c.Edit("strings/ru.json", [](JsonDocument& j) { j["menu.back"] = 3; }); },
+         "strings/ru.json", "menu.back", "a text"},
+        {"a badly shaped key",
+         [](const ContentCopy& c) { c.Edit("strings/en.json", [](JsonDocument& j) { j["Menu Back"] = "BACK"; }); },
+         "strings/en.json", "Menu Back", "small letters"},
+        {"no English", [](const ContentCopy& c) { c.Remove("strings/en.json"); }, "strings/en.json", "", ""},
+        {"a scene key English lacks",
+         [](const ContentCopy& c) {
+             c.Edit("strings/en.json", [](JsonDocument& j) { j.erase("pause.paused"); });
+             for (const char* code : {"de", "es", "fr", "it", "pt-BR", "pl", "tr", "ru", "uk", "nl"}) {
+                 c.Edit(std::string("strings/") + code + ".json", [](JsonDocument& j) { j.erase("pause.paused"); });
+             }
+         },
+         "scenes/Main.json", "@pause.paused", "strings/en.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ContentCopy content;
+        c.damage(content);
+        ExpectRefused(content, c.file, c.field, c.mentions);
+    }
+}
+
+TEST(ContentFolder, ALanguageWithoutAFileIsNotOffered) {
+    const ContentCopy content;
+    content.Remove("strings/nl.json");
+    GameScene game;
+    const GameContent loaded = game.Load(content.path());
+    EXPECT_FALSE(loaded.strings->Speaks("nl"));
+    EXPECT_TRUE(loaded.strings->Speaks("de"));
+}
+
 }  // namespace
 }  // namespace Pellworth

@@ -87,6 +87,44 @@ TEST(Settings, EachPressIsKeptInTheFileAndReadBackByTheNextRun) {
     EXPECT_EQ(Pulses(back), 7u) << "every press, the back button's too";
 }
 
+// The texts a label showed, in order, as the trace's layouts saw them.
+std::vector<std::string> TextsOf(const HeadlessGame::Result& result, const std::string& label) {
+    std::vector<std::string> texts;
+    for (const JsonDocument& layout : result.Events("layout")) {
+        for (const JsonDocument& item : layout["items"]) {
+            if (item.value("name", "") == label && item.contains("text") &&
+                (texts.empty() || texts.back() != item["text"].get<std::string>())) {
+                texts.push_back(item["text"].get<std::string>());
+            }
+        }
+    }
+    return texts;
+}
+
+TEST(Settings, TheLanguageRowPicksTheNextLanguageAtOnceAndTheNextRunKeepsIt) {
+    HeadlessGame game;
+    const auto result = game.Run(Script(R"({"click": "languageSetting"}, {"wait": 2}, {"click": "back"}, {"wait": 2},
+        {"click": "settings"}, {"wait": 2})"));
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_EQ(Kept(game).language, "de");
+    EXPECT_EQ(Pulses(result), 2u) << "the press is felt, and so is the back button's";
+    // The row and the screen's other labels speak German when the screen shows again.
+    const std::vector<std::string> row = TextsOf(result, "languageSettingLabel");
+    EXPECT_EQ(row, (std::vector<std::string>{"LANGUAGE: ENGLISH", "SPRACHE: DEUTSCH"}));
+    const std::vector<std::string> back = TextsOf(result, "backLabel");
+    ASSERT_FALSE(back.empty());
+    EXPECT_EQ(back.back(), "ZURÜCK");
+
+    // With no language forced, the player's choice beats the system's.
+    game.Speak("");
+    const auto next = game.Run(Script(R"({"wait": 1})"));
+    ASSERT_EQ(next.exitCode, 0) << next.errors;
+    EXPECT_TRUE(Logged(next, "Language: de."));
+    const std::vector<std::string> sound = TextsOf(next, "soundSettingLabel");
+    ASSERT_FALSE(sound.empty());
+    EXPECT_EQ(sound.back(), "TON: AN");
+}
+
 void Seed(const HeadlessGame& game) {
     const auto store = engine::PreferenceStore::Open(game.dataFolder() / "prefs.sqlite3");
     store->SetString("saved", R"({"level":4,"levelCounter":9,"coins":75})");

@@ -35,6 +35,7 @@ TEST(PlayerSettings, SavedSettingsComeBack) {
     saved.pauseOnFocusLoss = false;
     saved.reducedMotion = true;
     saved.volume = 0.3;
+    saved.language = "pt-BR";
     const auto file = PlayerSettings::FileIn(folder.path());
     TempFolder::WriteFile(file, saved.ToJson());
     EXPECT_EQ(PlayerSettings::Load(file), saved);
@@ -75,6 +76,8 @@ TEST(PlayerSettings, ABrokenFileFallsBackToDefaultsWithOneLine) {
         {"volume above full", R"({"volume": 1.5})", "\"volume\""},
         {"volume as a flag", R"({"volume": true})", "\"volume\""},
         {"volume empty", R"({"volume": null})", "\"volume\""},
+        {"language as number", R"({"language": 7})", "\"language\""},
+        {"language too long", R"({"language": "a language name far too long"})", "\"language\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

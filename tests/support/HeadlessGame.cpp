@@ -52,7 +52,7 @@ HeadlessGame::Result HeadlessGame::Run(std::string_view scriptJson, const std::f
     std::filesystem::remove(trace);
 
     const GameProcess::Result run =
-        GameProcess().Run({"--headless", "--script", script.string(), "--trace", trace.string(), "--data-dir",
+        GameProcess().Set("CONVOY_LANG", _language).Run({"--headless", "--script", script.string(), "--trace", trace.string(), "--data-dir",
                            _data.path().string(), "--content", content.string()});
     Result result;
     result.exitCode = run.exitCode;

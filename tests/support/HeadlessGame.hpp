@@ -35,11 +35,15 @@ public:
     // Where Run writes the trace, for watching a run while it goes.
     std::filesystem::path tracePath() const { return _work / "trace.jsonl"; }
 
+    // The language the game speaks in the next runs ("de"); English by default.
+    void Speak(std::string language) { _language = std::move(language); }
+
     Result Run(std::string_view scriptJson, const std::filesystem::path& content = CONVOY_SOURCE_CONTENT_DIR) const;
 
 private:
     engine::test::TempFolder _work;
     engine::test::TempFolder _data;
+    std::string _language = "en";
 };
 
 }  // namespace Pellworth::test

@@ -481,7 +481,7 @@ TEST(WinStars, TheEarnedStarsPopInOneAfterAnotherEachSeenAndHeardInItsFrame) {
         for (std::size_t i = 1; i < popFrames.size(); ++i) {
             EXPECT_EQ(popFrames[i] - popFrames[i - 1], 12) << "a fifth of a second apart";
         }
-        EXPECT_EQ(game.hud->resultLineWidget()->text(), GameInfoView::CoinsLine(10 * c.taken));
+        EXPECT_EQ(game.hud->resultLineWidget()->text(), GameInfoView::CoinsLine(Strings::Of(game.scene->scene()), 10 * c.taken));
         // Kept at once, in one write of the record.
         EXPECT_EQ(LevelStars::Load(game.scene->store()).Best(0), c.stars);
         EXPECT_EQ(game.root->levelStars()->stars().Best(0), c.stars);

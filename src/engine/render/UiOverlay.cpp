@@ -29,8 +29,9 @@ namespace {
 
 // Glyphs are made at this size and scaled for every other one.
 constexpr float kAtlasFontSize = 72.0f;
-// Latin, its punctuation and the arrows: a count trail reads "3 → X2 → 6".
-constexpr ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0x2190, 0x21FF, 0};
+// Latin with Extended-A (Polish Ł, Turkish ğ ş ı İ), the Cyrillic of Russian and Ukrainian (Ґ ґ
+// too), punctuation and the arrows: a count trail reads "3 → X2 → 6".
+constexpr ImWchar kGlyphRanges[] = {0x0020, 0x017F, 0x0400, 0x045F, 0x0490, 0x0491, 0x2000, 0x206F, 0x2190, 0x21FF, 0};
 
 // ImGui's vertices: position and texture point in pixels, colour packed in four bytes; the
 // texture is the font atlas, white where a shape is filled.
