@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a level costs while its convoy drives, exactly as a headless run plays it (the drawing
 // ground, every car's step, the gates and the finish):
 // - the frame of a level with 10, 100, 1,000 and 10,000 cars on the road, and how it grows per

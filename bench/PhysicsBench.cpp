@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Time per physics step with crowds of cars, the case the broadphase set-up exists for: cars never
 // pair with cars, so only what touches a trigger costs a test.
 #include "engine/core/Math.hpp"

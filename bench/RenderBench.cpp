@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draw calls and frame time for a convoy of a thousand cars, and a shipped level's frame against
 // a bare window that only clears and resolves the same multisampled target. The draw count stays
 // flat because cars of one mesh and one material are drawn as one instanced draw. Needs a display

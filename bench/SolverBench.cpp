@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Time to solve one shipped level on one core: every candidate route played in the real game, one
 // child process after another. The last level, with the most gates, has the most candidates.
 #include "app/ContentFolder.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How long the game takes from being started to showing its first frames, against the bare SDL
 // and OpenGL 3.3 window of tools/BareWindow.cpp: the two start in turn, each run of the game with a
 // fresh data folder and one frame (--frames 1), and the medians and their ratios are the counters.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What one progress write costs the main thread, as the game saves on every coin and level load:
 // the game's own store against a plain write of the same text that waits for the disk
 // (write + fdatasync), measured in the same run. Prints p50, p99 and max of single writes in

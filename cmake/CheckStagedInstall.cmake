@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DBUILD_DIR=build -DSTAGE=folder -DAPP_ID=id -DBIN_DIR=bin -DCONTENT_DIR=share/convoy/content -DICON_SIZES=16,22,... [-DAPPSTREAMCLI=path] -P CheckStagedInstall.cmake
 # Installs the build into an empty folder and fails naming every file a desktop would look for in
 # vain, starts the installed game with no --content (it finds its content from its own folder),

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The game's face on a desktop: PNG icons made from desktop/convoy.svg, the window's own icon carried
 # in the program, the desktop entry and the software centres' metainfo, and the rules that install
 # and check them. Included from the top CMakeLists.txt after src/, whose engine carries the icon.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DINPUT=file -DOUTPUT=file.cpp -DNAME=kName -P EmbedBytes.cmake
 # Writes INPUT's bytes into a C++ source as engine::embedded::NAME and NAMESize, so the program
 # carries the file and never has to find it at run time.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The game as a web page (scripts/web.sh): convoy.html with its .js and .wasm in the build folder,
 # and the content, the font and the page's own scripts as one preloaded data file. Included from
 # src/ in a browser build (emcmake), in place of the desktop program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FuzzReport.hpp"
 
 #include "engine/core/TypeName.hpp"

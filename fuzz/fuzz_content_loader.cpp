@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Content is written by hand and shipped in a folder anyone can edit, so the content check must stop
 // every wrong file with one ContentError before the game starts. This program puts arbitrary text
 // in place of one file of an otherwise valid copy of the shipped content and runs the check as the

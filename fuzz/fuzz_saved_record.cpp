@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saved progress is the one file a player's machine hands back to the game between runs, and it can
 // be cut short by a crash, edited by hand or left over from another version. This program feeds
 // arbitrary text as that saved record to every reader of it: the record itself, the progress store

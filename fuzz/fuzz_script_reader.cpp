@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A headless script comes from whoever runs the game with --script, so its reader must stop every
 // wrong file with a ScriptError and hand the driver only steps it can play. This program reads
 // arbitrary text as a script; a ScriptError is an expected outcome, while a crash, a leak,

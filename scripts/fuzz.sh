@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer programs in fuzz/ with clang (AddressSanitizer + UndefinedBehaviorSanitizer)
 # and runs each for CONVOY_FUZZ_SECONDS (30 by default) on a copy of its seed corpus. Fails if any
 # of them finds a crash, a leak, undefined behaviour, a runaway allocation or an input that hangs;

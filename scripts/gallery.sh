@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes docs/gallery.png: every shipped level while its convoy drives the level's hint route, six
 # levels a row, each picture a windowed run of the game on a virtual display (xvfb-run). Each run
 # starts from a fresh data folder holding the progress of one who reached that level.

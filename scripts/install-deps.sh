@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages of one or more sets, only when some are missing.
 #   scripts/install-deps.sh [play] [test] [web]
 # play: what building and playing the game needs (the default).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes docs/levels.md: every shipped level as the solver rates it, one table row a level.
 # CONVOY_BUILD names a build folder that already holds the game and convoy_level_table; without it
 # build/release is built. With --write-hints the solver also writes each level's hint route first.

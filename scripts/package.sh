@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package of the game (convoy_<version>_<arch>.deb) from the committed tree and
 # says where it is. The build runs in a copy under build/package, so the tree stays clean.
 #   scripts/package.sh [OUTPUT_DIR]   (build/package by default)

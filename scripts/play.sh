@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds the game and opens its window. Extra arguments go to the game
 # (for example --fullscreen, --mute, --size 720x1280, --verbose; --headless runs it without a window).
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, checks the desktop entry and the metainfo, builds the Debian package
 # and plays it unpacked, then builds and runs every test twice: in a normal build and under
 # AddressSanitizer + UndefinedBehaviorSanitizer; then builds the game for the browser and plays it

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the game for the browser into build/web (convoy.html with its .js, .wasm and the preloaded
 # .data) and serves it on this machine: open the address it prints. Installs what is missing and
 # builds the browser libraries first (once: a few minutes the first time).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Linked into the sanitizer builds of the game and its test programs, so every run of them, by hand
 // or from the tests, knows the same list.
 

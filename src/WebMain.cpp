@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Convoy in a browser. The page (web/shell.html, web/pre.js) turns its address's options into the
 // command line and keeps the data folder in the browser; the browser paces the frames.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Convoy: draw a route, drive the convoy through the gates, arrive with exactly the cars asked for.
 
 #include "engine/core/Log.hpp"

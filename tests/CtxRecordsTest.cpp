@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A ctx record is filled by field name wherever it is built: many of its fields share a type (the
 // restart and next-level triggers, a level's start and crash), so a list in order would let two of
 // them trade places without a word from the compiler. Every file of the game, its tests, benchmarks,

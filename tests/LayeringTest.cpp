@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Folders depend one way, bottom to top: every include of every file under src/ is checked against
 // the table of what each folder may include, and a library's headers against the one place that
 // wraps it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The yardstick for the game's start: the least a program can do to show an OpenGL 3.3 core
 // window through SDL, made with the same window code the game uses. It opens the window, clears
 // it, swaps once and exits; bench/StartBench.cpp times the game's start against it.

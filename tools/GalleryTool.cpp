@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What scripts/gallery.sh needs besides the game to make docs/gallery.png:
 //
 //     convoy_gallery progress DATA_DIR JSON

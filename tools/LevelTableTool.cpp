@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What scripts/levels-doc.sh needs besides the game to make docs/levels.md:
 //
 //     convoy --solve | convoy_level_table CONTENT_DIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's side of the game, run before it starts: the address's options become its command
 // line, its data folder is kept in the browser's IndexedDB (in memory only for a scripted run), sound
 // starts on the first touch (a browser lets a page play only after a gesture), and a message that

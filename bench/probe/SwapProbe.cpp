@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loaded into a program with LD_PRELOAD by StartBench: notes when the program's first frames reach
 // the screen, so that the game and the bare window are timed at the same point without either
 // knowing. Each of the first few SDL_GL_SwapWindow calls appends the monotonic clock, in

@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: MIT
 // The browser build in headless Chromium against a bare WebGL 2 page (bench/web/bare.html), served
 // alike by scripts/lib/web-server.mjs: the bytes the page takes to load with and without
 // compression, the time from navigation to its first drawn frame, and its steady frames (the time

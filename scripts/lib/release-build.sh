@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the docs scripts: sets $build to CONVOY_BUILD when it names a build folder that already
 # holds what they need, else installs what is missing and builds the given targets in build/release.
 # Usage: release_build TARGET...

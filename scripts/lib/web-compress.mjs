@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: MIT
 // Squeezes the page's files once, at build time, as hard as brotli and gzip go: NAME.br and NAME.gz
 // beside each, which scripts/lib/web-server.mjs sends as they are. Brotli's best quality takes
 // seconds over the wasm, too slow on every load but once a build is nothing. Pictures are left out

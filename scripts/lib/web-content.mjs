@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: MIT
 // Copies the content folder for the page's data with the JSON's layout taken out: the spaces,
 // tabs and line breaks between tokens go, every string and number stays exactly as written (no
 // parse and print again, which could turn 1.0 into 1). Anything else is copied as it is; a folder

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The browser build's libraries, built once with Debian's emscripten from Debian's own sources into
 # build/web-deps/ and reused: nothing comes from anywhere but the Debian archive (no emscripten
 # ports, no prebuilt binaries). Run it, or source it and call web_deps_build; either way it leaves

@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: MIT
 // Serves the browser build from one folder for a local look or the browser test. No dependencies:
 // it runs on a bare Node 18+ install. It answers only with the page's own files, those the build
 // lists in the folder's page-files.txt (never the build's logs, caches or dotfiles), and only to a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analytics/AdType.hpp"
 
 namespace Tamber::Analytics {

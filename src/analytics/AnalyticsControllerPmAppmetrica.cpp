@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analytics/AnalyticsControllerPmAppmetrica.hpp"
 
 #include "engine/core/Math.hpp"

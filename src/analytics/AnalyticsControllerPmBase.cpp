@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analytics/AnalyticsControllerPmBase.hpp"
 
 #include <stdexcept>

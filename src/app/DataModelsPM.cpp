@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/DataModelsPM.hpp"
 
 #include "engine/core/IPreferenceStore.hpp"

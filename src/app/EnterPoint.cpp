@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/EnterPoint.hpp"
 
 #include "engine/core/Log.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/LevelMapPm.hpp"
 
 #include "engine/scene/Services.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/Root.hpp"
 
 namespace Pellworth {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/RootEntity.hpp"
 
 #include "app/ContentLoader.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "art/GameArt.hpp"
 
 #include "art/CarMeshes.hpp"

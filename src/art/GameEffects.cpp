@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "art/GameEffects.hpp"
 
 #include "engine/render/ParticleEffects.hpp"

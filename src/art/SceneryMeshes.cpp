@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "art/SceneryMeshes.hpp"
 
 #include "art/ArtPaints.hpp"

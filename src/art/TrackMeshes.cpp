@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "art/TrackMeshes.hpp"
 
 #include "art/ArtPaints.hpp"

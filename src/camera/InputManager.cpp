@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "camera/InputManager.hpp"
 
 #include "engine/input/Input.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "camera/SnapPoint.hpp"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "framework/BaseComponent.hpp"
 
 #include "engine/core/Log.hpp"

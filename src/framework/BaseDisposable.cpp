@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "framework/BaseDisposable.hpp"
 
 #include "engine/core/DescribeException.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/CameraEntity.hpp"
 
 #include "engine/scene/Scene.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/FinishPm.hpp"
 
 #include "engine/scene/Services.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/FinishView.hpp"
 
 #include "engine/physics/BoxCollider.hpp"

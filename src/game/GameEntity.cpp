@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/GameEntity.hpp"
 
 #include "analytics/AnalyticsControllerEntity.hpp"

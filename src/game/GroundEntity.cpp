@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/GroundEntity.hpp"
 
 #include "engine/scene/Scene.hpp"

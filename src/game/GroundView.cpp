@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/GroundView.hpp"
 
 namespace Pellworth {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/LevelStarsPm.hpp"
 
 #include "engine/core/Log.hpp"

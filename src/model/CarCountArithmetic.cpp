@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/CarCountArithmetic.hpp"
 
 #include <cstdint>

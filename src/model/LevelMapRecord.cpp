@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/LevelMapRecord.hpp"
 
 #include "engine/core/IPreferenceStore.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/LevelStars.hpp"
 
 #include "engine/core/IPreferenceStore.hpp"

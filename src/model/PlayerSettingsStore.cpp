@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/PlayerSettingsStore.hpp"
 
 #include "engine/core/Log.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "run/BlindRoutes.hpp"
 
 #include "app/ContentFolder.hpp"

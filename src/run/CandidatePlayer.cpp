@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "run/CandidatePlayer.hpp"
 
 #include "engine/core/Json.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "run/GameComponents.hpp"
 
 #include "app/EnterPoint.hpp"

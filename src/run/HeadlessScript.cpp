@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "run/HeadlessScript.hpp"
 
 #include "engine/core/Json.hpp"

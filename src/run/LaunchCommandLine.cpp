@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "run/LaunchCommandLine.hpp"
 
 #include "run/GameApp.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "run/LayoutSnapshot.hpp"
 
 #include "engine/render/ScreenLayout.hpp"

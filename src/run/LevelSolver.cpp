@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "run/LevelSolver.hpp"
 
 #include "app/ContentFolder.hpp"

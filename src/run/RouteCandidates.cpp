@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "run/RouteCandidates.hpp"
 
 #include "app/ContentFolder.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "run/ScriptDriver.hpp"
 
 #include "engine/input/ScriptInputSource.hpp"

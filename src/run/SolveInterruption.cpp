@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "run/SolveInterruption.hpp"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "run/TraceWriter.hpp"
 
 #include "app/RootEntity.hpp"

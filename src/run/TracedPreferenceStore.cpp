@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "run/TracedPreferenceStore.hpp"
 
 #include "app/DataModelsPM.hpp"

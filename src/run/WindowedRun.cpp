@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "run/WindowedRun.hpp"
 
 #include "engine/core/Log.hpp"

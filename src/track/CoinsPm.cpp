@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "track/CoinsPm.hpp"
 
 #include "engine/core/Math.hpp"

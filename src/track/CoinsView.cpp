@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "track/CoinsView.hpp"
 
 #include "engine/core/Easing.hpp"

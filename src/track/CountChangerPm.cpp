@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "track/CountChangerPm.hpp"
 
 #include "engine/scene/Services.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "track/CountChangerView.hpp"
 
 #include "engine/physics/BoxCollider.hpp"

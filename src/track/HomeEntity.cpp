@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "track/HomeEntity.hpp"
 
 #include "engine/scene/Scene.hpp"

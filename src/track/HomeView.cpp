@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "track/HomeView.hpp"
 
 #include "engine/scene/SettingsReader.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "track/ObstacleEntity.hpp"
 
 #include "engine/scene/Scene.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "track/ObstacleMotion.hpp"
 
 #include "engine/scene/Transform.hpp"

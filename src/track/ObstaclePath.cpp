@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "track/ObstaclePath.hpp"
 
 #include "engine/core/Layer.hpp"

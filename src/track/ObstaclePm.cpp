@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "track/ObstaclePm.hpp"
 
 #include "engine/scene/Services.hpp"

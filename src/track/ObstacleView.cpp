@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "track/ObstacleView.hpp"
 
 #include "engine/physics/BoxCollider.hpp"

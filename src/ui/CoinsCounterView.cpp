@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/CoinsCounterView.hpp"
 
 #include "engine/scene/SettingsReader.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/GameInfoView.hpp"
 
 #include "engine/core/Easing.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/GarageView.hpp"
 
 #include "engine/core/IHaptics.hpp"

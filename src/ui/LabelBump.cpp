@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/LabelBump.hpp"
 
 #include "engine/render/AnimationPoses.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/LevelMapView.hpp"
 
 #include "engine/input/Input.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/LocalizedTexts.hpp"
 
 #include "engine/scene/GameObject.hpp"

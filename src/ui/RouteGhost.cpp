@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/RouteGhost.hpp"
 
 #include "engine/core/Easing.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/RouteHintView.hpp"
 
 #include "engine/scene/Camera.hpp"

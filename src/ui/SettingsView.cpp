@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/SettingsView.hpp"
 
 #include "engine/core/HapticKind.hpp"

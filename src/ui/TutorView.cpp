@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/TutorView.hpp"
 
 #include "engine/scene/Camera.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/UIEntity.hpp"
 
 #include "engine/scene/GameObject.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vehicles/CarObjectSituation.hpp"
 
 namespace Sketchway {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vehicles/CarView.hpp"
 
 #include "engine/render/Animator.hpp"

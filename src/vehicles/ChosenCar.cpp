@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vehicles/ChosenCar.hpp"
 
 #include "engine/render/MeshRenderer.hpp"

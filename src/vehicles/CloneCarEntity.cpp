@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vehicles/CloneCarEntity.hpp"
 
 #include "engine/scene/Scene.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vehicles/FollowerCrowd.hpp"
 
 #include "engine/scene/GameObject.hpp"

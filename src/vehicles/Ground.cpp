@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vehicles/Ground.hpp"
 
 #include "engine/input/Input.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vehicles/LeaderMark.hpp"
 
 #include "engine/scene/Camera.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vehicles/Motion.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vehicles/PathNode.hpp"
 
 #include "engine/render/Animator.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vehicles/RouteTrack.hpp"
 
 #include "vehicles/Motion.hpp"

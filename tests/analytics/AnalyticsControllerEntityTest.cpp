@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analytics/AnalyticsControllerEntity.hpp"
 
 #include "engine/core/RecordingEventAnalytics.hpp"

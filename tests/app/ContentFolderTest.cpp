@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/ContentFolder.hpp"
 
 #include "engine/core/ContentError.hpp"

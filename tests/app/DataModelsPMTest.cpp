@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/DataModelsPM.hpp"
 
 #include "app/ContentLoader.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/GameSettings.hpp"
 
 #include "engine/core/Json.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The furthest level reached: seeded from the saved progress, raised by every further level
 // loaded, never lowered by a replay, and a broken record set aside.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/Root.hpp"
 
 #include "engine/core/LogCapture.hpp"

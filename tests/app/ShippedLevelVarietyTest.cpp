@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // No two shipped levels are the same picture: every pair is compared by where its gates and
 // obstacles stand on the ground, a level and its mirror image in x counting as one picture and the
 // numbers on the gates not counting at all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "art/CarMeshes.hpp"
 #include "art/GameArt.hpp"
 #include "engine/render/ParticleEffects.hpp"

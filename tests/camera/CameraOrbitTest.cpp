@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "camera/CameraOrbit.hpp"
 
 #include "app/ContentFolder.hpp"

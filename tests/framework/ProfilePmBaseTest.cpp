@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "framework/ProfilePmBase.hpp"
 
 #include "engine/core/LogCapture.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "framework/ReactiveEvent.hpp"
 
 #include <gmock/gmock.h>

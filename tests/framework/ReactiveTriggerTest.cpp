@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "framework/ReactiveTrigger.hpp"
 
 #include <gmock/gmock.h>

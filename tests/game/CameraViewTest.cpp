@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/CameraView.hpp"
 
 #include "engine/scene/Camera.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/ConvoyFormation.hpp"
 
 #include "engine/core/Math.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/FinishEntity.hpp"
 
 #include "engine/core/RecordingHaptics.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/GameInput.hpp"
 
 #include "app/ContentLoader.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/GameLogicEntity.hpp"
 
 #include "engine/core/LogCapture.hpp"

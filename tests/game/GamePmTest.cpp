@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/GamePm.hpp"
 
 #include "engine/core/LogCapture.hpp"

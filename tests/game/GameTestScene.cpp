@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/GameTestScene.hpp"
 
 #include "app/ContentFolder.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/LevelPm.hpp"
 
 #include "app/ContentLoader.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/LevelWorld.hpp"
 
 #include "app/ContentLoader.hpp"

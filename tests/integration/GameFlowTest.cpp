@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The level lifecycle and the taps, driven through the real game binary and read from its trace.
 
 #include "support/HeadlessGame.hpp"

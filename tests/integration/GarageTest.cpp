@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The garage through the real game binary: a purchase as the player makes it, what the next run
 // finds, and a run killed at any moment around the purchase.
 

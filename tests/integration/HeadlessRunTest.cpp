@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the shipped binary the way players, scripts and CI start it, and looks at what it leaves
 // behind in its data folder.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The heads-up display, the hint and analytics as the trace and the state folder show them, driven
 // through the real game binary.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard through the real game binary: Space and Enter do what a tap does, Esc leaves a
 // screen or pauses, and the pause's QUIT asks before it ends the run, which keeps the progress.
 

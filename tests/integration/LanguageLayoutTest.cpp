@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every language's texts fit where the English ones do: on the start screen, the settings and
 // garage screens, the win panel of the first level and at the start of every level with its
 // lesson, no text runs off the screen, none is shrunk past reading, and no two texts clear of each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen layout the trace reports, through the real game binary: what the player sees of the
 // cars, the home, the finish, the world labels and the heads-up display, and that none of the
 // labels covers another or the display in any shipped level.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The map of levels through the real game binary: a player on level 5 replays level 2 from the
 // map, wins it, goes on to level 3, and the map still offers level 5.
 

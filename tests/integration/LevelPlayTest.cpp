@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole levels played through the real game binary: a drawn route, the convoy driving it, and the
 // outcome as the trace tells it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stars of a won level, through the real binary: the trace tells them at the win, the store
 // keeps the best at once, and a later run of the same data folder still knows it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A barrier that goes to and fro across the road, played through the real game binary: the
 // moment the finger lifts decides whether the leader slips past it.
 

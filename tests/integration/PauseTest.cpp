@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's pause through the real game binary: the "pause" button stops the game where it is,
 // no frame runs and no time passes until a press goes on, and that press reaches nothing else.
 

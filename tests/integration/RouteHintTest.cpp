@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The route hint through the real game binary: the ghost of the hint route on the first levels
 // until the player's stroke begins, and "SHOW ME" on a level lost three times in a row.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings screen through the real game binary: each press changes the game at once, is felt
 // in its frame and is kept for the next run; the reset of all progress asks first, and once
 // confirmed the game is back at its first level with no coins, also after a restart.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every shipped level can be won: the hint route each level carries, drawn from the leader and
 // driven through the real binary, reaches the finish. The hint a player is shown must never lose,
 // and a finger that follows it a unit to one side must win too. Where something moves, the moment

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The --solve run mode through the real binary: it plays the levels it rates in the game itself.
 
 #include "engine/core/Json.hpp"

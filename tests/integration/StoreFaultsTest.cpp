@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a player sees when the saved progress cannot be used as it is: another game holds the data
 // folder, the file is damaged, or it cannot be written. Driven through the real binary.
 

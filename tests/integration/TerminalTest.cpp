@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a player who starts the game from a terminal sees there, and what its log keeps.
 
 #include "engine/platform/TempFolder.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's command line, checked where no window is needed: refusals and the missing display.
 
 #include "engine/platform/TempFolder.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/GarageRecord.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/Level.hpp"
 
 #include <gtest/gtest.h>

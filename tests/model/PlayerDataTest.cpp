@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/PlayerData.hpp"
 
 #include "engine/core/LogCapture.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/PlayerSettings.hpp"
 
 #include "../engine/platform/TempFolder.hpp"

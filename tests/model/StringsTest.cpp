@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/Strings.hpp"
 
 #include "engine/core/LogCapture.hpp"

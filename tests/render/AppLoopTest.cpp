@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's loop as the player drives it: keys, focus and the mouse, as SDL reports them.
 
 #include "engine/input/Input.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A game controller plays the first level in a real window: the stick steers the pointer onto the
 // leader car, A held draws the route to the finish, and the convoy wins. The controller's events
 // are pushed as SDL reports them, so the game sees what a pad on the couch would give it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A steady frame asks GL for nothing back. In a browser every glGet*, glGetError or glReadPixels
 // waits for the GPU process to answer, so one of them a frame costs more than the frame itself.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GL bridge on a real context: what its handles own, and the uniforms its programs find.
 
 #include "engine/core/LogCapture.hpp"

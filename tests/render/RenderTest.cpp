@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game as a player sees it: real frames drawn by the GL renderer on a (virtual) display.
 
 #include "../engine/platform/TempFolder.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layout a run reports is where the window really draws: the white of each heads-up text in a
 // screenshot lies inside the box the trace gives for it, in portrait and in landscape.
 

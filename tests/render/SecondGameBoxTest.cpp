@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A second game a player starts from the desktop on a data folder another game holds says so in
 // a box, with the terminal's words, and stops as it does without one.
 

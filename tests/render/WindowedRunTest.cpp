@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the player changes in the window is kept for the next time, and only that.
 
 #include "../engine/platform/TempFolder.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "run/GameApp.hpp"
 
 #include "engine/core/Json.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "run/RouteMeasures.hpp"
 
 #include "run/SolverTestLevels.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "run/RoutePlanner.hpp"
 
 #include <gtest/gtest.h>

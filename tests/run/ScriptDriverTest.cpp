@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "run/ScriptDriver.hpp"
 
 #include "app/RootEntity.hpp"

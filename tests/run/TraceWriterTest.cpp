@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "run/TraceWriter.hpp"
 
 #include "engine/core/IPreferenceStore.hpp"

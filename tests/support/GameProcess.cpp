@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/GameProcess.hpp"
 
 #include "engine/platform/TempFolder.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/HeadlessGame.hpp"
 
 #include "engine/platform/PreferenceStore.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/MainScene.hpp"
 
 #include "app/ContentFolder.hpp"

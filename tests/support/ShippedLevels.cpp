@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/ShippedLevels.hpp"
 
 #include <algorithm>

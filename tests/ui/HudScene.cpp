@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/HudScene.hpp"
 
 #include "ui/TutorView.hpp"

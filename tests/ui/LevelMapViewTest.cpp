@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The map of levels in the real main scene, for a player who has reached level 500: only the rows
 // in view have cells, the wheel, the keys and a finger scroll them, a drag presses no cell, and a
 // tap on a cell plays that level.

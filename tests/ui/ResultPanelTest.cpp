@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The result panels, the dead-end hint, the sound toggle and the layout of the heads-up display, in
 // the real main scene playing a straight test track.
 

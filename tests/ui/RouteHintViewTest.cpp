@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/RouteHintView.hpp"
 
 #include "app/RootEntity.hpp"

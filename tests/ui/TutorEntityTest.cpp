@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/TutorEntity.hpp"
 
 #include "engine/scene/Scene.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/UIpm.hpp"
 
 #include "engine/scene/Camera.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vehicles/CarObject.hpp"
 
 #include "engine/physics/BoxCollider.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vehicles/CloneCarView.hpp"
 
 #include "engine/core/LogCapture.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vehicles/RouteTrack.hpp"
 
 #include <gtest/gtest.h>

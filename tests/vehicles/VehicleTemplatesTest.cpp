@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/ContentFolder.hpp"
 #include "engine/core/Layer.hpp"
 #include "engine/physics/BoxCollider.hpp"

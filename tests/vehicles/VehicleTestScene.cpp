@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vehicles/VehicleTestScene.hpp"
 
 #include "engine/core/Json.hpp"

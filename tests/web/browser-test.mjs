@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: MIT
 // Plays the browser build in headless Chromium as a phone would: a portrait 405 x 720 screen at
 // twice the pixels, touch only, sound allowed only after the first touch. Reads what the game does
 // from its trace (`convoy.html?trace` prints `convoy-trace: {json}` console lines) rather than from

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the browser test's packages into build/web-test/node_modules, never into the source
 # tree, and only when package.json or the lock changed since the last install. puppeteer-core drives
 # Debian's /usr/bin/chromium and never fetches a browser of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What scripts/lib/web-server.mjs must never do: answer with a file outside its folder or its page's
 // list, answer a request addressed elsewhere, keep a file open after a dropped download, or send the
 // browser build's files with the wrong type, or compress what the request did not ask compressed. Runs on a bare Node (`node --test tests/web/server-test.mjs`), in a

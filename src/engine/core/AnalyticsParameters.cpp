@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/core/AnalyticsParameters.hpp"
 
 namespace engine {

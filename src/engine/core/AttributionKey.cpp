@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/core/AttributionKey.hpp"
 
 #include <algorithm>

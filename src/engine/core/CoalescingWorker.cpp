@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/core/CoalescingWorker.hpp"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/core/Json.hpp"
 
 #include <fmt/format.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/core/LocalAttributionSdk.hpp"
 
 #include "engine/core/Log.hpp"

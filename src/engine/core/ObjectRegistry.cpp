@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/core/ObjectRegistry.hpp"
 
 #include <cassert>

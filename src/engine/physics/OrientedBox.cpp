@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/physics/OrientedBox.hpp"
 
 #include <glm/gtc/quaternion.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/physics/PhysicsComponents.hpp"
 
 #include "engine/physics/BoxCollider.hpp"

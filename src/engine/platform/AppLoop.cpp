@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/platform/AppLoop.hpp"
 
 #include "engine/platform/ControllerPointer.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/platform/BackgroundFileSync.hpp"
 
 #include "engine/platform/BrowserStorage.hpp"

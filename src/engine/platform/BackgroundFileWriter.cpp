@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/platform/BackgroundFileWriter.hpp"
 
 #include "engine/platform/BrowserStorage.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/platform/BrowserStorage.hpp"
 
 #if defined(__EMSCRIPTEN__)

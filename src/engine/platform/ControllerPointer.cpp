@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/platform/ControllerPointer.hpp"
 
 #include "engine/core/Log.hpp"

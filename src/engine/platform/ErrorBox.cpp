@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/platform/ErrorBox.hpp"
 
 #include "engine/core/Log.hpp"

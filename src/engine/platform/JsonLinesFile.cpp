@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/platform/JsonLinesFile.hpp"
 
 #include "engine/core/Log.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/platform/Paths.hpp"
 
 #include <fmt/format.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/platform/PendingStoreWrites.hpp"
 
 #include "engine/core/Log.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/AnimationPoses.hpp"
 
 #include "engine/core/Easing.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/Gl.hpp"
 
 #include "engine/core/Assert.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/LabelRole.hpp"
 
 #include "engine/scene/SettingsReader.hpp"

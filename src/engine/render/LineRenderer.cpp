@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/LineRenderer.hpp"
 
 #include "engine/scene/SettingsReader.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/MeshBuilder.hpp"
 
 #include <cmath>

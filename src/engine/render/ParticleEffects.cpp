@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/ParticleEffects.hpp"
 
 #include <algorithm>

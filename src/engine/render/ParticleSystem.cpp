@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/ParticleSystem.hpp"
 
 #include "engine/render/ParticleEffects.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/PngFile.hpp"
 
 #include <stb_image.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/ProceduralMeshes.hpp"
 
 #include "engine/render/MeshBuilder.hpp"

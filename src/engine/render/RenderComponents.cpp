@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/RenderComponents.hpp"
 
 #include "engine/render/Animator.hpp"

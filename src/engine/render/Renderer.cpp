@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/Renderer.hpp"
 
 #include "engine/core/Log.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/Scenery.hpp"
 
 #include "engine/render/MeshRenderer.hpp"

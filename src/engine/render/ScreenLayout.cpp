@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/ScreenLayout.hpp"
 
 #include "engine/render/MeshRenderer.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/UiOverlay.hpp"
 
 #include "engine/core/Assert.hpp"

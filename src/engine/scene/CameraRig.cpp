@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/scene/CameraRig.hpp"
 
 #include "engine/scene/Camera.hpp"

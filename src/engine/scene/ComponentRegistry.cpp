@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/scene/ComponentRegistry.hpp"
 
 #include "engine/scene/Component.hpp"

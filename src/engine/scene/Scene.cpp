@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/scene/Scene.hpp"
 
 #include "engine/core/Assert.hpp"

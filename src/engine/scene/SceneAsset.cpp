@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/scene/SceneAsset.hpp"
 
 #include "engine/core/ContentError.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/scene/SceneComponents.hpp"
 
 #include "engine/scene/Camera.hpp"

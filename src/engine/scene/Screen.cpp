@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/scene/Screen.hpp"
 
 #include "engine/scene/Scene.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/scene/Services.hpp"
 
 #include "engine/core/LocalAttributionSdk.hpp"

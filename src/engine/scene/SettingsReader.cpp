@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/scene/SettingsReader.hpp"
 
 #include "engine/scene/Template.hpp"

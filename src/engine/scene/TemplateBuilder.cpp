@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/scene/TemplateBuilder.hpp"
 
 #include "engine/core/ContentError.hpp"

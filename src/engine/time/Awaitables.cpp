@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/time/Awaitables.hpp"
 
 #include "engine/time/Time.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The coroutine library under one set of names: the standard one, or the experimental one of a C++

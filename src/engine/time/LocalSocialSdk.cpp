@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/time/LocalSocialSdk.hpp"
 
 #include "engine/core/Log.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/time/Scheduler.hpp"
 
 #include "engine/core/Log.hpp"

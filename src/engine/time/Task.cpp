@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/time/Task.hpp"
 
 #include "engine/core/DescribeException.hpp"

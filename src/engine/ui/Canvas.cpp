@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/ui/Canvas.hpp"
 
 #include "engine/scene/Camera.hpp"

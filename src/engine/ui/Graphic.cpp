@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/ui/Graphic.hpp"
 
 #include "engine/scene/SettingsReader.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/ui/HorizontalLayoutGroup.hpp"
 
 #include "engine/scene/GameObject.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/ui/Image.hpp"
 
 #include "engine/scene/SettingsReader.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/ui/PauseSwitch.hpp"
 
 #include "engine/scene/Scene.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/ui/PointerCursor.hpp"
 
 #include "engine/scene/Scene.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/ui/SoundSwitch.hpp"
 
 #include "engine/scene/Scene.hpp"

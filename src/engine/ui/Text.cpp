@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/ui/Text.hpp"
 
 #include "engine/scene/SettingsReader.hpp"

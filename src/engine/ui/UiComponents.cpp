@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/ui/UiComponents.hpp"
 
 #include "engine/scene/ComponentRegistry.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/core/Easing.hpp"
 
 #include <gtest/gtest.h>

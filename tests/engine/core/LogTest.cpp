@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/core/Log.hpp"
 
 #include "engine/core/LogCapture.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/core/Ref.hpp"
 
 #include "engine/scene/Component.hpp"

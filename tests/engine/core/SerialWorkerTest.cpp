@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/core/SerialWorker.hpp"
 
 #include "engine/core/WorkerModes.hpp"

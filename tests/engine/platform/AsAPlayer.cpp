@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/platform/AsAPlayer.hpp"
 
 #include <grp.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The controller's pointer as a couch player steers it, from plain stick and button values.
 
 #include "engine/platform/ControllerPointer.hpp"

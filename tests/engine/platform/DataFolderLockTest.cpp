@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/platform/DataFolderLock.hpp"
 
 #include "engine/platform/AsAPlayer.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/platform/EngineComponents.hpp"
 
 #include "engine/physics/BoxCollider.hpp"

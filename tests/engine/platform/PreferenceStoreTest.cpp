@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/platform/PreferenceStore.hpp"
 
 #include "engine/platform/AsAPlayer.hpp"

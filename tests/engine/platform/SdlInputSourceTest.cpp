@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/platform/SdlInputSource.hpp"
 
 #include <gtest/gtest.h>

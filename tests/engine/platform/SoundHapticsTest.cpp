@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/platform/SoundHaptics.hpp"
 
 #include "engine/core/LogCapture.hpp"

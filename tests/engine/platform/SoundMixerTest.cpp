@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/platform/SoundMixer.hpp"
 
 #include <gtest/gtest.h>

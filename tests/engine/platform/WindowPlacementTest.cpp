@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window opens whole on the screen it opens on: portrait, inside the panels, with its title bar.
 
 #include "engine/platform/WindowPlacement.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/Animator.hpp"
 
 #include "engine/scene/GameObject.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/LabelPlacer.hpp"
 
 #include "engine/render/TextMeasure.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/RenderList.hpp"
 
 #include "engine/core/Json.hpp"

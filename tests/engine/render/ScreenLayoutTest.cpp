@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a canvas text is fitted to its rectangle: shrunk, or broken onto lines where it may break.
 
 #include "engine/render/ScreenLayout.hpp"

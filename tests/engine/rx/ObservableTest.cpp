@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/rx/Observable.hpp"
 
 #include "engine/rx/EveryUpdate.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/rx/ReactiveProperty.hpp"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/rx/Subject.hpp"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/scene/Camera.hpp"
 
 #include "engine/core/ContentError.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/scene/SceneManager.hpp"
 
 #include "engine/core/ContentError.hpp"

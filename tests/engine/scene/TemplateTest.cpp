@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/scene/Template.hpp"
 
 #include "engine/core/ContentError.hpp"

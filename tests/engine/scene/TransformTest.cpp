@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/scene/Transform.hpp"
 
 #include "engine/core/Math.hpp"

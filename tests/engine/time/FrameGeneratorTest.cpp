@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/time/FrameGenerator.hpp"
 
 #include "support/LocalProbe.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/ui/EventSystem.hpp"
 
 #include "engine/input/ScriptInputSource.hpp"

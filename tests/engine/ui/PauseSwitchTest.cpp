@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a press or a key does while the player's pause lasts: the handler the game installs
 // answers first, and whatever it leaves goes on (P, Esc, a press) or goes nowhere (other keys).
 

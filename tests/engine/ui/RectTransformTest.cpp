@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/ui/RectTransform.hpp"
 
 #include "engine/core/ContentError.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/core/ContentError.hpp"
 #include "engine/core/Json.hpp"
 #include "engine/scene/Scene.hpp"
