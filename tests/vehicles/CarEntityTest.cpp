@@ -24,25 +24,9 @@ protected:
     }
 
     std::shared_ptr<CarEntity> Spawn(bool inverce = false) {
-        return std::make_shared<CarEntity>(CarEntity::ctx{.gameState = gameState,
-                                                          .view = CarTemplate(R"(, "speed": 20)"),
-                                                          .counterUIView = nullptr,
-                                                          .AddCar = addCar,
-                                                          .startCarCount = 1,
-                                                          .carsCount = carsCount,
-                                                          .canvas = nullptr,
-                                                          .cars = cars,
-                                                          .speed = speed,
-                                                          .nodes = nodes,
-                                                          .previousCar = previousCar,
-                                                          .startMoving = startMoving,
-                                                          .crash = crash,
-                                                          .home = home,
-                                                          .inverce = inverce,
-                                                          ._drowing = _drowing});
+        return std::make_shared<CarEntity>(LeaderContext(CarTemplate(R"(, "speed": 20)"), inverce));
     }
 
-    std::shared_ptr<engine::ReactiveProperty<int>> carsCount = std::make_shared<engine::ReactiveProperty<int>>(1);
     int crashes = 0;
     engine::Subscription crashSubscription;
 };

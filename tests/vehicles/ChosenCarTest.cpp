@@ -35,22 +35,7 @@ protected:
                            {"type": "CarView", "finishBody": "FinishBody"}],
             "children": [{"name": "Skin", "components": [{"type": "MeshRenderer", "mesh": "car"}]},
                          {"name": "FinishBody", "active": false, "components": [{"type": "MeshRenderer", "mesh": "car"}]}]})");
-        return std::make_shared<CarEntity>(CarEntity::ctx{.gameState = gameState,
-                                                          .view = original,
-                                                          .counterUIView = nullptr,
-                                                          .AddCar = addCar,
-                                                          .startCarCount = 1,
-                                                          .carsCount = carsCount,
-                                                          .canvas = nullptr,
-                                                          .cars = cars,
-                                                          .speed = speed,
-                                                          .nodes = nodes,
-                                                          .previousCar = previousCar,
-                                                          .startMoving = startMoving,
-                                                          .crash = crash,
-                                                          .home = home,
-                                                          .inverce = false,
-                                                          ._drowing = _drowing});
+        return std::make_shared<CarEntity>(LeaderContext(original));
     }
 
     CloneCarView& SpawnFollower() {
@@ -66,8 +51,6 @@ protected:
     static const engine::MeshRenderer& Body(const engine::GameObject& car, const char* child = "Skin") {
         return *car.transform().Find(child)->gameObject().GetComponent<engine::MeshRenderer>();
     }
-
-    std::shared_ptr<engine::ReactiveProperty<int>> carsCount = std::make_shared<engine::ReactiveProperty<int>>(1);
 };
 
 TEST_F(ChosenCarTest, TheLeaderAndTheFollowersWearTheChosenCarAndChangeWithTheChoice) {

@@ -57,6 +57,25 @@ std::shared_ptr<const engine::Template> VehicleTestScene::CloneCarTemplate(const
                      {"name": "FinishBody", "active": false, "components": [{"type": "Animator"}]}]})");
 }
 
+CarEntity::ctx VehicleTestScene::LeaderContext(std::shared_ptr<const engine::Template> view, bool inverce) const {
+    return CarEntity::ctx{.gameState = gameState,
+                          .view = std::move(view),
+                          .counterUIView = nullptr,
+                          .AddCar = addCar,
+                          .startCarCount = 1,
+                          .carsCount = carsCount,
+                          .canvas = nullptr,
+                          .cars = cars,
+                          .speed = speed,
+                          .nodes = nodes,
+                          .previousCar = previousCar,
+                          .startMoving = startMoving,
+                          .crash = crash,
+                          .home = home,
+                          .inverce = inverce,
+                          ._drowing = _drowing};
+}
+
 Sketchway::CarObject& VehicleTestScene::AddCar(engine::Vector3 position, const std::string& routeSettings) {
     engine::GameObject& object = engine::Instantiate(*CarTemplate(routeSettings), position, engine::IdentityRotation());
     auto& car = *object.GetComponent<Sketchway::CarObject>();

@@ -12,6 +12,7 @@
 #include "game/GroundView.hpp"
 #include "model/CarList.hpp"
 #include "model/GameState.hpp"
+#include "vehicles/CarEntity.hpp"
 #include "vehicles/CarObject.hpp"
 #include "vehicles/FollowerCrowd.hpp"
 #include "vehicles/Ground.hpp"
@@ -49,6 +50,8 @@ public:
     std::shared_ptr<const engine::Template> CarTemplate(const std::string& routeSettings = "");
     std::shared_ptr<const engine::Template> CloneCarTemplate(const std::string& viewSettings = "");
 
+    // What a leader car of this template is handed: the scene's shared values, no count label.
+    CarEntity::ctx LeaderContext(std::shared_ptr<const engine::Template> view, bool inverce = false) const;
     // A leader car standing on the ground, registered with it and given the level's values.
     Sketchway::CarObject& AddCar(engine::Vector3 position, const std::string& routeSettings = "");
     // A box of the given layer standing on the ground.
@@ -87,6 +90,7 @@ public:
     std::shared_ptr<engine::ReactiveProperty<engine::Ref<engine::Transform>>> home =
         std::make_shared<engine::ReactiveProperty<engine::Ref<engine::Transform>>>();
     std::shared_ptr<AddCarEvent> addCar = std::make_shared<AddCarEvent>();
+    std::shared_ptr<engine::ReactiveProperty<int>> carsCount = std::make_shared<engine::ReactiveProperty<int>>(1);
     std::shared_ptr<FollowerCrowd> crowd = std::make_shared<FollowerCrowd>(
         FollowerCrowd::Ctx{.previousCar = previousCar, .speed = speed, .nodes = nodes, .crash = crash});
 
