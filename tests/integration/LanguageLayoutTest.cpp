@@ -6,6 +6,7 @@
 
 #include "model/Strings.hpp"
 #include "support/HeadlessGame.hpp"
+#include "support/ScreenBox.hpp"
 #include "support/ShippedLevels.hpp"
 
 #include <gtest/gtest.h>
@@ -18,13 +19,6 @@
 
 namespace Pellworth::test {
 namespace {
-
-struct Box {
-    float x = 0.0f;
-    float y = 0.0f;
-    float w = 0.0f;
-    float h = 0.0f;
-};
 
 struct ShownText {
     std::string name;  // the object's name, with "#2" for its second text of that name
@@ -66,10 +60,6 @@ const ShownText* Named(const std::vector<ShownText>& texts, const std::string& n
         }
     }
     return nullptr;
-}
-
-bool Overlap(const Box& a, const Box& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
 bool OnReferenceScreen(const Box& box) {

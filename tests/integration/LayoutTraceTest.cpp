@@ -4,6 +4,7 @@
 // labels covers another or the display in any shipped level.
 
 #include "support/HeadlessGame.hpp"
+#include "support/ScreenBox.hpp"
 #include "support/ShippedLevels.hpp"
 
 #include <gtest/gtest.h>
@@ -15,13 +16,6 @@
 
 namespace Pellworth::test {
 namespace {
-
-struct Box {
-    float x = 0.0f;
-    float y = 0.0f;
-    float w = 0.0f;
-    float h = 0.0f;
-};
 
 struct LayoutItem {
     std::string name;
@@ -65,10 +59,6 @@ std::vector<Layout> Layouts(const HeadlessGame::Result& result) {
         }
     }
     return layouts;
-}
-
-bool Overlap(const Box& a, const Box& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
 bool OnReferenceScreen(const Box& box) {
